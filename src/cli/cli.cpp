@@ -1,0 +1,65 @@
+#include "cli/cli.h"
+
+#include <cstdarg>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+static std::vector<CliCommand>& Registry() {
+  static std::vector<CliCommand> commands;
+  return commands;
+}
+
+CliRegistration::CliRegistration(CliCommand command) { Registry().push_back(command); }
+
+const CliCommand* FindCliCommand(const std::string& name) {
+  for (const CliCommand& command : Registry())
+    if (name == command.Name) return &command;
+  return nullptr;
+}
+
+void PrintCliUsage(FILE* out) {
+  std::fprintf(out, "tavo2-cli: the TAVO2 text engine on the command line (bytes in, bytes out)\n\n");
+  std::fprintf(out, "usage: tavo2-cli COMMAND [ARGS] [FILE]   (no FILE: standard input)\n\n");
+  for (const CliCommand& command : Registry()) std::fprintf(out, "  %-12s %s\n", command.Name, command.Usage);
+  if (Registry().empty()) std::fprintf(out, "  (no commands yet)\n");
+}
+
+bool ReadInput(const char* path, std::string* bytes) {
+  FILE* in = stdin;
+  if (path && std::string(path) != "-") {
+    in = std::fopen(path, "rb");
+    if (!in) return false;
+  }
+#ifdef _WIN32
+  else
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes->append(buffer, n);
+  bool ok = !std::ferror(in);
+  if (in != stdin) std::fclose(in);
+  return ok;
+}
+
+void WriteOutput(const std::string& bytes) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+int UsageError(const char* format, ...) {
+  std::fprintf(stderr, "tavo2-cli: ");
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fprintf(stderr, "\n");
+  return 2;
+}

@@ -1,0 +1,15 @@
+// The editor's five operations on the text control (Editor.EditWindow).
+#pragma once
+
+#include <cstdint>
+
+#include "core/state.h"
+
+int32_t SelectionLength();
+Bytes GetSelectedText();
+void ReplaceSelection(BytesView text);
+// The buffer must hold at least the text length + 2 bytes and Count must be 0; afterwards
+// Count is the text length.
+void StreamOutToMemory(MemoryStream& stream);
+// Format SF_TEXT replaces the whole text, SF_TEXT | SFF_SELECTION the selection.
+int32_t StreamInFromMemory(MemoryStream& stream, uint32_t format);

@@ -1,0 +1,82 @@
+// The settings store: named values under HKEY_CURRENT_USER\Software\Vorn\Tavo2c (or the
+// portable file with the same names and types). Read afresh at every use, written at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/settings_store.h"
+
+inline constexpr const char* SettingsSubkey = "Software\\Vorn\\Tavo2c";
+
+// Every value name with its type and default, written down once.
+struct IntSetting {
+  const char* Name;
+  int32_t Default;
+};
+struct StringSetting {
+  const char* Name;
+  uint32_t MaxChars;  // longest text the editor stores under it
+};
+
+namespace Setting {
+inline constexpr IntSetting WW{"WW", 1048704};  // word-wrap style bits: 0 wraps, 1048704 does not
+inline constexpr IntSetting NO{"NO", 0};        // non-zero: the control's own one-step undo
+inline constexpr IntSetting ST{"ST", 1};        // status bar shown
+inline constexpr IntSetting TL{"TL", 1};        // toolbar shown
+inline constexpr IntSetting BIG{"BIG", 0};      // large toolbar buttons
+inline constexpr IntSetting AU{"AU", 1};        // keep the window placement
+inline constexpr IntSetting Cl{"Cl", 8};        // text colour 00BBGGRR
+inline constexpr const char* Bk = "Bk";         // background colour; default: the system's window colour
+inline constexpr IntSetting HTML{"HTML", 16711680};  // colour of HTML markup (pure blue)
+inline constexpr int32_t SizeWhenApplied = 0;    // font height default where the font is applied
+inline constexpr int32_t SizeInDialogs = 200;    // ... and in the size commands and the font dialog
+inline constexpr int32_t EffDefault = 0;
+inline constexpr uint32_t FontMaxChars = 31;
+inline constexpr IntSetting IGInFormatter{"IG", 0};  // ignore single breaks, as the formatter reads it
+inline constexpr IntSetting IGInOptions{"IG", 1};    // ... and as the options dialog shows it
+inline constexpr IntSetting FI{"FI", 0};
+inline constexpr IntSetting LI{"LI", 0};
+inline constexpr IntSetting RI{"RI", 80};
+inline constexpr IntSetting CP1{"CP1", 0};
+inline constexpr IntSetting CP2{"CP2", 2};
+inline constexpr StringSetting LIST{"LIST", 10};
+inline constexpr int32_t RecentCaretDefault = -1;  // "<digit>FC"
+inline constexpr uint32_t RecentPathMaxChars = 260;  // "<digit>F"
+inline constexpr uint32_t FindHistoryMaxChars = 96;  // "0" ... "9"
+inline constexpr const char* DEF = "DEF";  // window placement, REG_BINARY of 44 bytes
+inline constexpr const char* TBS = "TBS";  // toolbar layout, owned by the toolbar control
+}  // namespace Setting
+
+// The per-code-page names: the five display names, then Size, Eff, Set and Font for W, D, K.
+inline constexpr const char* PerCodePageSettings[17] = {
+    "ANSI (1251)", "OEM (866)", "KOI8 R", "ISO", "MAC", "SizeW", "SizeD", "SizeK", "EffW",
+    "EffD",        "EffK",      "SetW",   "SetD", "SetK", "FontW", "FontD", "FontK"};
+enum PerCodePageGroup : int { SizeGroup = 5, EffGroup = 8, SetGroup = 11, FontGroup = 14 };
+inline const char* PerCodePageSetting(PerCodePageGroup group, uint8_t mode) {
+  return PerCodePageSettings[group + mode];
+}
+// "SetW", "SetD", "SetK" default to the code page's character set.
+inline constexpr int32_t SetDefaults[3] = {204, 255, 1};
+
+// "0F" ... "9F", "0FC" ... "9FC" and the find history "0" ... "9".
+std::string RecentPathSetting(int digit);
+std::string RecentCaretSetting(int digit);
+std::string FindHistorySetting(int index);
+
+int32_t ReadSettingInt(std::string_view name, int32_t defaultValue);
+inline int32_t ReadSettingInt(const IntSetting& setting) { return ReadSettingInt(setting.Name, setting.Default); }
+// The buffer receives the stored text, or the empty string when the value is missing, is not a
+// text, or does not fit in capacity bytes (terminator included).
+void ReadSettingString(std::string_view name, char* buffer, size_t capacity);
+std::string ReadSettingString(std::string_view name, size_t capacity);
+void WriteSettingString(std::string_view name, std::string_view text);
+void WriteSettingInt(std::string_view name, int32_t value);
+
+// The two direct accesses of the window placement: exactly 44 bytes of REG_BINARY; the write
+// does not create the key.
+constexpr size_t WindowPlacementSize = 44;
+bool ReadWindowPlacement(std::string* record);
+bool WriteWindowPlacement(std::string_view record);

@@ -1,0 +1,124 @@
+// The text-control contract. Every subsystem reads and changes the document through this
+// interface only. RichEditControl (Win32, riched32.dll "RICHEDIT") sends the real messages and
+// normalises what the platform's control does differently; TextModel is the portable one.
+// Methods are named after the messages they stand for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/types.h"
+
+// EM_STREAMIN / EM_STREAMOUT formats.
+constexpr uint32_t SF_TEXT = 1;
+constexpr uint32_t SF_RTF = 2;
+constexpr uint32_t SFF_SELECTION = 0x8000;
+
+// EM_FINDTEXT flags.
+constexpr uint32_t FR_DOWN = 1;
+constexpr uint32_t FR_WHOLEWORD = 2;
+constexpr uint32_t FR_MATCHCASE = 4;
+
+// EM_FINDWORDBREAK codes.
+constexpr int WB_MOVEWORDLEFT = 4;
+constexpr int WB_MOVEWORDRIGHT = 5;
+
+// EM_SETCHARFORMAT scopes.
+constexpr uint32_t SCF_DEFAULT = 0;
+constexpr uint32_t SCF_SELECTION = 1;
+constexpr uint32_t SCF_ALL = 4;
+
+// CHARFORMAT masks and effects of the first-generation control.
+constexpr uint32_t CFM_BOLD = 0x00000001;
+constexpr uint32_t CFM_ITALIC = 0x00000002;
+constexpr uint32_t CFM_COLOR = 0x40000000;
+constexpr uint32_t CFM_SIZE = 0x80000000;
+constexpr uint32_t CFM_FACE = 0x20000000;
+constexpr uint32_t CFM_CHARSET = 0x08000000;
+constexpr uint32_t CFE_BOLD = 0x0001;
+constexpr uint32_t CFE_ITALIC = 0x0002;
+constexpr uint32_t CFE_AUTOCOLOR = 0x40000000;
+
+struct CharFormat {
+  uint32_t Mask = 0;
+  uint32_t Effects = 0;
+  int32_t Height = 0;  // twips
+  int32_t Offset = 0;
+  ColorRef TextColor = 0;
+  uint8_t CharSet = 0;
+  uint8_t PitchAndFamily = 0;
+  char FaceName[32] = {};
+};
+
+// EDITSTREAM. The callback receives the caller's cookie, a buffer, the number of bytes requested
+// (stream in) or offered (stream out), and a place for the number taken or given. It returns 0 to
+// go on; anything else stops the stream and is stored in Error.
+using EditStreamCallback = uint32_t (*)(uintptr_t cookie, char* buffer, int32_t count, int32_t* done);
+struct EditStream {
+  uintptr_t Cookie = 0;
+  uint32_t Error = 0;
+  EditStreamCallback Callback = nullptr;
+};
+
+class EditControl {
+ public:
+  virtual ~EditControl() = default;
+
+  // Selection. Positions outside the text are clamped to it; an end of -1 is the end of the
+  // text. The selection read back never ends beyond the text length.
+  virtual CharRange ExGetSel() = 0;
+  virtual void ExSetSel(CharRange range) = 0;  // caret at the end of the range
+  virtual void SetSel(int32_t start, int32_t end) = 0;
+  virtual int SelectionType() = 0;  // 0 for an empty selection, non-zero otherwise
+
+  // Text out. Bytes exactly as stored; breaks 13, 10 counted as two.
+  virtual std::string GetSelText() = 0;
+  virtual std::string GetTextRange(CharRange range) = 0;
+  virtual int32_t GetTextLength() = 0;
+  virtual std::string GetText(int32_t capacity) = 0;  // at most capacity - 1 bytes of the start
+
+  // Lines (no wrapping: the editor's contract holds for the unwrapped view).
+  virtual int32_t ExLineFromChar(int32_t position) = 0;
+  virtual int32_t LineIndex(int32_t line) = 0;     // -1 for a line beyond the last
+  virtual int32_t LineLength(int32_t position) = 0;  // without the break
+  virtual int32_t GetLineCount() = 0;
+  virtual int32_t GetFirstVisibleLine() = 0;
+  virtual void LineScroll(int32_t lines) = 0;
+
+  // Word boundaries and the finder.
+  virtual int32_t FindWordBreak(int code, int32_t position) = 0;
+  virtual int32_t FindText(uint32_t flags, CharRange range, std::string_view pattern) = 0;
+
+  // Text in. The text ends at its first zero byte, as the message's text does.
+  virtual void ReplaceSel(bool undoable, std::string_view text) = 0;
+  virtual void Clear() = 0;  // WM_CLEAR: deletes the selection, caret at its start
+  virtual void SetText(std::string_view text) = 0;
+
+  // Streams: the control pulls or pushes in chunks of its own size.
+  virtual int32_t StreamIn(uint32_t format, EditStream& stream) = 0;
+  virtual int32_t StreamOut(uint32_t format, EditStream& stream) = 0;
+
+  // Modified flag and the control's own one-step undo.
+  virtual bool GetModify() = 0;
+  virtual void SetModify(bool modified) = 0;
+  virtual bool CanUndo() = 0;
+  virtual void Undo() = 0;
+  virtual void EmptyUndoBuffer() = 0;
+
+  // Looks. Applying a format sets the modified flag.
+  virtual void SetCharFormat(uint32_t scope, const CharFormat& format) = 0;
+  virtual CharFormat GetCharFormat(uint32_t scope) = 0;
+  virtual void SetBkgndColor(ColorRef color) = 0;
+  virtual void ExLimitText(uint32_t limit) = 0;
+  virtual void HideSelection(bool hide) = 0;
+  virtual void SetRedraw(bool redraw) = 0;
+  virtual void InvalidateAll() = 0;
+
+  // The code page the bytes are shown in (a document mode, 0 to 2). Switching re-reads the bytes
+  // under the new code page; no byte changes, positions stay byte positions.
+  virtual void SetCodePage(uint8_t mode) = 0;
+  virtual uint8_t GetCodePage() = 0;
+  // What the user sees: the Unicode reading of the text in the current code page (UTF-16).
+  virtual std::u16string DisplayedText() = 0;
+};

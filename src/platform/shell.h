@@ -1,0 +1,48 @@
+// The services a flow asks of the desktop. The Win32 implementation talks to the platform;
+// ScriptedShell (tests) answers from a queue filled in advance and records every call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Message box styles and answers, as the platform numbers them.
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_OKCANCEL = 0x1;
+constexpr uint32_t MB_YESNOCANCEL = 0x3;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_ICONSTOP = 0x10;
+constexpr uint32_t MB_ICONQUESTION = 0x20;
+constexpr uint32_t MB_ICONEXCLAMATION = 0x30;
+constexpr uint32_t MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // A message box owned by the main window; returns the answer (IDOK, IDYES, ...).
+  virtual int MessageBox(std::string_view text, std::string_view caption, uint32_t style) = 0;
+  // The platform's last error code and its message text (at most 255 characters).
+  virtual uint32_t LastErrorCode() = 0;
+  virtual std::string SystemMessageText(uint32_t code) = 0;
+
+  // Clipboard.
+  virtual bool ClipboardHasText() = 0;
+
+  // Keyboard layouts: load and activate a layout by its eight-digit name ("00000419").
+  virtual void ActivateKeyboardLayout(std::string_view name) = 0;
+
+  // Standard input, one byte at a time: the byte, 26 at the end of the input, -1 on an error.
+  virtual int ReadStandardInputChar() = 0;
+
+  // Help viewer at the index of the help file, and the About box.
+  virtual void OpenHelpIndex() = 0;
+  virtual void ShowAbout() = 0;
+
+  // Asks the main window to close (the closing asks to save first).
+  virtual void CloseMainWindow() = 0;
+};

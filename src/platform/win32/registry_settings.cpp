@@ -1,0 +1,36 @@
+#include "platform/win32/registry_settings.h"
+
+#include <windows.h>
+
+RegistrySettingsStore::RegistrySettingsStore(std::string subkey) : subkey_(std::move(subkey)) {}
+
+bool RegistrySettingsStore::QueryValue(std::string_view name, size_t capacity, SettingType* type,
+                                       std::string* data) {
+  HKEY key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+  std::string valueName(name);
+  data->assign(capacity, '\0');
+  DWORD size = DWORD(capacity);
+  DWORD valueType = 0;
+  // ERROR_MORE_DATA when the value is longer than the caller can take: that reads as absent.
+  LONG result = ::RegQueryValueExA(key, valueName.c_str(), nullptr, &valueType,
+                                   capacity ? reinterpret_cast<BYTE*>(data->data()) : nullptr, &size);
+  ::RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return false;
+  data->resize(size);
+  *type = SettingType(valueType);
+  return true;
+}
+
+bool RegistrySettingsStore::SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) {
+  HKEY key;
+  LONG opened = createKey ? ::RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                              nullptr, &key, nullptr)
+                          : ::RegOpenKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_SET_VALUE, &key);
+  if (opened != ERROR_SUCCESS) return false;
+  std::string valueName(name);
+  LONG result = ::RegSetValueExA(key, valueName.c_str(), 0, DWORD(type),
+                                 reinterpret_cast<const BYTE*>(data.data()), DWORD(data.size()));
+  ::RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
