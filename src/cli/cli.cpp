@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 
 #include <cstdarg>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #ifdef _WIN32
@@ -62,4 +65,51 @@ int UsageError(const char* format, ...) {
   va_end(args);
   std::fprintf(stderr, "\n");
   return 2;
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".tavo2-new";
+  FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = (std::fflush(out) == 0) && ok;
+  ok = (std::fclose(out) == 0) && ok;
+  std::error_code error;
+  if (ok) {
+    std::filesystem::permissions(temporary, std::filesystem::status(path, error).permissions(), error);
+    std::filesystem::rename(temporary, path, error);
+    ok = !error;
+  }
+  if (!ok) std::filesystem::remove(temporary, error);
+  return ok;
+}
+
+int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform) {
+  if (files.empty()) {
+    if (inPlace) return UsageError("--in-place needs at least one FILE");
+    std::string input;
+    if (!ReadInput(nullptr, &input)) {
+      std::fprintf(stderr, "tavo2-cli: cannot read standard input\n");
+      return 1;
+    }
+    WriteOutput(transform(input));
+    return 0;
+  }
+  int result = 0;
+  for (const char* file : files) {
+    std::string input;
+    if (!ReadInput(file, &input)) {
+      std::fprintf(stderr, "tavo2-cli: cannot read %s: %s\n", file, std::strerror(errno));
+      result = 1;
+      continue;
+    }
+    std::string output = transform(input);
+    if (!inPlace) {
+      WriteOutput(output);
+    } else if (!WriteFileSafely(file, output)) {
+      std::fprintf(stderr, "tavo2-cli: cannot rewrite %s; it is left as it was\n", file);
+      result = 1;
+    }
+  }
+  return result;
 }
