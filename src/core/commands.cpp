@@ -1,0 +1,199 @@
+#include "core/commands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/dispatcher_ops.h"
+#include "core/state.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+
+namespace {
+
+// Popups of the menu bar, in bar order.
+enum : int8_t {
+  NoPopup = -1,
+  FilePopup = 0,
+  EditPopup = 1,
+  AlignPopup = 2,
+  OtherPopup = 3,
+  SearchPopup = 4,
+  CodePagePopup = 5,
+  FontPopup = 6,  // its "Colour" submenu counts as this popup
+  HelpPopup = 7,
+};
+
+using enum EnableRule;
+
+// Sorted by number, so that a lookup is a binary search. Operations that other parts of the
+// editor supply are bound here as they are built; until then the number does nothing.
+constexpr CommandRow Table[] = {
+    {1, nullptr, EditPopup, SelectionNotEmpty},  // Cut
+    {2, nullptr, EditPopup, SelectionNotEmpty},  // Copy
+    {3, nullptr, EditPopup, ClipboardHasText},   // Paste
+    {4, nullptr, EditPopup, UndoAvailable},      // Undo
+    {6, nullptr, EditPopup, SelectionNotEmpty},  // Delete
+    {7, nullptr, FilePopup, Always},             // New
+    {8, nullptr, FilePopup, Always},             // Open
+    {9, nullptr, FilePopup, Modified},           // Save
+    {10, nullptr, OtherPopup, Always},           // Print preview
+    {11, nullptr, OtherPopup, Always},           // Character map
+    {12, ShowHelpIndex, HelpPopup, Always},
+    {13, nullptr, SearchPopup, Always},    // Find
+    {14, nullptr, SearchPopup, Always},    // Replace
+    {15, nullptr, OtherPopup, Always},     // Print
+    {16, nullptr, CodePagePopup, Always},  // Mode ANSI
+    {17, nullptr, CodePagePopup, Always},  // Mode OEM
+    {18, nullptr, CodePagePopup, Always},  // Mode KOI8-R
+    {19, nullptr, AlignPopup, Always},     // Justify
+    {20, nullptr, AlignPopup, Always},     // Centre
+    {21, nullptr, AlignPopup, Always},     // Left
+    {22, nullptr, AlignPopup, Always},     // Right
+    {23, nullptr, OtherPopup, Always},     // Page numbering
+    {24, nullptr, OtherPopup, Always},     // Page setup
+    {25, nullptr, EditPopup, Always},      // Word wrap
+    {26, nullptr, FilePopup, Always},      // Save as
+    {27, nullptr, CodePagePopup, Always},  // From-to conversion dialog
+    {28, nullptr, SearchPopup, Always},    // Find again
+    {29, nullptr, CodePagePopup, Always},  // -> ANSI
+    {30, nullptr, CodePagePopup, Always},  // -> OEM
+    {31, nullptr, CodePagePopup, Always},  // -> KOI8
+    {32, nullptr, CodePagePopup, Always},  // For mail
+    {33, nullptr, CodePagePopup, Always},  // Translit of letters
+    {34, nullptr, CodePagePopup, Always},  // RTF -> ANSI
+    {35, nullptr, CodePagePopup, Always},  // =XX and \'xx codes
+    {36, nullptr, CodePagePopup, Always},  // Lone carriage returns
+    {37, nullptr, OtherPopup, Always},     // Options
+    {38, nullptr, FilePopup, Always},      // Insert file
+    {39, nullptr, OtherPopup, Always},     // Date and time
+    {40, nullptr, FontPopup, Always},      // Font ANSI
+    {41, nullptr, FontPopup, Always},      // Font OEM
+    {42, nullptr, FontPopup, Always},      // Font KOI8-R
+    {43, nullptr, OtherPopup, Always},     // Byte editor
+    {44, ExitEditor, FilePopup, Always},
+    {45, nullptr, OtherPopup, Always},  // Customize toolbar
+    {46, nullptr, FontPopup, Always},   // Background colour
+    {47, nullptr, FontPopup, Always},   // Text colour
+    {48, SelectAllText, EditPopup, Always},
+    {49, nullptr, FontPopup, Always},  // Font larger
+    {50, nullptr, FontPopup, Always},  // Font smaller
+    {51, ShowAboutBox, HelpPopup, Always},
+    {52, nullptr, FontPopup, Always},  // HTML colour
+    {53, nullptr, FontPopup, Always},  // Highlight HTML tags
+    {100, nullptr, NoPopup, Always},   // Two-key code page, k = 0
+    {101, nullptr, NoPopup, Always},   // k = 1
+    {102, nullptr, NoPopup, Always},   // k = 2
+    {200, ConsumeKey, NoPopup, Always},
+    {201, ConsumeKey, NoPopup, Always},
+    {202, ConsumeKey, NoPopup, Always},
+    {203, ConsumeKey, NoPopup, Always},
+    {204, ConsumeKey, NoPopup, Always},
+    {205, ConsumeKey, NoPopup, Always},
+    {206, ConsumeKey, NoPopup, Always},
+    {207, ConsumeKey, NoPopup, Always},
+    {501, nullptr, CodePagePopup, Always},  // Upper case
+    {502, nullptr, CodePagePopup, Always},  // Lower case
+    {503, nullptr, CodePagePopup, Always},  // Invert case
+    {504, nullptr, CodePagePopup, Always},  // English -> Russian layout
+    {505, nullptr, CodePagePopup, Always},  // Russian -> English
+    {506, nullptr, CodePagePopup, Always},  // Russian <-> English
+    {507, nullptr, CodePagePopup, Always},  // English -> Ukrainian
+    {508, nullptr, CodePagePopup, Always},  // KOI8 -> ANSI
+    {509, nullptr, CodePagePopup, Always},  // Title case
+    {510, nullptr, CodePagePopup, Always},  // Multi-replace
+    {511, nullptr, CodePagePopup, Always},  // Reverse multi-replace
+    {512, nullptr, CodePagePopup, Always},  // Strip HTML tags
+    {513, nullptr, CodePagePopup, Always},  // Strip HTML tags, keep links
+    {514, nullptr, CodePagePopup, Always},  // Russian <-> Ukrainian
+    {515, nullptr, CodePagePopup, Always},  // Ukrainian i -> English i
+    {516, nullptr, CodePagePopup, Always},  // To translit
+    {517, nullptr, CodePagePopup, Always},  // From translit
+    {551, CopyToPrivateBuffer, EditPopup, Always},
+    {552, CopyToPrivateBuffer, EditPopup, Always},
+    {553, CopyToPrivateBuffer, EditPopup, Always},
+    {554, CopyToPrivateBuffer, EditPopup, Always},
+    {555, CopyToPrivateBuffer, EditPopup, Always},
+    {561, PasteFromPrivateBuffer, EditPopup, Always},
+    {562, PasteFromPrivateBuffer, EditPopup, Always},
+    {563, PasteFromPrivateBuffer, EditPopup, Always},
+    {564, PasteFromPrivateBuffer, EditPopup, Always},
+    {565, PasteFromPrivateBuffer, EditPopup, Always},
+    {570, nullptr, EditPopup, Always},  // Evaluate the selection
+    {571, nullptr, EditPopup, Always},  // Run association
+    {572, nullptr, EditPopup, Always},  // Run block
+    {573, nullptr, EditPopup, Always},  // Script change of the block
+    {574, nullptr, NoPopup, Always},    // The same as 573
+    {603, ToggleRussianLayout, NoPopup, Always},
+    {604, ToggleUkrainianLayout, NoPopup, Always},
+    {605, InsertStandardInput, NoPopup, Always},
+    {729, nullptr, FilePopup, Always},  // Save with backup
+    {900, nullptr, FilePopup, Always},  // Recent files 0 to 9
+    {901, nullptr, FilePopup, Always},
+    {902, nullptr, FilePopup, Always},
+    {903, nullptr, FilePopup, Always},
+    {904, nullptr, FilePopup, Always},
+    {905, nullptr, FilePopup, Always},
+    {906, nullptr, FilePopup, Always},
+    {907, nullptr, FilePopup, Always},
+    {908, nullptr, FilePopup, Always},
+    {909, nullptr, FilePopup, Always},
+};
+
+constexpr bool SortedAndUnique() {
+  for (size_t i = 1; i < std::size(Table); ++i)
+    if (Table[i - 1].Number >= Table[i].Number) return false;
+  return true;
+}
+static_assert(SortedAndUnique(), "the command table must be sorted by number, each number once");
+
+}  // namespace
+
+const CommandRow* CommandTableBegin() { return std::begin(Table); }
+const CommandRow* CommandTableEnd() { return std::end(Table); }
+
+const CommandRow* FindCommand(uint16_t number) {
+  const CommandRow* row = std::lower_bound(std::begin(Table), std::end(Table), number,
+                                           [](const CommandRow& r, uint16_t n) { return r.Number < n; });
+  return row != std::end(Table) && row->Number == number ? row : nullptr;
+}
+
+bool RunCommand(uint16_t number) {
+  const CommandRow* row = FindCommand(number);
+  if (!row || !row->Operation) return false;
+  row->Operation(number);
+  return true;
+}
+
+EnableSnapshot TakeEnableSnapshot() {
+  EnableSnapshot snapshot;
+  if (EditControl* edit = Editor.EditWindow) {
+    snapshot.SelectionEmpty = edit->SelectionType() == 0;
+    snapshot.CanUndo = edit->CanUndo();
+    snapshot.Modified = edit->GetModify();
+  }
+  snapshot.UndoStoreEmpty = Editor.UndoStore.empty();
+  snapshot.MultiLevelUndo = Editor.MultiLevelUndo;
+  snapshot.ClipboardHasText = Editor.ShellServices && Editor.ShellServices->ClipboardHasText();
+  return snapshot;
+}
+
+bool CommandEnabled(uint16_t number, const EnableSnapshot& snapshot) {
+  const CommandRow* row = FindCommand(number);
+  switch (row ? row->Enable : Always) {
+    case Always:
+      return true;
+    case UndoAvailable:
+      return snapshot.MultiLevelUndo ? !snapshot.UndoStoreEmpty : snapshot.CanUndo;
+    case ClipboardHasText:
+      return snapshot.ClipboardHasText;
+    case Modified:
+      return snapshot.Modified;
+    case SelectionNotEmpty:
+      return !snapshot.SelectionEmpty;
+  }
+  return true;
+}
+
+bool PopupHasEnablingRule(int position, bool systemMenu) {
+  return !systemMenu && (position == FilePopup || position == EditPopup);
+}
