@@ -1,0 +1,338 @@
+// tavo2-driver: looks at the running editor from outside, as a user would, and tells the
+// end-to-end scripts what it sees. Every verb finds the main window afresh by its class.
+//
+//   tavo2-driver VERB [ARGS] [VERB [ARGS] ...]
+//
+// Verbs run in order; the first failure ends the run with exit code 1 and a message on
+// standard error. Texts are printed as UTF-8, one item a line.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "peek_protocol.h"
+
+namespace {
+
+const char* const MainClass = "TAVO2";
+
+std::string Utf8FromWide(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+// The ANSI calls answer in the process's ANSI code page (1251 under the Russian locale).
+std::string Utf8FromAnsi(const std::string& ansi) {
+  if (ansi.empty()) return {};
+  int size = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+  std::wstring wide(size, L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), size);
+  return Utf8FromWide(wide);
+}
+
+// Line breaks inside a printed text would break the one-item-a-line output: they are shown
+// as the two characters \r and \n, and a backslash as \\.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "tavo2-driver: %s\n", message.c_str());
+  std::exit(1);
+}
+
+HWND FindMain() { return ::FindWindowA(MainClass, nullptr); }
+
+HWND RequireMain() {
+  HWND main = FindMain();
+  if (!main) Fail("no window of class TAVO2");
+  return main;
+}
+
+HWND FindEditChild(HWND main) {
+  HWND edit = ::FindWindowExA(main, nullptr, "RICHEDIT", nullptr);
+  if (!edit) Fail("the main window has no child of class RICHEDIT");
+  return edit;
+}
+
+std::string WindowTextUtf8(HWND window) {
+  int length = ::GetWindowTextLengthW(window);
+  std::wstring text(length + 1, L'\0');
+  int got = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(got > 0 ? got : 0);
+  return Utf8FromWide(text);
+}
+
+std::string ClassName(HWND window) {
+  char name[256] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+long ParseNumber(const char* text, const char* what) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 0);
+  if (!text[0] || *end) Fail(std::string("not a number for ") + what + ": " + text);
+  return value;
+}
+
+// Waiting is bounded: a window that never comes (or never goes) is a failure, not a hang.
+void WaitFor(bool wantWindow, long milliseconds) {
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    HWND main = FindMain();
+    bool present = main && ::IsWindowVisible(main);
+    if (present == wantWindow) return;
+    if (long(::GetTickCount() - start) > milliseconds)
+      Fail(wantWindow ? "no visible window of class TAVO2 appeared" : "the window of class TAVO2 did not go away");
+    ::Sleep(50);
+  }
+}
+
+// The driver's own message-only window receives the hook's answer.
+std::string PeekAnswer;
+bool PeekAnswered = false;
+
+LRESULT CALLBACK PeekReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data->dwData == PeekAnswerTag) {
+      PeekAnswer.assign(static_cast<const char*>(data->lpData), data->cbData);
+      PeekAnswered = true;
+      return TRUE;
+    }
+  }
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string PeekDllPath() {
+  char path[MAX_PATH] = {};
+  DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, length);
+  size_t slash = dir.find_last_of("\\/");
+  dir.resize(slash == std::string::npos ? 0 : slash + 1);
+  return dir + PeekDllName;
+}
+
+// Menus cannot be read from another process under this platform, so the question is asked
+// inside the editor's process by the hook of tavo2-peek.dll (next to this program).
+std::string Peek(HWND main, PeekRequestKind kind, int position) {
+  std::string dllPath = PeekDllPath();
+  HMODULE dll = ::LoadLibraryA(dllPath.c_str());
+  if (!dll) Fail("cannot load " + dllPath);
+  // The 32-bit build exports the decorated stdcall name.
+  FARPROC found = ::GetProcAddress(dll, "PeekHook@12");
+  if (!found) found = ::GetProcAddress(dll, "PeekHook");
+  auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(found));
+  if (!hook) Fail(dllPath + " has no PeekHook");
+
+  WNDCLASSA receiverClass{};
+  receiverClass.lpfnWndProc = PeekReceiverProc;
+  receiverClass.hInstance = ::GetModuleHandleA(nullptr);
+  receiverClass.lpszClassName = "TAVO2DriverReceiver";
+  ::RegisterClassA(&receiverClass);
+  HWND receiver = ::CreateWindowExA(0, receiverClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    receiverClass.hInstance, nullptr);
+  if (!receiver) Fail("cannot create the answer window");
+
+  DWORD thread = ::GetWindowThreadProcessId(main, nullptr);
+  HHOOK installed = ::SetWindowsHookExA(WH_CALLWNDPROC, hook, dll, thread);
+  if (!installed) Fail("cannot hook the editor's thread");
+  PeekAnswered = false;
+  DWORD_PTR result = 0;
+  // While this call waits, the hook's WM_COPYDATA is delivered to the receiver.
+  LRESULT sent = ::SendMessageTimeoutA(main, ::RegisterWindowMessageA(PeekMessageName), WPARAM(receiver),
+                                       PeekRequest(kind, position), SMTO_NORMAL, 10000, &result);
+  ::UnhookWindowsHookEx(installed);
+  ::DestroyWindow(receiver);
+  if (!sent) Fail("the editor did not take the menu request (busy or hung)");
+  if (!PeekAnswered) Fail("the editor's process did not answer the menu request");
+  return PeekAnswer;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+void PrintMenus(HWND main) {
+  std::string answer = Peek(main, PeekMenuBar, 0);
+  if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no menu bar");
+  for (const std::string& line : Lines(answer)) PrintLine(Utf8FromAnsi(line));
+}
+
+// One line per item of the popup at the position: command number (or "popup", "separator"),
+// a tab, then the text (tabs and breaks inside it escaped).
+void PrintMenuItems(HWND main, long position) {
+  std::string answer = Peek(main, PeekPopup, int(position));
+  if (answer == std::string(1, PeekNoMenu)) Fail("no popup at position " + std::to_string(position));
+  for (const std::string& line : Lines(answer)) {
+    size_t tab = line.find('\t');
+    PrintLine(line.substr(0, tab) + "\t" + Escaped(Utf8FromAnsi(line.substr(tab + 1))));
+  }
+}
+
+// What the control holds as characters (its Unicode reading of the document), as UTF-8.
+void PrintText(HWND edit) {
+  LRESULT length = ::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(size_t(length) + 1, L'\0');
+  LRESULT got = ::SendMessageW(edit, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data()));
+  text.resize(got > 0 ? size_t(got) : 0);
+  PrintLine(Escaped(Utf8FromWide(text)));
+}
+
+// The document's bytes as the ANSI interface gives them, in hexadecimal.
+void PrintTextBytes(HWND edit) {
+  LRESULT length = ::SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(size_t(length) + 1, '\0');
+  LRESULT got = ::SendMessageA(edit, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data()));
+  text.resize(got > 0 ? size_t(got) : 0);
+  std::string hex;
+  char two[3];
+  for (unsigned char c : text) {
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  PrintLine(hex);
+}
+
+struct OtherWindowSearch {
+  HWND Main;
+  DWORD Process;
+  std::vector<HWND> Found;
+};
+
+BOOL CALLBACK CollectOtherWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<OtherWindowSearch*>(data);
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (window != search->Main && process == search->Process && ::IsWindowVisible(window))
+    search->Found.push_back(window);
+  return TRUE;
+}
+
+// Visible top-level windows of the editor's process other than the main window (message
+// boxes, dialogs): class, a tab, caption.
+void PrintOtherWindows(HWND main) {
+  OtherWindowSearch search{main, 0, {}};
+  ::GetWindowThreadProcessId(main, &search.Process);
+  ::EnumWindows(CollectOtherWindow, LPARAM(&search));
+  for (HWND window : search.Found) PrintLine(ClassName(window) + "\t" + WindowTextUtf8(window));
+}
+
+const char* ShowState(HWND main) {
+  if (::IsIconic(main)) return "minimized";
+  if (::IsZoomed(main)) return "maximized";
+  return "normal";
+}
+
+void Usage() {
+  std::fputs(
+      "usage: tavo2-driver VERB [ARGS] ...\n"
+      "  wait MS          wait until a visible window of class TAVO2 exists\n"
+      "  gone MS          wait until no visible window of class TAVO2 exists\n"
+      "  acp              the ANSI and OEM code pages of this process\n"
+      "  caption          the main window's caption\n"
+      "  menus            the menu bar's popup texts, one a line\n"
+      "  items N          the items of popup N: command, tab, text\n"
+      "  text             the text control's text (\\r, \\n, \\t, \\\\ escaped)\n"
+      "  bytes            the text control's text as the ANSI interface gives it, in hex\n"
+      "  select A B       EM_SETSEL(A, B) in the text control\n"
+      "  command N        post WM_COMMAND N to the main window\n"
+      "  close            post WM_CLOSE to the main window\n"
+      "  rect             the main window's rectangle: left top right bottom\n"
+      "  state            normal, maximized or minimized\n"
+      "  xid              the X window of the main window, in decimal\n"
+      "  others           visible top-level windows of the editor's process besides the main one\n",
+      stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Plain \n line ends: the scripts that read the output run on the Linux side.
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (argc < 2) {
+    Usage();
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string verb = argv[i];
+    auto argument = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) Fail(verb + " needs " + what);
+      return argv[++i];
+    };
+    if (verb == "wait") {
+      WaitFor(true, ParseNumber(argument("a time in milliseconds"), "wait"));
+    } else if (verb == "gone") {
+      WaitFor(false, ParseNumber(argument("a time in milliseconds"), "gone"));
+    } else if (verb == "acp") {
+      PrintLine(std::to_string(::GetACP()) + " " + std::to_string(::GetOEMCP()));
+    } else if (verb == "caption") {
+      PrintLine(WindowTextUtf8(RequireMain()));
+    } else if (verb == "menus") {
+      PrintMenus(RequireMain());
+    } else if (verb == "items") {
+      long position = ParseNumber(argument("a popup position"), "items");
+      PrintMenuItems(RequireMain(), position);
+    } else if (verb == "text") {
+      PrintText(FindEditChild(RequireMain()));
+    } else if (verb == "bytes") {
+      PrintTextBytes(FindEditChild(RequireMain()));
+    } else if (verb == "select") {
+      long start = ParseNumber(argument("a start"), "select");
+      long end = ParseNumber(argument("an end"), "select");
+      ::SendMessageA(FindEditChild(RequireMain()), EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "command") {
+      long command = ParseNumber(argument("a command number"), "command");
+      if (!::PostMessageA(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), 0)) Fail("WM_COMMAND not posted");
+    } else if (verb == "close") {
+      if (!::PostMessageA(RequireMain(), WM_CLOSE, 0, 0)) Fail("WM_CLOSE not posted");
+    } else if (verb == "rect") {
+      RECT r;
+      if (!::GetWindowRect(RequireMain(), &r)) Fail("no window rectangle");
+      PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                std::to_string(r.bottom));
+    } else if (verb == "state") {
+      PrintLine(ShowState(RequireMain()));
+    } else if (verb == "xid") {
+      // The X11 driver keeps the X window of every top-level window in this property.
+      HANDLE x = ::GetPropA(RequireMain(), "__wine_x11_whole_window");
+      if (!x) Fail("the main window has no X window");
+      PrintLine(std::to_string(reinterpret_cast<uintptr_t>(x)));
+    } else if (verb == "others") {
+      PrintOtherWindows(RequireMain());
+    } else {
+      Usage();
+      Fail("unknown verb " + verb);
+    }
+  }
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The request the driver sends to the editor's main window through tavo2-peek.dll, and the
+// answer the hook sends back as WM_COPYDATA to the window in the request's wParam.
+#pragma once
+
+#include <windows.h>
+
+inline constexpr const char* PeekMessageName = "TAVO2DriverPeek";
+inline constexpr const char* PeekDllName = "tavo2-peek.dll";
+inline constexpr ULONG_PTR PeekAnswerTag = 0x54415632;  // "TAV2"
+// An answer of this one byte: there is no such menu.
+inline constexpr char PeekNoMenu = '\x01';
+
+// lParam of the request: what to read in its high half, a popup position in its low half.
+enum PeekRequestKind : int { PeekMenuBar = 1, PeekPopup = 2 };
+inline LPARAM PeekRequest(PeekRequestKind kind, int position) { return LPARAM((kind << 16) | (position & 0xFFFF)); }
+inline int PeekKind(LPARAM request) { return int((request >> 16) & 0xFFFF); }
+inline int PeekPosition(LPARAM request) { return int(request & 0xFFFF); }
