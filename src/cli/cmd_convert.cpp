@@ -1,0 +1,236 @@
+// tavo2-cli convert, fido, koi8-retype, case and retype: the byte-for-byte rewrites of the
+// code-page tables and the case and layout lists. Each output byte depends only on its input
+// byte (title case also on the one before), so standard output is written piece by piece and
+// a file of any size passes in constant memory.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "cli/cli.h"
+#include "convert/case_layout.h"
+#include "convert/code_page_tables.h"
+
+namespace {
+
+// A rewrite: every byte through a map, or title case.
+struct Rewrite {
+  ByteMap Map = IdentityByteMap();
+  bool Title = false;
+};
+
+struct Arguments {
+  std::vector<const char*> Operands;
+  bool InPlace = false;
+};
+
+// Options may stand anywhere before "--"; "-" is an operand (standard input).
+bool ParseArguments(const char* command, int argc, char** argv, Arguments* out) {
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+      optionsEnded = true;
+    } else if (!optionsEnded && std::strcmp(arg, "--in-place") == 0) {
+      out->InPlace = true;
+    } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+      UsageError("%s: unknown option '%s'", command, arg);
+      return false;
+    } else {
+      out->Operands.push_back(arg);
+    }
+  }
+  return true;
+}
+
+void ApplyRewrite(const Rewrite& rewrite, char* bytes, size_t count, bool* atWordStart) {
+  if (rewrite.Title)
+    *atWordStart = TitleCase(bytes, count, *atWordStart);
+  else
+    ApplyByteMap(bytes, count, rewrite.Map);
+}
+
+// Copies one input to standard output through the rewrite; 0, or 1 after a message.
+int StreamOne(const char* path, const Rewrite& rewrite) {
+  bool fromStdin = !path || std::strcmp(path, "-") == 0;
+  FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
+  if (!in) {
+    std::fprintf(stderr, "tavo2-cli: cannot read %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  static std::vector<char> buffer(1 << 20);
+  bool atWordStart = true;
+  int result = 0;
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    ApplyRewrite(rewrite, buffer.data(), n, &atWordStart);
+    if (std::fwrite(buffer.data(), 1, n, stdout) != n) {
+      std::fprintf(stderr, "tavo2-cli: cannot write standard output\n");
+      result = 1;
+      break;
+    }
+  }
+  if (result == 0 && std::ferror(in)) {
+    std::fprintf(stderr, "tavo2-cli: cannot read %s\n", fromStdin ? "standard input" : path);
+    result = 1;
+  }
+  if (!fromStdin) std::fclose(in);
+  return result;
+}
+
+int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrite& rewrite) {
+  if (inPlace) {
+    for (const char* file : files)
+      if (std::strcmp(file, "-") == 0) return UsageError("--in-place cannot rewrite standard input");
+    return TransformInputs(files, true, [&rewrite](const std::string& input) {
+      std::string output = input;
+      bool atWordStart = true;
+      ApplyRewrite(rewrite, output.data(), output.size(), &atWordStart);
+      return output;
+    });
+  }
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  int result = 0;
+  if (files.empty()) result = StreamOne(nullptr, rewrite);
+  for (const char* file : files) result |= StreamOne(file, rewrite);
+  if (std::fflush(stdout) != 0 && result == 0) {
+    std::fprintf(stderr, "tavo2-cli: cannot write standard output\n");
+    result = 1;
+  }
+  return result;
+}
+
+struct Choice {
+  const char* Name;
+  int Value;
+};
+
+// The value of a named choice, or -1 after a usage message listing the names.
+int Choose(const char* command, const char* what, const char* given, const Choice* begin, const Choice* end) {
+  for (const Choice* choice = begin; choice != end; ++choice)
+    if (std::strcmp(given, choice->Name) == 0) return choice->Value;
+  std::string names;
+  for (const Choice* choice = begin; choice != end; ++choice)
+    names += std::string(names.empty() ? "" : ", ") + choice->Name;
+  UsageError("%s: unknown %s '%s' (one of %s)", command, what, given, names.c_str());
+  return -1;
+}
+
+template <size_t N>
+int Choose(const char* command, const char* what, const char* given, const Choice (&choices)[N]) {
+  return Choose(command, what, given, choices, choices + N);
+}
+
+constexpr Choice CodePageChoices[] = {
+    {"ansi", CodePageAnsi}, {"oem", CodePageOem}, {"koi8", CodePageKoi8}, {"iso", CodePageIso}, {"mac", CodePageMac},
+};
+
+// Parses the arguments and the `fixed` leading operands; the rest are the files.
+bool Prepare(const char* command, int argc, char** argv, size_t fixed, Arguments* args) {
+  if (!ParseArguments(command, argc, argv, args)) return false;
+  if (args->Operands.size() < fixed) {
+    const CliCommand* self = FindCliCommand(command);
+    UsageError("%s: missing arguments (usage: %s %s)", command, command, self ? self->Usage : "");
+    return false;
+  }
+  return true;
+}
+
+std::vector<const char*> Files(const Arguments& args, size_t fixed) {
+  return {args.Operands.begin() + fixed, args.Operands.end()};
+}
+
+int RunConvert(int argc, char** argv) {
+  Arguments args;
+  if (!Prepare("convert", argc, argv, 2, &args)) return 2;
+  int from = Choose("convert", "code page", args.Operands[0], CodePageChoices);
+  if (from < 0) return 2;
+  int to = Choose("convert", "code page", args.Operands[1], CodePageChoices);
+  if (to < 0) return 2;
+  Rewrite rewrite;
+  // The map of the whole conversion, built by running every byte value through it.
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    ConvertCodePage(&c, 1, from, to);
+    rewrite.Map[b] = static_cast<uint8_t>(c);
+  }
+  return RunRewrite(Files(args, 2), args.InPlace, rewrite);
+}
+
+int RunFido(int argc, char** argv) {
+  Arguments args;
+  if (!Prepare("fido", argc, argv, 1, &args)) return 2;
+  int from = Choose("fido", "code page", args.Operands[0], CodePageChoices);
+  if (from < 0) return 2;
+  Rewrite rewrite;
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    ConvertBlockBytes(&c, 1, IntoOemTable[from], FidoStep);
+    rewrite.Map[b] = static_cast<uint8_t>(c);
+  }
+  return RunRewrite(Files(args, 1), args.InPlace, rewrite);
+}
+
+int RunKoi8Retype(int argc, char** argv) {
+  Arguments args;
+  if (!Prepare("koi8-retype", argc, argv, 0, &args)) return 2;
+  Rewrite rewrite;
+  rewrite.Map = RetypeMap(Koi8RetypeFrom, Koi8RetypeTo);
+  return RunRewrite(Files(args, 0), args.InPlace, rewrite);
+}
+
+int RunCaseOrRetype(const char* command, const char* what, int argc, char** argv, const Choice* begin,
+                    const Choice* end) {
+  Arguments args;
+  if (!Prepare(command, argc, argv, 1, &args)) return 2;
+  int code = Choose(command, what, args.Operands[0], begin, end);
+  if (code < 0) return 2;
+  Rewrite rewrite;
+  if (code == TitleCaseCode)
+    rewrite.Title = true;
+  else
+    rewrite.Map = *CaseLayoutByteMap(code);
+  return RunRewrite(Files(args, 1), args.InPlace, rewrite);
+}
+
+constexpr Choice CaseChoices[] = {
+    {"upper", UpperCaseCode}, {"lower", LowerCaseCode}, {"swap", SwapCaseCode}, {"title", TitleCaseCode}};
+
+constexpr Choice RetypeChoices[] = {
+    {"en-ru", EnglishToRussianCode}, {"ru-en", RussianToEnglishCode},     {"both", BothWaysCode},
+    {"en-uk", EnglishToUkrainianCode}, {"ru-uk", RussianUkrainianSwapCode}, {"uk-i", UkrainianIToLatinCode},
+};
+
+int RunCase(int argc, char** argv) {
+  return RunCaseOrRetype("case", "case", argc, argv, std::begin(CaseChoices), std::end(CaseChoices));
+}
+
+int RunRetype(int argc, char** argv) {
+  return RunCaseOrRetype("retype", "layout", argc, argv, std::begin(RetypeChoices), std::end(RetypeChoices));
+}
+
+const CliRegistration ConvertRegistration{
+    {"convert", "FROM TO [--in-place] [FILE...]  code page to code page through 866 (ansi oem koi8 iso mac)",
+     RunConvert}};
+const CliRegistration FidoRegistration{
+    {"fido", "FROM [--in-place] [FILE...]  to 866 with Latin H and p for Н and р", RunFido}};
+const CliRegistration Koi8RetypeRegistration{
+    {"koi8-retype", "[--in-place] [FILE...]  KOI8-R letters read as Windows-1251 back to Windows-1251",
+     RunKoi8Retype}};
+const CliRegistration CaseRegistration{
+    {"case", "upper|lower|swap|title [--in-place] [FILE...]  case of Windows-1251 text", RunCase}};
+const CliRegistration RetypeRegistration{
+    {"retype", "en-ru|ru-en|both|en-uk|ru-uk|uk-i [--in-place] [FILE...]  text typed in the wrong layout",
+     RunRetype}};
+
+}  // namespace
