@@ -224,7 +224,7 @@ void PrintTextBytes(HWND edit) {
 
 struct OtherWindowSearch {
   HWND Main;
-  DWORD Process;
+  DWORD Process;  // 0: any process but the driver's own
   std::vector<HWND> Found;
 };
 
@@ -232,16 +232,17 @@ BOOL CALLBACK CollectOtherWindow(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<OtherWindowSearch*>(data);
   DWORD process = 0;
   ::GetWindowThreadProcessId(window, &process);
-  if (window != search->Main && process == search->Process && ::IsWindowVisible(window))
-    search->Found.push_back(window);
+  bool ofEditor = search->Process ? process == search->Process : process != ::GetCurrentProcessId();
+  if (window != search->Main && ofEditor && ::IsWindowVisible(window)) search->Found.push_back(window);
   return TRUE;
 }
 
 // Visible top-level windows of the editor's process other than the main window (message
-// boxes, dialogs): class, a tab, caption.
+// boxes, dialogs): class, a tab, caption. Before the main window exists (a message box shown
+// early in start-up), those of every other process of the prefix.
 void PrintOtherWindows(HWND main) {
   OtherWindowSearch search{main, 0, {}};
-  ::GetWindowThreadProcessId(main, &search.Process);
+  if (main) ::GetWindowThreadProcessId(main, &search.Process);
   ::EnumWindows(CollectOtherWindow, LPARAM(&search));
   for (HWND window : search.Found) PrintLine(ClassName(window) + "\t" + WindowTextUtf8(window));
 }
@@ -269,7 +270,8 @@ void Usage() {
       "  rect             the main window's rectangle: left top right bottom\n"
       "  state            normal, maximized or minimized\n"
       "  xid              the X window of the main window, in decimal\n"
-      "  others           visible top-level windows of the editor's process besides the main one\n",
+      "  others           visible top-level windows of the editor's process besides the main one\n"
+      "                   (of every other process while there is no main window)\n",
       stderr);
 }
 
@@ -327,7 +329,7 @@ int main(int argc, char** argv) {
       if (!x) Fail("the main window has no X window");
       PrintLine(std::to_string(reinterpret_cast<uintptr_t>(x)));
     } else if (verb == "others") {
-      PrintOtherWindows(RequireMain());
+      PrintOtherWindows(FindMain());
     } else {
       Usage();
       Fail("unknown verb " + verb);
