@@ -1,0 +1,494 @@
+// The names an expression may use: letter variables, named constants and the functions, each
+// computed in extended precision. Domain faults give NaN and overflows infinity; the value of
+// every call is checked once, so either fails the evaluation.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "calc/calc.h"
+#include "calc/calc_internal.h"
+
+namespace {
+
+using std::fabs;
+
+// Trigonometric functions.
+
+// The unit's own sine and cosine give up at 2^63 and report 0 there; so do these.
+constexpr CalcValue TrigLimit = 0x1p63L;
+
+CalcValue Cosine(CalcValue x) { return fabs(x) >= TrigLimit ? 0 : std::cos(x); }
+CalcValue Sine(CalcValue x) { return fabs(x) >= TrigLimit ? 0 : std::sin(x); }
+CalcValue Tangent(CalcValue x) { return std::tan(x); }
+CalcValue Cotangent(CalcValue x) { return 1 / std::tan(x); }
+
+// sin(pi x) / (pi x); near 0 the Taylor series up to v^12, nested from the inside out.
+CalcValue Sinc(CalcValue x) {
+  CalcValue v = x * CalcPi;
+  if (!std::isfinite(v)) return v;
+  if (fabs(v) > 0.3L) return Sine(v) / v;
+  CalcValue w = v * v;
+  CalcValue r = 1;
+  for (int divisor : {156, 110, 72, 42, 20, 6}) r = 1 - r * w / divisor;
+  return r;
+}
+
+// The angle of the point (x, y): arctan of |y / x|, then placed in its quadrant.
+CalcValue QuadrantAngle(CalcValue y, CalcValue x) {
+  CalcValue t = CalcHalfPi;
+  if (x != 0) {
+    CalcValue q = fabs(y / x);
+    // A quotient beyond the range is an angle of pi/2 to the last place, not a fault.
+    t = std::isinf(q) ? CalcHalfPi : std::atan(q);
+  }
+  if (y < 0) t = -t;
+  if (x < 0) t = CalcPi - t;
+  return t;
+}
+
+CalcValue Atan2(CalcValue y, CalcValue x) {
+  CalcValue t = QuadrantAngle(y, x);
+  return t > CalcPi ? t - CalcTwoPi : t;
+}
+
+CalcValue Arctg2(CalcValue y, CalcValue x) {
+  CalcValue t = QuadrantAngle(y, x);
+  return t < 0 ? t + CalcTwoPi : t;
+}
+
+// sqrt(1 - x^2) as sqrt((1 - x)(1 + x)): 1 - x is exact near 1, where 1 - x*x would lose
+// half the digits. Negative beyond |x| > 1, so the root is invalid there.
+CalcValue Cofactor(CalcValue x) { return std::sqrt((1 - x) * (1 + x)); }
+CalcValue Arccos(CalcValue x) { return std::atan2(Cofactor(x), x); }
+CalcValue Arcsin(CalcValue x) { return std::atan2(x, Cofactor(x)); }
+CalcValue Arctan(CalcValue x) { return std::atan(x); }
+
+// Hyperbolic functions.
+
+// ln(1 + y), without forming 1 + y when y is small.
+CalcValue LnOnePlus(CalcValue y) { return fabs(y) < 0.25L ? std::log1p(y) : std::log(1 + y); }
+
+// (e^x - e^-x) / 2. Near 0 the two terms cancel, so there it is e^x - 1 and its reciprocal
+// form; further out h - 1/(4h) with h = e^|x| / 2, computed without passing through e^|x|.
+CalcValue Sinh(CalcValue x) {
+  CalcValue a = fabs(x);
+  CalcValue s;
+  if (a < 1) {
+    CalcValue m = std::expm1(a);
+    s = (m + m / (m + 1)) / 2;
+  } else {
+    CalcValue h = CalcExpOf(a, 0, -1);
+    s = h - 0.25L / h;
+  }
+  return x < 0 ? -s : s;
+}
+
+CalcValue Cosh(CalcValue x) {
+  CalcValue h = CalcExpOf(fabs(x), 0, -1);
+  return h + 0.25L / h;
+}
+
+// (E - 1) / (E + 1) with E = e^2x, written with e^2x - 1 so that small x keep their digits.
+// Beyond +-5678.22249441322 E would leave the range while the value is 1 to the last place.
+CalcValue Tanh(CalcValue x) {
+  constexpr CalcValue Saturation = 5678.22249441322L;
+  if (x > Saturation) return 1;
+  if (x < -Saturation) return -1;
+  CalcValue m = std::expm1(2 * x);
+  return m / (m + 2);
+}
+
+CalcValue Arsinh(CalcValue x) {
+  if (x == 0) return 0;
+  CalcValue a = fabs(x);
+  CalcValue r = a > 1e10L ? CalcLn2 + std::log(a) : LnOnePlus(a + a * a / (std::sqrt(a * a + 1) + 1));
+  return x < 0 ? -r : r;
+}
+
+// ln(x + sqrt((x - 1)(x + 1))), with its 1 + y form read as such near x = 1.
+CalcValue Arcosh(CalcValue x) {
+  if (!(x > 1)) return x <= 1 ? 0 : x;
+  if (x > 1e10L) return CalcLn2 + std::log(x);
+  return LnOnePlus((x - 1) + std::sqrt((x - 1) * (x + 1)));
+}
+
+CalcValue Artanh(CalcValue x) {
+  if (x == 0) return 0;
+  CalcValue a = fabs(x);
+  CalcValue r = a >= 1 ? 1.1e4932L : LnOnePlus(2 * a / (1 - a)) / 2;
+  return x < 0 ? -r : r;
+}
+
+// Powers, roots and logarithms.
+
+CalcValue SquareRoot(CalcValue x) { return x < 0 ? CalcInvalid() : std::sqrt(x); }
+CalcValue Square(CalcValue x) { return x * x; }
+CalcValue Exponential(CalcValue x) { return CalcExp(x); }
+
+// 10^x = e^(x ln 10), the product kept in two parts.
+CalcValue TenPower(CalcValue x) {
+  if (!std::isfinite(x)) return x;
+  if (fabs(x) > 5000) return x > 0 ? std::numeric_limits<CalcValue>::infinity() : 0;
+  constexpr CalcValue Ln10High = 0x935d8dddaaa8ac17p-62L;
+  constexpr CalcValue Ln10Low = -0xad494ea3e967aeb9p-129L;
+  CalcValue hi, lo;
+  CalcTwoProduct(x, Ln10High, hi, lo);
+  return CalcExpOf(hi, lo + x * Ln10Low);
+}
+
+CalcValue NaturalLog(CalcValue x) { return x <= 0 ? CalcInvalid() : std::log(x); }
+CalcValue CommonLog(CalcValue x) { return x <= 0 ? CalcInvalid() : std::log10(x); }
+
+CalcValue LogBase(CalcValue base, CalcValue x) {
+  if (base <= 0 || x <= 0 || base == 1) return CalcInvalid();
+  return std::log2(x) / std::log2(base);
+}
+
+// a^n by repeated squaring over the bits of n, from the lowest.
+CalcValue WholePower(CalcValue a, uint32_t n) {
+  CalcValue result = 1, power = a;
+  for (;;) {
+    if (n & 1) result *= power;
+    n >>= 1;
+    if (n == 0) return result;
+    power *= power;
+  }
+}
+
+CalcValue Power(CalcValue a, CalcValue b) {
+  if (b == 0) return 1;
+  if (a == 0 && b > 0) return 0;
+  if (std::trunc(b) == b && fabs(b) <= 2147483647) {
+    uint32_t n = uint32_t(fabs(b));
+    CalcValue result = WholePower(a, n);
+    if (b > 0) return result;
+    if (result == 0) return CalcInvalid();  // 0 to a negative power divides by zero
+    // When a^n passes the range its reciprocal is still a tiny number or zero, not a fault.
+    return std::isinf(result) ? WholePower(1 / a, n) : 1 / result;
+  }
+  if (a <= 0) return CalcInvalid();
+  CalcValue hi, lo;
+  CalcTwoProduct(b, std::log(a), hi, lo);
+  if (!std::isfinite(hi)) return hi > 0 ? hi : 0;
+  return CalcExpOf(hi, lo);
+}
+
+// Whole-number functions. Arguments beyond the 32-bit range are refused rather than cut to
+// their low 32 bits, which would quietly compute the function of some other number.
+bool WholeArgument(CalcValue x, int32_t& n) {
+  CalcValue t = std::trunc(x);
+  if (!(t >= -2147483648.0L && t <= 2147483647.0L)) {
+    ReportCalcError();
+    n = 0;
+    return false;
+  }
+  n = int32_t(t);
+  return true;
+}
+
+// A running product that has left the range stays out of it; the loop stops there.
+bool KeepLooping(CalcValue value) {
+  if (!std::isfinite(value)) {
+    ReportCalcFault();
+    return false;
+  }
+  return CalcTakeStep();
+}
+
+CalcValue Factorial(int32_t n) {
+  CalcValue v = 1;
+  for (int32_t k = n; k >= 2 && KeepLooping(v); --k) v *= k;
+  return v;
+}
+
+CalcValue ReciprocalFactorial(int32_t n) {
+  if (n < 0) return 0;
+  CalcValue v = 1;
+  // Once the quotient has reached zero, dividing further cannot change it.
+  for (int32_t k = n; k >= 2 && v != 0 && CalcTakeStep(); --k) v /= k;
+  return v;
+}
+
+CalcValue LogFactorial(int32_t n) {
+  CalcValue sum = 0;
+  for (int32_t k = n; k >= 2 && CalcTakeStep(); --k) sum += std::log(CalcValue(k));
+  return sum;
+}
+
+CalcValue Binomial(int32_t n, int32_t k) {
+  if (n < 0 || k < 0 || k > n) return 0;
+  int32_t m = std::min(k, n - k);
+  CalcValue v = 1;
+  for (int32_t i = 1; i <= m && KeepLooping(v); ++i) {
+    v *= CalcValue(n) - i + 1;
+    v /= i;
+  }
+  return v;
+}
+
+CalcValue LogBinomial(int32_t n, int32_t k) {
+  if (n < 0 || k < 0 || k > n) return 0;
+  int32_t m = std::min(k, n - k);
+  CalcValue sum = 0;
+  for (int32_t i = 1; i <= m && CalcTakeStep(); ++i) sum += std::log((CalcValue(n) - i + 1) / i);
+  return sum;
+}
+
+CalcValue Fibonacci(int32_t n) {
+  CalcValue a = 1, b = 1;
+  for (int32_t i = 1; i < n && KeepLooping(a); ++i) {
+    CalcValue next = a + b;
+    b = a;
+    a = next;
+  }
+  return a;
+}
+
+// Error function: the series below 4, the rational approximation from 4 on.
+constexpr CalcValue SeriesEnd = 4;
+
+// 2 / sqrt(pi) * e^(-a^2) * a * sum over j of (2a^2)^j / (1 * 3 * ... * (2j + 1)).
+CalcValue ErfSeries(CalcValue a) {
+  CalcValue g = 2 * a * a;
+  CalcValue term = 1, sum = 1, j = 1;
+  while (term > 1e-16L) {
+    j += 2;
+    term = term * g / j;
+    sum += term;
+  }
+  CalcValue r = CalcExp(-(a * a)) * sum * a;
+  return 2 * r / std::sqrt(CalcPi);
+}
+
+// erfc of a >= 4 by the rational approximation in t = 1 / (1 + 0.3275911 a).
+CalcValue ErfcApproximation(CalcValue a) {
+  CalcValue t = 1 / (1 + 0.3275911L * a);
+  CalcValue p = t * (0.225836846L + t * (-0.252128668L + t * (1.25969513L + t * (-1.287822453L + t * 0.94064607L))));
+  return 2 / std::sqrt(CalcPi) * CalcExp(-(a * a)) * p;
+}
+
+CalcValue Erfc(CalcValue x) {
+  CalcValue a = fabs(x);
+  if (!(a < SeriesEnd)) {
+    CalcValue tail = ErfcApproximation(a);
+    return x < 0 ? 2 - tail : tail;
+  }
+  CalcValue erf = ErfSeries(a);
+  return 1 - (x < 0 ? -erf : erf);
+}
+
+// 1 - erfc, taken straight from the series where erfc is 1 minus it, so that small arguments
+// keep their digits.
+CalcValue Erf(CalcValue x) {
+  CalcValue a = fabs(x);
+  if (!(a < SeriesEnd)) return 1 - Erfc(x);
+  CalcValue erf = ErfSeries(a);
+  return x < 0 ? -erf : erf;
+}
+
+CalcValue Absolute(CalcValue x) { return fabs(x); }
+CalcValue Signum(CalcValue x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+
+// The argument lists.
+
+// After every fixed argument but the last a "," must follow; either way one character is passed.
+void SkipArgumentSeparator(BytesView text, int32_t& cursor) {
+  if (CalcCharAt(text, cursor) != ',') ReportCalcError();
+  CalcAdvance(cursor);
+}
+
+CalcValue ReadTwoArguments(BytesView text, int32_t& cursor, CalcValue& second) {
+  CalcValue first = ParseExpression(text, cursor);
+  SkipArgumentSeparator(text, cursor);
+  second = ParseExpression(text, cursor);
+  return first;
+}
+
+CalcValue Extreme(BytesView text, int32_t& cursor, bool largest) {
+  CalcValue best = ParseExpression(text, cursor);
+  while (CalcCharAt(text, cursor) == ',') {
+    CalcAdvance(cursor);
+    CalcValue next = ParseExpression(text, cursor);
+    if (largest ? next > best : next < best) best = next;  // a tie keeps the earlier one
+  }
+  return best;
+}
+
+// SUM(lower, upper, term): the term read again for every index, with I holding the index.
+CalcValue Sum(BytesView text, int32_t& cursor) {
+  int32_t lower = 0, upper = 0;
+  WholeArgument(ParseExpression(text, cursor), lower);
+  SkipArgumentSeparator(text, cursor);
+  if (!WholeArgument(ParseExpression(text, cursor), upper)) upper = lower;
+  if (CalcCharAt(text, cursor) != ',') ReportCalcError();
+  if (upper < lower) ReportCalcError();
+  CalcValue& index = LetterVariables['I' - 'A'];
+  CalcValue saved = index;
+  CalcAdvance(cursor);
+  int32_t start = cursor;
+  CalcValue total = 0;
+  // The index is 64-bit so that an upper bound of 2^31 - 1 ends the loop instead of wrapping.
+  int64_t i = lower;
+  do {
+    cursor = start;
+    index = CalcValue(i);
+    total = CalcChecked(total + ParseExpression(text, cursor));
+    ++i;
+  } while (i <= upper && CalcTakeStep());
+  index = saved;
+  return total;
+}
+
+// IF(condition, a, b): both branches are read and computed, whichever is taken.
+CalcValue If(BytesView text, int32_t& cursor) {
+  bool holds = ParseCondition(text, cursor);
+  SkipArgumentSeparator(text, cursor);
+  CalcValue a = ParseExpression(text, cursor);
+  SkipArgumentSeparator(text, cursor);
+  CalcValue b = ParseExpression(text, cursor);
+  return holds ? a : b;
+}
+
+enum class Arguments : uint8_t { One, Two, WholeOne, WholeTwo, Max, Min, Sum, If };
+
+struct Function {
+  const char* Name;
+  Arguments Kind;
+  CalcValue (*One)(CalcValue) = nullptr;
+  CalcValue (*Two)(CalcValue, CalcValue) = nullptr;
+  CalcValue (*WholeOne)(int32_t) = nullptr;
+  CalcValue (*WholeTwo)(int32_t, int32_t) = nullptr;
+};
+
+constexpr Function One(const char* name, CalcValue (*f)(CalcValue)) { return {name, Arguments::One, f}; }
+constexpr Function Two(const char* name, CalcValue (*f)(CalcValue, CalcValue)) {
+  return {name, Arguments::Two, nullptr, f};
+}
+constexpr Function Whole(const char* name, CalcValue (*f)(int32_t)) {
+  return {name, Arguments::WholeOne, nullptr, nullptr, f};
+}
+constexpr Function Whole(const char* name, CalcValue (*f)(int32_t, int32_t)) {
+  return {name, Arguments::WholeTwo, nullptr, nullptr, nullptr, f};
+}
+constexpr Function Special(const char* name, Arguments kind) { return {name, kind}; }
+
+constexpr Function Functions[] = {
+    One("COS", Cosine), One("SIN", Sine), One("TG", Tangent), One("TAN", Tangent), One("CTG", Cotangent),
+    One("COTAN", Cotangent), One("SINC", Sinc),
+
+    One("ARCCOS", Arccos), One("ARCSIN", Arcsin), One("ARCTG", Arctan), One("ARCTAN", Arctan), One("ATN", Arctan),
+    Two("ATAN2", Atan2), Two("ARCTG2", Arctg2),
+
+    One("SH", Sinh), One("SINH", Sinh), One("CH", Cosh), One("COSH", Cosh), One("TH", Tanh), One("TANH", Tanh),
+    One("ARSH", Arsinh), One("ARCSINH", Arsinh), One("ARCH", Arcosh), One("ARCCOSH", Arcosh), One("ARTH", Artanh),
+    One("ARCTANH", Artanh),
+
+    One("SQRT", SquareRoot), One("S", SquareRoot), One("SQR", Square), One("EXP", Exponential),
+    One("E", Exponential), One("DEX", TenPower), One("D", TenPower), One("LN", NaturalLog), One("LG", CommonLog),
+    One("LOG10", CommonLog), Two("LOG", LogBase), Two("POWER", Power), Two("POW", Power), Two("P", Power),
+
+    Whole("FACT", Factorial), Whole("FAC1", ReciprocalFactorial), Whole("FACL", LogFactorial),
+    Whole("C", Binomial), Whole("CLN", LogBinomial), Whole("FIBONACCI", Fibonacci), Whole("FI", Fibonacci),
+
+    One("ERFC", Erfc), One("ERF", Erf), One("ABS", Absolute), One("SGN", Signum),
+
+    Special("MAX", Arguments::Max), Special("MIN", Arguments::Min), Special("SUM", Arguments::Sum),
+    Special("IF", Arguments::If),
+};
+
+const Function* FindFunction(const std::string& name) {
+  for (const Function& f : Functions)
+    if (name == f.Name) return &f;
+  return nullptr;
+}
+
+CalcValue CallFunction(const Function& f, BytesView text, int32_t& cursor) {
+  switch (f.Kind) {
+    case Arguments::One: return f.One(ParseExpression(text, cursor));
+    case Arguments::Two: {
+      CalcValue second;
+      CalcValue first = ReadTwoArguments(text, cursor, second);
+      return f.Two(first, second);
+    }
+    case Arguments::WholeOne: {
+      int32_t n;
+      return WholeArgument(ParseExpression(text, cursor), n) ? f.WholeOne(n) : 0;
+    }
+    case Arguments::WholeTwo: {
+      CalcValue second;
+      CalcValue first = ReadTwoArguments(text, cursor, second);
+      int32_t n, k;
+      bool valid = WholeArgument(first, n);
+      valid = WholeArgument(second, k) && valid;
+      return valid ? f.WholeTwo(n, k) : 0;
+    }
+    case Arguments::Max: return Extreme(text, cursor, true);
+    case Arguments::Min: return Extreme(text, cursor, false);
+    case Arguments::Sum: return Sum(text, cursor);
+    case Arguments::If: return If(text, cursor);
+  }
+  return 0;
+}
+
+struct NamedConstant {
+  const char* Name;
+  CalcValue Value;
+};
+
+// Each is the extended value of the decimal shown; GOLD is computed at each use.
+constexpr NamedConstant Constants[] = {
+    {"PI", CalcPi},       {"AU", 1.496e11L},     {"MS", 1.989e30L},     {"RS", 6.96e8L},
+    {"LS", 3.826e26L},    {"L0", 2.97e28L},      {"CC", 2.997925e8L},   {"GG", 6.67e-11L},
+    {"HH", 6.6262e-34L},  {"ME", 9.10956e-31L},  {"MP", 1.672661e-27L}, {"SB", 5.66956e-8L},
+    {"KK", 1.38062e-23L}, {"RR", 8.3143L},       {"PC", 3.0857e16L},
+};
+
+bool FindConstant(const std::string& name, CalcValue& value) {
+  if (name == "GOLD") {
+    value = (std::sqrt(CalcValue(5)) - 1) / 2;
+    return true;
+  }
+  for (const NamedConstant& c : Constants)
+    if (name == c.Name) {
+      value = c.Value;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+CalcValue ParseName(BytesView text, int32_t& cursor) {
+  if (!CalcIsLetter(CalcCharAt(text, cursor))) {
+    ReportCalcError();
+    return 0;
+  }
+  std::string name(1, char(CalcFold(CalcCharAt(text, cursor))));
+  CalcAdvance(cursor);
+  for (unsigned char c = CalcFold(CalcCharAt(text, cursor)); CalcIsLetter(c) || CalcIsDigit(c);
+       c = CalcFold(CalcCharAt(text, cursor))) {
+    name += char(c);
+    CalcAdvance(cursor);
+  }
+
+  if (CalcCharAt(text, cursor) != '(') {
+    if (name.size() == 1) return LetterVariables[size_t(name[0] - 'A')];
+    CalcValue value;
+    if (FindConstant(name, value)) return value;
+    ReportCalcError();
+    return 0;
+  }
+
+  CalcAdvance(cursor);
+  CalcValue value = 0;
+  if (const Function* f = FindFunction(name))
+    value = CalcChecked(CallFunction(*f, text, cursor));
+  else
+    ReportCalcError();
+  if (CalcCharAt(text, cursor) == ')')
+    CalcAdvance(cursor);
+  else
+    ReportCalcError();
+  return value;
+}
