@@ -66,5 +66,5 @@ void ReportLastError() {
   if (code == 0) code = 10;
   std::string text = Editor.ShellServices->SystemMessageText(code);
   if (text.size() > 255) text.resize(255);
-  Editor.ShellServices->MessageBox(text, AppName, MB_OK | MB_ICONINFORMATION);
+  Editor.ShellServices->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
 }

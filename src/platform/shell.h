@@ -6,26 +6,51 @@
 #include <string>
 #include <string_view>
 
-// Message box styles and answers, as the platform numbers them.
+// Message box styles and answers, as the platform numbers them (windows.h, where it is
+// included, defines the same names as macros with the same values).
+#ifndef MB_OK
 constexpr uint32_t MB_OK = 0x0;
+#endif
+#ifndef MB_OKCANCEL
 constexpr uint32_t MB_OKCANCEL = 0x1;
+#endif
+#ifndef MB_YESNOCANCEL
 constexpr uint32_t MB_YESNOCANCEL = 0x3;
+#endif
+#ifndef MB_YESNO
 constexpr uint32_t MB_YESNO = 0x4;
+#endif
+#ifndef MB_ICONSTOP
 constexpr uint32_t MB_ICONSTOP = 0x10;
+#endif
+#ifndef MB_ICONQUESTION
 constexpr uint32_t MB_ICONQUESTION = 0x20;
+#endif
+#ifndef MB_ICONEXCLAMATION
 constexpr uint32_t MB_ICONEXCLAMATION = 0x30;
+#endif
+#ifndef MB_ICONINFORMATION
 constexpr uint32_t MB_ICONINFORMATION = 0x40;
+#endif
+#ifndef IDOK
 constexpr int IDOK = 1;
+#endif
+#ifndef IDCANCEL
 constexpr int IDCANCEL = 2;
+#endif
+#ifndef IDYES
 constexpr int IDYES = 6;
+#endif
+#ifndef IDNO
 constexpr int IDNO = 7;
+#endif
 
 class Shell {
  public:
   virtual ~Shell() = default;
 
   // A message box owned by the main window; returns the answer (IDOK, IDYES, ...).
-  virtual int MessageBox(std::string_view text, std::string_view caption, uint32_t style) = 0;
+  virtual int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;
   // The platform's last error code and its message text (at most 255 characters).
   virtual uint32_t LastErrorCode() = 0;
   virtual std::string SystemMessageText(uint32_t code) = 0;

@@ -1,6 +1,6 @@
 #include "platform/portable/scripted_shell.h"
 
-int ScriptedShell::MessageBox(std::string_view text, std::string_view caption, uint32_t) {
+int ScriptedShell::ShowMessage(std::string_view text, std::string_view caption, uint32_t) {
   Record("MessageBox(" + std::string(caption) + "): " + std::string(text));
   if (MessageBoxAnswers.empty()) return IDOK;
   int answer = MessageBoxAnswers.front();

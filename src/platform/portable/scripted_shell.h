@@ -12,7 +12,7 @@
 
 class ScriptedShell : public Shell {
  public:
-  int MessageBox(std::string_view text, std::string_view caption, uint32_t style) override;
+  int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
   std::string SystemMessageText(uint32_t code) override;
   bool ClipboardHasText() override;

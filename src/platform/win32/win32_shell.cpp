@@ -1,0 +1,85 @@
+#include "platform/win32/win32_shell.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "core/state.h"
+
+namespace {
+
+HWND MainWindowHandle() { return static_cast<HWND>(Editor.MainWindow); }
+
+std::wstring Widen(const char* utf8) {
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring wide(size_t(n > 0 ? n : 1), L'\0');
+  if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), n);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+// Folder of the program file, ending with a backslash; empty when it cannot be told.
+std::string ProgramFolder() {
+  std::string path(32768, '\0');
+  DWORD n = ::GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int Win32Shell::ShowMessage(std::string_view text, std::string_view caption, uint32_t style) {
+  return ::MessageBoxA(MainWindowHandle(), std::string(text).c_str(), std::string(caption).c_str(), style);
+}
+
+uint32_t Win32Shell::LastErrorCode() { return ::GetLastError(); }
+
+std::string Win32Shell::SystemMessageText(uint32_t code) {
+  // The system allocates, so a long text is not lost to a small buffer; it is cut afterwards.
+  char* buffer = nullptr;
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text;
+  if (n && buffer) text.assign(buffer, n < 255 ? n : 255);
+  if (buffer) ::LocalFree(buffer);
+  return text;
+}
+
+bool Win32Shell::ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_TEXT) != FALSE; }
+
+void Win32Shell::ActivateKeyboardLayout(std::string_view name) {
+  ::LoadKeyboardLayoutA(std::string(name).c_str(), KLF_ACTIVATE);
+}
+
+// One byte per read, so that what follows the 26 stays in the input for the next command.
+int Win32Shell::ReadStandardInputChar() {
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return -1;
+  unsigned char byte = 0;
+  DWORD got = 0;
+  if (!::ReadFile(input, &byte, 1, &got, nullptr))
+    return ::GetLastError() == ERROR_BROKEN_PIPE ? 26 : -1;  // a pipe whose writer has gone: the end
+  return got == 0 ? 26 : byte;
+}
+
+void Win32Shell::OpenHelpIndex() {
+  std::string folder = ProgramFolder();
+  std::string page = folder + HelpFileName;
+  ::ShellExecuteA(MainWindowHandle(), "open", page.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(),
+                  SW_SHOWNORMAL);
+}
+
+// Wide texts, so that the Russian wording shows whatever the ANSI code page is.
+void Win32Shell::ShowAbout() {
+  HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TAVO2));
+  ::ShellAboutW(MainWindowHandle(), Widen("О программе TAVO2#TAVO2 2.96 UMO").c_str(),
+                Widen("Редактор простого текста в кодировках ANSI (1251), OEM (866) и KOI8-R").c_str(), icon);
+}
+
+void Win32Shell::CloseMainWindow() {
+  if (HWND window = MainWindowHandle()) ::SendMessageA(window, WM_CLOSE, 0, 0);
+}
