@@ -97,10 +97,12 @@ e2e_cleanup() {
   exit $code
 }
 
-# Stops the editor this test started (only that process), if it still runs.
+# Stops the editor this test started, if it still runs: its Windows process through its
+# window (a starter such as start.exe may stand between), then the process started here.
 e2e_kill_editor() {
   [ -n "$EDITOR_PID" ] || return 0
   if kill -0 "$EDITOR_PID" 2>/dev/null; then
+    driver terminate >/dev/null 2>&1
     kill "$EDITOR_PID" 2>/dev/null
     local i
     for i in $(seq 1 30); do kill -0 "$EDITOR_PID" 2>/dev/null || break; sleep 0.1; done
@@ -109,7 +111,7 @@ e2e_kill_editor() {
   wait "$EDITOR_PID" 2>/dev/null
   EDITOR_PID=
   EDITOR_XID=
-  # The window of a killed process goes away with it; wait so the next start finds none.
+  # The next start must find no window of this one.
   driver gone 5000 >/dev/null 2>&1 || true
 }
 
@@ -124,9 +126,22 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 # Starts the editor with the given arguments and waits for its window; EDITOR_PID is the
 # process, EDITOR_XID its X window. Fails when the window does not come.
 e2e_start() {
-  [ -z "$EDITOR_PID" ] || fail "e2e_start: an editor started by this test still runs"
+  e2e_launch wine "$TAVO_EXE" "$@"
+}
+
+# The same, started the way a shortcut asks for a maximized or minimized window (the show
+# command in the start-up information): e2e_start_shown max|min ARGS...
+# EDITOR_PID is then start.exe, which waits for the editor and ends with its exit code.
+e2e_start_shown() {
+  local show=$1
+  shift
+  e2e_launch wine start /wait "/$show" "$(winpath "$TAVO_EXE")" "$@"
+}
+
+e2e_launch() {
+  [ -z "$EDITOR_PID" ] || fail "an editor started by this test still runs"
   EDITOR_EXIT_CODE=
-  (cd "$E2E_WORK" && exec wine "$TAVO_EXE" "$@") >>"$E2E_WORK/editor.log" 2>&1 &
+  (cd "$E2E_WORK" && exec "$@") >>"$E2E_WORK/editor.log" 2>&1 &
   EDITOR_PID=$!
   if ! driver wait "$E2E_WINDOW_WAIT_MS" >/dev/null 2>"$E2E_WORK/driver.err"; then
     if ! kill -0 "$EDITOR_PID" 2>/dev/null; then

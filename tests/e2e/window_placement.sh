@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window placement "DEF": stored at exit as 44 bytes of REG_BINARY when "AU" is 1 and the
-# settings key exists, and restored at the next start; never stored otherwise.
+# settings key exists, and restored at the next start; never stored otherwise, and neither
+# applied nor stored when the starter asks for a maximized window.
 . "$(dirname "$0")/lib.sh"
 
 # Moves and resizes the running editor's window as a user would drag it, and prints the
@@ -65,4 +66,13 @@ move_window 200 150 400 300
 e2e_key Escape
 e2e_wait_exit
 expect_eq "DEF after closing with AU 0" "REG_BINARY $data" "$(reg_query_value DEF)"
+
+# 4. "AU" 1, but started maximized: the stored placement is ignored and kept as it was.
+reg_set_dword AU 1
+e2e_start_shown max
+e2e_wait_for "show state when started maximized" maximized state
+e2e_key Escape
+e2e_wait_exit
+expect_eq "exit code when started maximized" 0 "$EDITOR_EXIT_CODE"
+expect_eq "DEF after a maximized start" "REG_BINARY $data" "$(reg_query_value DEF)"
 echo "PASS [$E2E_NAME]"

@@ -267,6 +267,7 @@ void Usage() {
       "  select A B       EM_SETSEL(A, B) in the text control\n"
       "  command N        post WM_COMMAND N to the main window\n"
       "  close            post WM_CLOSE to the main window\n"
+      "  terminate        end the editor's process (exit code 1)\n"
       "  rect             the main window's rectangle: left top right bottom\n"
       "  state            normal, maximized or minimized\n"
       "  xid              the X window of the main window, in decimal\n"
@@ -314,6 +315,14 @@ int main(int argc, char** argv) {
     } else if (verb == "command") {
       long command = ParseNumber(argument("a command number"), "command");
       if (!::PostMessageA(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), 0)) Fail("WM_COMMAND not posted");
+    } else if (verb == "terminate") {
+      // Ends the editor's process from outside, for the clean-up after a failed test.
+      DWORD process = 0;
+      ::GetWindowThreadProcessId(RequireMain(), &process);
+      HANDLE handle = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process);
+      if (!handle || !::TerminateProcess(handle, 1)) Fail("cannot end the editor's process");
+      ::WaitForSingleObject(handle, 10000);
+      ::CloseHandle(handle);
     } else if (verb == "close") {
       if (!::PostMessageA(RequireMain(), WM_CLOSE, 0, 0)) Fail("WM_CLOSE not posted");
     } else if (verb == "rect") {
