@@ -76,8 +76,9 @@ void Win32Shell::OpenHelpIndex() {
 // Wide texts, so that the Russian wording shows whatever the ANSI code page is.
 void Win32Shell::ShowAbout() {
   HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TAVO2));
-  ::ShellAboutW(MainWindowHandle(), Widen("О программе TAVO2#TAVO2 2.96 UMO").c_str(),
-                Widen("Редактор простого текста в кодировках ANSI (1251), OEM (866) и KOI8-R").c_str(), icon);
+  // No "#" in the name: Wine shows it as it stands instead of splitting off the title.
+  ::ShellAboutW(MainWindowHandle(), Widen("TAVO2 2.96 UMO").c_str(),
+                Widen("Текстовый редактор: ANSI (1251), OEM (866), KOI8-R").c_str(), icon);
 }
 
 void Win32Shell::CloseMainWindow() {
