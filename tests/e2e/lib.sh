@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Helpers of the end-to-end tests, sourced by every tests/e2e/*.sh test:
 #   . "$(dirname "$0")/lib.sh"
 # They run the real editor under Wine with the Russian locale on a display of its own (or the
@@ -203,7 +204,7 @@ e2e_wait_exit() {
 # Repeats a driver query until its output is the expected one: keys and posted commands are
 # handled by the editor in its own time. Fails with what it saw last.
 e2e_wait_for() {  # what, expected, driver verbs...
-  local what=$1 expected=$2 got= i
+  local what=$1 expected=$2 got='' i
   shift 2
   for i in $(seq 1 "$E2E_POLL_TRIES"); do
     got=$(driver "$@") || fail "$what: the driver failed"

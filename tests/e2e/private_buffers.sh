@@ -22,4 +22,5 @@ expect_eq "bytes of the text" "${block_hex}0d0a656e64${block_hex}" "$(driver byt
 # Copying with nothing selected empties buffer 3; pasting it then deletes the selection.
 e2e_key ctrl+Home ctrl+alt+3 shift+Right shift+Right ctrl+3
 e2e_wait_for "text after pasting the emptied buffer 3 over two letters" 'ок 42\r\nendБлок 42' text
+note "screenshot: $(e2e_screenshot private-buffers)"
 echo "PASS [$E2E_NAME]"

@@ -16,7 +16,7 @@ move_window() {  # x, y, width, height
 # length, flags, show command, minimized and maximized positions (4 bytes each field), then
 # the normal rectangle.
 placement_rect() {
-  local hex=$1 out= i
+  local hex=$1 out='' i
   for i in 0 1 2 3; do
     local word=${hex:$((56 + 8 * i)):8}
     local le=${word:6:2}${word:4:2}${word:2:2}${word:0:2}
