@@ -34,6 +34,7 @@ fi
 if [ "$tier" = all ] || [ "$tier" = e2e ]; then
   for t in "$ROOT"/tests/e2e/*.sh; do
     [ -f "$t" ] || continue
+    [ "$(basename "$t")" = lib.sh ] && continue
     run_tier "e2e-$(basename "$t" .sh)" bash "$t"
   done
 fi
