@@ -65,13 +65,15 @@ int StreamOne(const char* path, const Rewrite& rewrite) {
     std::fprintf(stderr, "tavo2-cli: cannot read %s: %s\n", path, std::strerror(errno));
     return 1;
   }
-  static std::vector<char> buffer(1 << 20);
+  // Small enough to stay in the cache from read to write; page-aligned, because the kernel's
+  // copies into and out of a misaligned buffer run at a fraction of the speed.
+  alignas(4096) static char buffer[128 << 10];
   bool atWordStart = true;
   int result = 0;
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-    ApplyRewrite(rewrite, buffer.data(), n, &atWordStart);
-    if (std::fwrite(buffer.data(), 1, n, stdout) != n) {
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    ApplyRewrite(rewrite, buffer, n, &atWordStart);
+    if (std::fwrite(buffer, 1, n, stdout) != n) {
       std::fprintf(stderr, "tavo2-cli: cannot write standard output\n");
       result = 1;
       break;
@@ -100,6 +102,9 @@ int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrit
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  // Whole pieces go straight to the file: through the stream's own small buffer they would be
+  // split into writes that straddle pages.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   int result = 0;
   if (files.empty()) result = StreamOne(nullptr, rewrite);
   for (const char* file : files) result |= StreamOne(file, rewrite);

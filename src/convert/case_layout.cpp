@@ -140,14 +140,23 @@ constexpr ByteMap BothWaysMap = MapOf(BothWays);
 constexpr ByteMap EnglishToUkrainianMap = MapOf(EnglishToUkrainian);
 constexpr ByteMap UkrainianIToLatinMap = MapOf(UkrainianIToLatin);
 
-// For title case: 1 for a small letter, 2 for a capital, 0 for everything else.
-constexpr std::array<uint8_t, 256> LetterKinds() {
-  std::array<uint8_t, 256> kinds{};
-  for (size_t i = 0; i < LowerLetters.Size; ++i) kinds[static_cast<uint8_t>(LowerLetters.Data[i])] = 1;
-  for (size_t i = 0; i < UpperLetters.Size; ++i) kinds[static_cast<uint8_t>(UpperLetters.Data[i])] = 2;
-  return kinds;
+// Title case as two maps: what a byte becomes at a word start and inside a word, and whether
+// it is a non-letter (the case change keeps a letter a letter, so the original byte decides).
+struct TitleMaps {
+  std::array<uint8_t, 512> Rewrite{};  // [0x100 * at word start + byte]
+  std::array<uint16_t, 256> Start{};   // 0x100 for a non-letter, else 0
+};
+
+constexpr TitleMaps MakeTitleMaps() {
+  TitleMaps maps;
+  for (int b = 0; b < 256; ++b) {
+    maps.Rewrite[b] = ToLowerMap[b];
+    maps.Rewrite[0x100 + b] = ToUpperMap[b];
+    maps.Start[b] = ToUpperMap[b] == b && ToLowerMap[b] == b ? 0x100 : 0;
+  }
+  return maps;
 }
-constexpr std::array<uint8_t, 256> LetterKind = LetterKinds();
+constexpr TitleMaps Title = MakeTitleMaps();
 
 }  // namespace
 
@@ -185,16 +194,15 @@ const ByteMap* CaseLayoutByteMap(int code) {
 
 bool TitleCase(char* text, size_t count, bool atWordStart) {
   auto* p = reinterpret_cast<unsigned char*>(text);
+  // Each byte's rule depends only on the original byte before it, so there is no chain from
+  // one step to the next.
+  unsigned char before = atWordStart ? ' ' : 'a';
   for (size_t i = 0; i < count; ++i) {
-    uint8_t kind = LetterKind[p[i]];
-    if (atWordStart && kind == 1)
-      p[i] = ToUpperMap[p[i]];
-    else if (!atWordStart && kind == 2)
-      p[i] = ToLowerMap[p[i]];
-    // The case change keeps a letter a letter, so the kind decides the flag.
-    atWordStart = kind == 0;
+    unsigned char b = p[i];
+    p[i] = Title.Rewrite[Title.Start[before] | b];
+    before = b;
   }
-  return atWordStart;
+  return count == 0 ? atWordStart : Title.Start[before] != 0;
 }
 
 bool TransformCaseLayout(int code, char* text, size_t count) {

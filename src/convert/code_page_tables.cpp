@@ -1,5 +1,9 @@
 #include "convert/code_page_tables.h"
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Entries that are not the standard's byte: the result and the source bytes that give it,
@@ -200,8 +204,9 @@ const ByteMap& TableByteMap(int table) {
   return TableMaps[table >= 0 && table < ByteTableCount ? table : ByteTableCount];
 }
 
-void ApplyByteMap(char* bytes, size_t count, const ByteMap& map) {
-  auto* p = reinterpret_cast<unsigned char*>(bytes);
+namespace {
+
+void ApplyByteMapScalar(unsigned char* p, size_t count, const ByteMap& map) {
   // Eight independent lookups per step keep the loads in flight.
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -211,6 +216,64 @@ void ApplyByteMap(char* bytes, size_t count, const ByteMap& map) {
     p[i + 4] = b4, p[i + 5] = b5, p[i + 6] = b6, p[i + 7] = b7;
   }
   for (; i < count; ++i) p[i] = map[p[i]];
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TAVO_BYTE_MAP_AVX2 1
+
+// 32 bytes at a time: the map is cut into sixteen rows of sixteen entries (by the high nibble);
+// each row that is not the identity is one in-register shuffle, blended in where the high
+// nibble selects it. A code-page table changes only the eight upper rows.
+__attribute__((target("avx2"))) void ApplyByteMapAvx2(unsigned char* p, size_t count, const ByteMap& map) {
+  __m256i rows[16];
+  __m256i nibbles[16];
+  int changed = 0;
+  for (int row = 0; row < 16; ++row) {
+    bool identity = true;
+    for (int k = 0; k < 16; ++k) identity = identity && map[row * 16 + k] == row * 16 + k;
+    if (identity) continue;
+    __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + row * 16));
+    rows[changed] = _mm256_broadcastsi128_si256(entries);
+    nibbles[changed] = _mm256_set1_epi8(static_cast<char>(row));
+    ++changed;
+  }
+  const __m256i low4 = _mm256_set1_epi8(0x0F);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i high = _mm256_and_si256(_mm256_srli_epi16(x, 4), low4);
+    __m256i index = _mm256_and_si256(x, low4);
+    __m256i result = x;
+    for (int r = 0; r < changed; ++r) {
+      __m256i looked = _mm256_shuffle_epi8(rows[r], index);
+      result = _mm256_blendv_epi8(result, looked, _mm256_cmpeq_epi8(high, nibbles[r]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
+  }
+  ApplyByteMapScalar(p + i, count - i, map);
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
+}  // namespace
+
+void ApplyByteMap(char* bytes, size_t count, const ByteMap& map) {
+  auto* p = reinterpret_cast<unsigned char*>(bytes);
+#ifdef TAVO_BYTE_MAP_AVX2
+  // Below a few hundred bytes preparing the rows costs more than it saves.
+  if (count >= 256 && HasAvx2()) {
+    ApplyByteMapAvx2(p, count, map);
+    return;
+  }
+#endif
+  ApplyByteMapScalar(p, count, map);
 }
 
 void ApplyTable(char* bytes, size_t count, int table) {

@@ -261,6 +261,37 @@ TEST(ApplyTable, ConvertsOnlyHighBytesThroughTheTable) {
   }
 }
 
+TEST(ApplyByteMap, AgreesWithOneLookupPerByteAtEveryLengthAndOffset) {
+  // Long inputs take the vectorised path, short ones and the tails the plain loop.
+  std::vector<ByteMap> maps;
+  for (int n = 0; n < ByteTableCount; ++n) maps.push_back(TableByteMap(n));
+  maps.push_back(IdentityByteMap());
+  ByteMap reversed, sparse = IdentityByteMap();
+  for (int b = 0; b < 256; ++b) reversed[b] = static_cast<uint8_t>(255 - b);
+  sparse[0x00] = 0x41;
+  sparse[0x7F] = 0xFF;
+  sparse[0x8D] = 'H';
+  maps.push_back(reversed);
+  maps.push_back(sparse);
+  uint32_t seed = 1;
+  std::string input(5000, '\0');
+  for (char& c : input) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  for (const ByteMap& map : maps) {
+    for (size_t offset : {0, 1, 7}) {
+      for (size_t length : {0, 1, 31, 32, 33, 255, 256, 257, 1000, 4096, 4993}) {
+        std::string text = input.substr(offset, length);
+        std::string expected = text;
+        for (char& c : expected) c = static_cast<char>(map[static_cast<uint8_t>(c)]);
+        ApplyByteMap(text.data(), text.size(), map);
+        ASSERT_EQ(text, expected) << "offset " << offset << " length " << length;
+      }
+    }
+  }
+}
+
 TEST(ApplyTable, MacPunctuationWithoutCounterpartGetsLookAlikesNotZeros) {
   std::string text = "\xC7\xC8\xD0\xD1\x80";
   ApplyTable(text, MacToOemNumber);

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Side by side on the same generated Windows-1251 text (200 MB by default):
+#   tavo2-cli convert ansi oem FILE > OUT   against   iconv -f CP1251 -t CP866 FILE > OUT
+#   and against copying the file (cat FILE > OUT); then the in-memory figures of bench_convert.
+# Every figure is the best of RUNS runs with the file in the page cache.
+#
+#   bench/compare_convert.sh            (BUILD=build/bench WORK=/tmp/tavo2-bench SIZE_MB=200 RUNS=3)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build/bench}
+WORK=${WORK:-${TMPDIR:-/tmp}/tavo2-bench}
+SIZE_MB=${SIZE_MB:-200}
+RUNS=${RUNS:-3}
+
+if [ ! -x "$BUILD/tavo2-cli" ] || [ ! -x "$BUILD/bench_convert" ]; then
+  [ -f "$BUILD/build.ninja" ] || cmake --preset bench -B "$BUILD" >/dev/null
+  cmake --build "$BUILD" --target tavo2-cli bench_convert >/dev/null
+fi
+CLI=$BUILD/tavo2-cli
+
+mkdir -p "$WORK"
+DATA=$WORK/text1251-${SIZE_MB}M.txt
+OUT=$WORK/out.txt
+
+# Russian-looking text in the letters both pages share (so iconv converts all of it): words of
+# small and some capital letters with ё, a little Latin and digits, commas, full stops, lines
+# ending in 13, 10. One pseudo-random megabyte, repeated.
+if [ ! -f "$DATA" ] || [ "$(stat -c %s "$DATA")" -ne $((SIZE_MB * 1048576)) ]; then
+  LC_ALL=C awk 'BEGIN {
+    srand(7); n = 0; col = 0
+    while (n < 1048576) {
+      kind = int(rand() * 20); len = 1 + int(rand() * 10)
+      for (i = 0; i < len; i++) {
+        if (kind == 0) c = 48 + int(rand() * 10)
+        else if (kind == 1) c = 97 + int(rand() * 26)
+        else if (i == 0 && rand() < 0.125) c = 192 + int(rand() * 32)
+        else if (rand() < 0.025) c = 184
+        else c = 224 + int(rand() * 32)
+        printf "%c", c
+      }
+      n += len; col += len
+      p = int(rand() * 12)
+      if (p == 0) { printf ","; n++; col++ }
+      if (p == 1) { printf "."; n++; col++ }
+      if (col > 70) { printf "\r\n"; n += 2; col = 0 } else { printf " "; n++; col++ }
+    }
+  }' | head -c 1048576 >"$WORK/chunk.txt"
+  : >"$DATA"
+  for _ in $(seq "$SIZE_MB"); do cat "$WORK/chunk.txt"; done >>"$DATA"
+fi
+cat "$DATA" >/dev/null  # into the page cache
+
+# Best wall time of RUNS runs of a shell command, in seconds. OUT is removed before each run,
+# so that no run pays for truncating the previous output.
+best_of() {
+  local best="" start end t
+  for _ in $(seq "$RUNS"); do
+    rm -f "$OUT"
+    sync "$WORK" 2>/dev/null || true
+    start=$(date +%s%N)
+    bash -c "$1"
+    end=$(date +%s%N)
+    t=$(((end - start) / 1000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+t_cli=$(best_of "'$CLI' convert ansi oem '$DATA' >'$OUT'")
+cp "$OUT" "$WORK/out-cli.txt"
+t_iconv=$(best_of "iconv -f CP1251 -t CP866 '$DATA' >'$OUT'")
+if cmp -s "$OUT" "$WORK/out-cli.txt"; then same="identical"; else same="DIFFERENT"; fi
+t_cat=$(best_of "cat '$DATA' >'$OUT'")
+rm -f "$OUT" "$WORK/out-cli.txt"
+
+row() { awk -v name="$1" -v t="$2" -v mb="$SIZE_MB" 'BEGIN { printf "  %-34s %8.3f s %9.0f MB/s\n", name, t, mb / t }'; }
+echo "convert ansi oem on a ${SIZE_MB} MB Windows-1251 text (best of $RUNS):"
+row "tavo2-cli convert ansi oem" "$t_cli"
+row "iconv -f CP1251 -t CP866" "$t_iconv"
+row "cat FILE > OUT" "$t_cat"
+awk -v c="$t_cli" -v i="$t_iconv" -v k="$t_cat" 'BEGIN {
+  printf "  iconv time / tavo2-cli time:  %.2f  (wanted: at least 3)\n", i / c
+  printf "  tavo2-cli time / cat time:    %.2f  (wanted: at most 2)\n", c / k
+}'
+echo "  tavo2-cli and iconv output: $same"
+echo
+echo "in memory (bench_convert, 16 MB buffer):"
+"$BUILD/bench_convert" --benchmark_min_time=0.5 2>/dev/null | grep '^BM_' |
+  awk '{ printf "  %-40s %s\n", $1, $NF }'
