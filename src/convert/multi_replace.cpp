@@ -165,7 +165,7 @@ ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool
   // A replacement shorter than the pattern shortens the text, so the rule always ends.
   size_t budget = replacement.size() < pattern.size()
                       ? SIZE_MAX
-                      : 16 * (text->size() + replacement.size()) + (size_t(1) << 20);
+                      : 16 * (text->size() + replacement.size()) + (size_t(1) << 16);
   // The matcher reads the original bytes from `text` and the folded ones from `searched`; they
   // are kept until the result is swapped in.
   if (ReplaceByRestartRule(pattern, replacement, match, searched, budget, text, &outcome.Replacements))

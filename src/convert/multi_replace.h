@@ -37,7 +37,7 @@ struct ReplaceOutcome {
 //  - the replacement contains the pattern (after folding): every replacement re-creates it;
 //  - the replacement is at least as long as the pattern and can form the pattern together with
 //    its neighbours, and the restart rule has not settled after rescanning
-//    16 x (text length + replacement length) + 1 MiB bytes of inserted replacements.
+//    16 x (text length + replacement length) + 64 KiB bytes of inserted replacements.
 // Pairs whose replacement is shorter than the pattern always settle and are never cut short.
 ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text);
 

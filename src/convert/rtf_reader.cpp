@@ -160,8 +160,10 @@ class RtfReader {
       case '\'': {
         int high = pos_ < text_.size() ? HexDigit(Byte(pos_)) : -1;
         int low = pos_ + 1 < text_.size() ? HexDigit(Byte(pos_ + 1)) : -1;
-        if (high < 0 || low < 0) return;
-        pos_ += 2;
+        if (high < 0) return;
+        ++pos_;
+        if (low < 0) return;  // an incomplete escape is dropped with its one digit
+        ++pos_;
         Character(static_cast<uint8_t>(high * 16 + low));
         return;
       }

@@ -1,0 +1,102 @@
+// HTML removal, link extraction, escape decoding and line-break completion.
+#include "convert/cleanups.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/code_page_tables.h"
+
+namespace {
+
+#define ANSI(text) Bytes(AnsiBytes(text))
+
+struct Case {
+  const char* Name;
+  Bytes Input, Expected;
+};
+
+TEST(StripHtml, TagsAndEntities) {
+  const Case cases[] = {
+      {"a tag leaves one blank", "a<b>bold</b>c", "a bold c"},
+      {"<br> is a line break", "x<br>y", "x\r\ny"},
+      {"<BR> and its own line break make one", "x<BR>\r\ny", "x\r\ny"},
+      {"<hr> in any case", "x<Hr>y", "x\r\ny"},
+      {"only the exact forms break lines", "x<br/>y", "x y"},
+      {"entities", "Tom &amp; Jerry&nbsp;!", "Tom & Jerry !"},
+      {"quotes", "&QUOT;q&quot;", "\"q\""},
+      {"the search restarts after each replacement", "&amp;amp;", "&"},
+      {"other entities stay", "&#169; &copy;", "&#169; &copy;"},
+      {"decoded brackets form a tag", "&lt;b&gt;x", " x"},
+      {"an unclosed tag swallows the rest", "text <unclosed", "text  "},
+      {"a lone >", "a > b", "a > b"},
+      {"text between tags byte for byte", "<p>a\r\n\tb</p>", " a\r\n\tb "},
+      {"zero bytes are text", Bytes("a\0<i>\0b", 7), Bytes("a\0 \0b", 5)},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, false), c.Expected) << c.Name;
+}
+
+TEST(StripHtml, KeepingLinks) {
+  const Case cases[] = {
+      {"double-quoted address", "<a href=\"page2.htm\" target=_top>site</a>", "page2.htm site "},
+      {"capital HREF", "<A HREF=\"x.htm\">x</A>", "x.htm x "},
+      {"single quotes are not recognised", "<a href='page2.htm'>site</a>", "='page2.htm' site "},
+      {"tags without a link become blanks", "<b>x</b>", " x "},
+      {"an address is not read as a tag again", "<a href=\"a<b\">x</a>", "a<b x "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, true), c.Expected) << c.Name;
+}
+
+TEST(HrefExtract, AddressRules) {
+  struct HrefCase {
+    Bytes Tag;
+    bool Found;
+    Bytes Result;
+  };
+  const HrefCase cases[] = {
+      {"a href=\"page2.htm\" target=\"_blank\"", true, "page2.htm "},
+      {"a hReF=\"x\"", true, "x "},
+      {"a href=page.htm", true, "=page.htm "},
+      {"a href=\"unterminated", true, "unterminated "},
+      {"a href\"x\"y", true, "x "},   // a quote as the first byte is dropped with the rest
+      {"a href=\"", true, " "},
+      {"a href\"", true, "\" "},  // a quote only as the first byte is not taken as one
+      {"a name=top", false, "a name=top"},
+      {"", false, ""},
+  };
+  for (const HrefCase& c : cases) {
+    Bytes tag = c.Tag;
+    EXPECT_EQ(HrefExtract(&tag), c.Found) << c.Tag;
+    EXPECT_EQ(tag, c.Result) << c.Tag;
+  }
+}
+
+TEST(DecodeEscapes, QuotedPrintableAndRtfEscapes) {
+  const Case cases[] = {
+      {"quoted-printable", "=D8=e0", "\xD8\xE0"},
+      {"rtf", "\\'e0\\'e1", ANSI("аб")},
+      {"an escaped equals sign", "=3D", "="},
+      {"a soft line break stays", "=\r\n", "=\r\n"},
+      {"not hexadecimal", "=G1", "=G1"},
+      {"a backslash before an apostrophe goes", "\\'zz", "'zz"},
+      {"an apostrophe in ordinary text", "it'ab", "it\xAB"},
+      {"one digit at the end", "x=4", "x=4"},
+      {"escape at the very end", "x=41", "xA"},
+      {"a backslash at the end", "a\\", "a\\"},
+      {"zero bytes are kept", Bytes("=00a\0b", 6), Bytes("\0a\0b", 4)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.Input), c.Expected) << c.Name;
+}
+
+TEST(CompleteLineBreaks, LoneCarriageReturns) {
+  const Case cases[] = {
+      {"from the example", "a\rb\r\nc\r", "a\r\nb\r\nc\r\n"},
+      {"a lone 10 stays", "a\nb", "a\nb"},
+      {"runs of 13", "\r\r", "\r\n\r\n"},
+      {"10 13", "\n\r", "\n\r\n"},
+      {"zero bytes are kept", Bytes("\r\0", 2), Bytes("\r\n\0", 3)},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompleteLineBreaks(c.Input), c.Expected) << c.Name;
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// ReplaceOccurrences, the pair tables and the built-in transliteration.
+#include "convert/multi_replace.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "convert/code_page_tables.h"
+
+namespace {
+
+#define ANSI(text) Bytes(AnsiBytes(text))
+#define OEM(text) Bytes(OemBytes(text))
+
+// The rule as it reads: find the first occurrence, replace it, search again from the start.
+// Gives up (false) after `maxSteps` replacements or when the text outgrows `maxLength`.
+bool RestartFromStart(const Bytes& pattern, const Bytes& replacement, bool fold, Bytes* text, int maxSteps,
+                      size_t maxLength) {
+  if (pattern.empty()) return true;
+  for (int steps = 0;; ++steps) {
+    Bytes searched = *text;
+    if (fold)
+      for (char& c : searched)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    size_t at = searched.find(pattern);
+    if (at == Bytes::npos) return true;
+    if (steps >= maxSteps || text->size() > maxLength) return false;
+    text->replace(at, pattern.size(), replacement);
+  }
+}
+
+// Every occurrence of the text as it was replaced once, left to right.
+Bytes OnePass(const Bytes& pattern, const Bytes& replacement, const Bytes& text) {
+  Bytes out;
+  size_t pos = 0;
+  for (size_t at; (at = text.find(pattern, pos)) != Bytes::npos; pos = at + pattern.size())
+    out += text.substr(pos, at - pos) + replacement;
+  return out + text.substr(pos);
+}
+
+struct ReplaceCase {
+  const char* Name;
+  Bytes Pattern, Replacement;
+  bool Fold;
+  Bytes Text, Expected;
+  bool SinglePass;
+};
+
+TEST(ReplaceOccurrences, Cases) {
+  const ReplaceCase cases[] = {
+      {"restart finds what a replacement forms", "&AMP;", "&", false, "&AMP;AMP;", "&", false},
+      {"folded search, capital pattern", "&AMP;", "&", true, "x &amp;amp; &Amp;", "x & &", false},
+      {"folding leaves the pattern alone", "&amp;", "&", true, "&amp;", "&amp;", false},
+      {"folding touches only a-z", ANSI("Ж"), "zh", true, ANSI("жЖ"), ANSI("ж") + "zh", false},
+      {"empty pattern has no occurrence", "", "x", false, "abc", "abc", false},
+      {"one byte to many", ANSI("ш"), "sh", false, ANSI("шишка"), "sh" + ANSI("и") + "sh" + ANSI("ка"), false},
+      {"a deletion joins its neighbours", "ab", "", false, "aabbx", "x", false},
+      {"a replacement forms the pattern with the byte before it", "ab", "ba", false, "aab", "baa", false},
+      {"pattern longer than text", "abc", "", false, "ab", "ab", false},
+      {"value holds its key: once per occurrence", "a", "aa", false, "aba", "aabaa", true},
+      {"folded value holds its key", "AB", "xab", true, "ab-AB", "xab-xab", true},
+      {"same pattern and value", "x", "x", false, "xyx", "xyx", true},
+      {"grows without end although the value lacks the key", "ab", "bbaa", false, "aab", "abbaa", true},
+  };
+  for (const ReplaceCase& c : cases) {
+    Bytes text = c.Text;
+    ReplaceOutcome outcome = ReplaceOccurrences(c.Pattern, c.Replacement, c.Fold, &text);
+    EXPECT_EQ(text, c.Expected) << c.Name;
+    EXPECT_EQ(outcome.SinglePass, c.SinglePass) << c.Name;
+  }
+}
+
+// Small alphabets reach every overlap there is; the result must be the restart rule's whenever
+// that rule ends, and the one-pass result exactly when the outcome says so.
+TEST(ReplaceOccurrences, AgreesWithRestartingAtTheStart) {
+  std::mt19937 random(1234);
+  auto word = [&](size_t maxLength, const char* alphabet) {
+    Bytes w(random() % (maxLength + 1), 'a');
+    for (char& c : w) c = alphabet[random() % std::strlen(alphabet)];
+    return w;
+  };
+  int compared = 0, endless = 0, undecided = 0;
+  for (int round = 0; round < 8000; ++round) {
+    bool fold = round % 4 == 0;
+    Bytes pattern = word(3, fold ? "AB" : "ab");
+    if (pattern.empty()) pattern = "a";
+    Bytes replacement = word(5, "abAB");
+    Bytes text = word(14, "abAB");
+    Bytes expected = text;
+    Bytes foldedReplacement = replacement;
+    if (fold)
+      for (char& c : foldedReplacement)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    // A replacement that holds its pattern re-creates it for ever; the rule need not be run.
+    bool ends = foldedReplacement.find(pattern) == Bytes::npos
+                    ? RestartFromStart(pattern, replacement, fold, &expected, 2000, 4000)
+                    : RestartFromStart(pattern, replacement, fold, &expected, 0, 0);  // only without occurrences
+    Bytes actual = text;
+    ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, fold, &actual);
+    std::string what = "pattern " + pattern + " replacement " + replacement + " text " + text;
+    if (!outcome.SinglePass && !ends) {
+      ++undecided;  // settles, but beyond what the plain rule is given here
+      continue;
+    }
+    if (outcome.SinglePass) {
+      Bytes folded = text;
+      if (fold)
+        for (char& c : folded)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      Bytes onePass;
+      size_t pos = 0;
+      for (size_t at; (at = folded.find(pattern, pos)) != Bytes::npos; pos = at + pattern.size())
+        onePass += text.substr(pos, at - pos) + replacement;
+      onePass += text.substr(pos);
+      EXPECT_EQ(actual, onePass) << what;
+      ++endless;
+    } else {
+      EXPECT_EQ(actual, expected) << what;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 4000);
+  EXPECT_GT(endless, 50);
+  EXPECT_LT(undecided, 100);
+}
+
+TEST(ReplaceOccurrences, LongTextsGiveTheSameResultAsTheRule) {
+  // Long enough that a restart after every replacement would be felt, short enough for the rule.
+  Bytes text;
+  for (int i = 0; i < 3000; ++i) text += i % 7 ? "&AMP;" : "AMP;x";
+  Bytes expected = text;
+  ASSERT_TRUE(RestartFromStart("&AMP;", "&", false, &expected, 1 << 30, SIZE_MAX));
+  ReplaceOutcome outcome = ReplaceOccurrences("&AMP;", "&", false, &text);
+  EXPECT_EQ(text, expected);
+  EXPECT_FALSE(outcome.SinglePass);
+}
+
+TEST(ReplaceOccurrences, EndlessGrowthStopsAtTheBudgetAndFallsBackToOnePass) {
+  // "ab" -> "bbaa" forms a new "ab" with every replacement; the rule never ends.
+  Bytes text(2000, 'a');
+  text += 'b';
+  Bytes original = text;
+  ReplaceOutcome outcome = ReplaceOccurrences("ab", "bbaa", false, &text);
+  EXPECT_TRUE(outcome.SinglePass);
+  EXPECT_EQ(outcome.Replacements, 1u);
+  EXPECT_EQ(text, OnePass("ab", "bbaa", original));
+}
+
+// ---- Pair tables ------------------------------------------------------------------------------
+
+struct TableCase {
+  const char* Name;
+  Bytes File;
+  PairList Expected;
+};
+
+TEST(ParsePairTable, LineRules) {
+  const TableCase cases[] = {
+      {"pairs on CR LF lines", ANSI("ш=sh\r\nщ=shch\r\n"), {{ANSI("ш"), "sh"}, {ANSI("щ"), "shch"}}},
+      {"blanks belong to key and value", "x = y", {{"x ", " y"}}},
+      {"a bar in the value is a line break", "br=|\r\nq=a|b", {{"br", "\r\n"}, {"q", "a\r\nb"}}},
+      {"a bar in the key stays", "a|b=c", {{"a|b", "c"}}},
+      {"an empty value", "a=\r\n", {{"a", ""}}},
+      {"the first = divides", "a=b=c", {{"a", "b=c"}}},
+      {"no key, a lone =, no = at all", "=b\r\n=\r\nnothing\r\nk=v", {{"k", "v"}}},
+      {"13 without 10 ends a line", "a=b\rc=d", {{"a", "b"}, {"c", "d"}}},
+      {"10 alone does not", "a=b\nc=d", {{"a", "b\nc=d"}}},
+      {"26 ends the file", "a=b\r\n\x1a" "c=d\r\n", {{"a", "b"}}},
+      {"26 inside a line", "a=b\x1a" "c", {{"a", "b"}}},
+      {"empty lines and an empty file", "\r\n\r\n\r\n", {}},
+  };
+  for (const TableCase& c : cases) {
+    PairList pairs;
+    size_t added = ParsePairTable(c.File, &pairs);
+    EXPECT_EQ(pairs, c.Expected) << c.Name;
+    EXPECT_EQ(added, c.Expected.size()) << c.Name;
+  }
+}
+
+TEST(ParsePairTable, AtMostAHundredPairsOverBothFiles) {
+  auto lines = [](int from, int count) {
+    Bytes file;
+    for (int i = from; i < from + count; ++i) file += "k" + std::to_string(i) + "=v\r\n";
+    return file;
+  };
+  PairList pairs;
+  EXPECT_EQ(ParsePairTable(lines(0, 60), &pairs), 60u);
+  EXPECT_EQ(ParsePairTable(lines(60, 60), &pairs), 40u);
+  ASSERT_EQ(pairs.size(), MaxReplacePairs);
+  EXPECT_EQ(pairs.front().Key, "k0");
+  EXPECT_EQ(pairs.back().Key, "k99");
+  EXPECT_EQ(ParsePairTable("more=pairs", &pairs), 0u);
+}
+
+TEST(PairTableFileNames, ExtensionTableOrMbx) {
+  struct Case {
+    const char* Document;
+    bool Default;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"C:\\Docs\\letter.txt", false, "C:\\Tavo\\.txt.tbl"},
+      {"C:\\Docs\\README", false, "C:\\Tavo\\mbx.tbl"},
+      {"NoName", false, "C:\\Tavo\\mbx.tbl"},
+      {"C:\\Docs\\letter.txt", true, "C:\\Tavo\\mbx.tbl"},
+      {"C:\\Docs\\page.HTM", false, "C:\\Tavo\\.HTM.tbl"},
+  };
+  for (const Case& c : cases) {
+    PairTableNames names = PairTableFileNames("C:\\Tavo\\tavo2.exe", c.Document, c.Default);
+    EXPECT_EQ(names.ExtensionTable, c.Expected) << c.Document;
+    EXPECT_EQ(names.CommonTable, "C:\\Tavo\\all.tbl") << c.Document;
+  }
+}
+
+TEST(LoadPairTableFiles, ReadsInOrderAndSkipsMissingFiles) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tavo2-tables-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const Bytes& bytes) {
+    FILE* f = std::fopen((dir / name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write("mbx.tbl", "a=b\r\n");
+  write("all.tbl", "b=c\r\n");
+  PairList pairs{{"stale", "pair"}};
+  EXPECT_EQ(LoadPairTableFiles({(dir / "missing.tbl").string(), (dir / "mbx.tbl").string(),
+                                (dir / "all.tbl").string()},
+                               &pairs),
+            2u);
+  EXPECT_EQ(pairs, (PairList{{"a", "b"}, {"b", "c"}}));
+  EXPECT_EQ(LoadPairTableFiles({(dir / "missing.tbl").string()}, &pairs), 0u);
+  EXPECT_TRUE(pairs.empty());
+  fs::remove_all(dir);
+}
+
+TEST(ApplyPairs, ForwardAndReversedInListOrder) {
+  const PairList kTranslit = {{ANSI("ш"), "sh"}, {ANSI("и"), "i"}, {ANSI("к"), "k"}, {ANSI("а"), "a"}};
+  struct Case {
+    const char* Name;
+    PairList Pairs;
+    bool Reverse;
+    Bytes Text, Expected;
+  };
+  const Case cases[] = {
+      {"translit forward", kTranslit, false, ANSI("шишка"), "shishka"},
+      {"translit back", kTranslit, true, "shishka", ANSI("шишка")},
+      {"one pair back", {{ANSI("ш"), "sh"}}, true, "shishka", ANSI("ш") + "i" + ANSI("ш") + "ka"},
+      {"bar forward", {{"br", "|"}}, false, "abrc", "a\r\nc"},
+      {"bar back", {{"br", "|"}}, true, "a\r\nb\r\n", "abrbbr"},
+      {"empty value deletes forward", {{"a", ""}}, false, "banana", "bnn"},
+      {"empty value does nothing back", {{"a", ""}}, true, "banana", "banana"},
+      {"chained forward", {{"a", "b"}, {"b", "c"}}, false, "a", "c"},
+      {"reversed keeps the list order", {{"a", "b"}, {"b", "c"}}, true, "c", "b"},
+  };
+  for (const Case& c : cases) {
+    Bytes text = c.Text;
+    PairList pairs;
+    for (const ReplacePair& p : c.Pairs) {
+      Bytes file = p.Key + "=" + p.Value;
+      ParsePairTable(file, &pairs);  // the bar rule applies as it does to a table file
+    }
+    ApplyPairs(pairs, c.Reverse, &text);
+    EXPECT_EQ(text, c.Expected) << c.Name;
+  }
+}
+
+// ---- Transliteration ----------------------------------------------------------------------------
+
+TEST(Transliteration, Alphabet) {
+  EXPECT_EQ(TransliterateOem(OEM("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")),
+            "ABVGDEEZHZIYKLMNOPRSTUFHCCHSHSH'I'EIUIA");
+  EXPECT_EQ(TransliterateOem(OEM("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")),
+            "abvgdeezhziyklmnoprstufhcchshsh'y'eiuia");
+}
+
+TEST(Transliteration, OtherBytesStayAsTheyAre) {
+  for (int b = 0; b < 256; ++b) {
+    bool letter = (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1);
+    if (letter) continue;
+    Bytes one(1, static_cast<char>(b));
+    EXPECT_EQ(TransliterateOem(one), one) << "byte " << b;
+  }
+}
+
+TEST(Transliteration, BlockInTheDocumentsCodePage) {
+  EXPECT_EQ(TransliterateBlock(ANSI("Щука и ёж"), CodePageAnsi), "SHuka i ezh");
+  EXPECT_EQ(TransliterateBlock(ANSI("Ыы"), CodePageAnsi), "Iy");
+  EXPECT_EQ(TransliterateBlock(ANSI("№"), CodePageAnsi), "\xFC");  // the 866 byte of №
+  EXPECT_EQ(TransliterateBlock(OEM("Щука"), CodePageOem), "SHuka");
+  Bytes koi8 = ANSI("Щука");
+  ConvertCodePage(koi8, CodePageAnsi, CodePageKoi8);
+  EXPECT_EQ(TransliterateBlock(koi8, CodePageKoi8), "SHuka");
+  EXPECT_EQ(TransliterateBlock("", CodePageAnsi), "");
+}
+
+}  // namespace
