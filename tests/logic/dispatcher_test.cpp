@@ -176,8 +176,7 @@ TEST_F(Dispatcher, StandardInputUpToTheCharacter26ReplacesTheSelection) {
   text.SetSel(0, 0);
   Run(605);
   EXPECT_EQ(All(), std::string("more<text\xE0\xFF\r\n\x01>"));
-  EXPECT_EQ(shell.CallsStartingWith("ReadStandardInputChar"),
-            (std::vector<std::string>{"ReadStandardInputChar: end"}));
+  EXPECT_EQ(shell.CallsStartingWith("ReadStandardInputChar"), (std::vector<std::string>{"ReadStandardInputChar: end"}));
 }
 
 TEST_F(Dispatcher, StandardInputThatFailsInsertsNothing) {
@@ -226,8 +225,7 @@ TEST(MenuEnabling, RuleTable) {
     EnableSnapshot state;
     bool cut, copy, paste, undo, del, save;
   };
-  auto state = [](bool selectionEmpty, bool clipboard, bool storeEmpty, bool multiLevel, bool canUndo,
-                  bool modified) {
+  auto state = [](bool selectionEmpty, bool clipboard, bool storeEmpty, bool multiLevel, bool canUndo, bool modified) {
     EnableSnapshot s;
     s.SelectionEmpty = selectionEmpty;
     s.ClipboardHasText = clipboard;

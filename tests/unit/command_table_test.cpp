@@ -162,9 +162,9 @@ struct Resources {
   std::optional<std::vector<MenuEntry>> menuBar;  // the popups of the menu bar
   bool haveAccelerators = false;
   struct Accelerator {
-    std::string key;        // a quoted key as "X", or a VK_ name
+    std::string key;  // a quoted key as "X", or a VK_ name
     std::set<std::string> flags;
-    std::string command;    // an id name as written
+    std::string command;  // an id name as written
   };
   std::vector<Accelerator> accelerators;
   std::vector<std::pair<std::string, std::string>> icons;  // id name, file
@@ -401,8 +401,16 @@ const std::map<int, std::string> ExpectedTexts = {
     {9, "&Сохранить\tCtrl+S или F2"},
     {26, "Сохранить &Как ..."},
     {729, "Сохранить с .&bak\tF12"},
-    {900, "-"}, {901, "-"}, {902, "-"}, {903, "-"}, {904, "-"},
-    {905, "-"}, {906, "-"}, {907, "-"}, {908, "-"}, {909, "-"},
+    {900, "-"},
+    {901, "-"},
+    {902, "-"},
+    {903, "-"},
+    {904, "-"},
+    {905, "-"},
+    {906, "-"},
+    {907, "-"},
+    {908, "-"},
+    {909, "-"},
     {44, "В&ыход\tF10,Esc"},
     {4, "&Отмена   \t Ctrl+Z"},
     {1, "&Вырезать  \t Ctrl+X"},
@@ -508,16 +516,16 @@ TEST(MenuBar, ItemTextsAreExactlyTheEditorsOwn) {
 TEST(MenuBar, PopupsAndTheirOrder) {
   ASSERT_TRUE(LoadResources().menuBar);
   const auto& bar = *LoadResources().menuBar;
-  const std::vector<std::string> names = {"&Файл", "&Правка", "В&ыравнивание", "&Другое",
-                                          "&Поиск", "Ко&дировки", "&Шрифт",    "&?"};
+  const std::vector<std::string> names = {"&Файл",  "&Правка",    "В&ыравнивание", "&Другое",
+                                          "&Поиск", "Ко&дировки", "&Шрифт",        "&?"};
   const std::vector<std::vector<int>> order = {
       {7, 8, 38, 9, 26, 729, 0, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909, 0, 44},
       {4, 0, 1, 2, 3, 6, 0, 48, 25, 0, 572, 571, 573, 570, 551, 552, 553, 554, 555, 0, 561, 562, 563, 564, 565},
       {19, 20, 21, 22},
       {11, 39, 0, 37, 45, 0, 43, 0, 24, 23, 10, 15},
       {13, 14, 28},
-      {17,  18,  16, 0,   501, 502, 503, 509, 0,   32,  34,  35,  36,  33,  27,  0,   512, 513,
-       29,  31,  30, 508, 0,   504, 505, 507, 514, 515, 506, 0,   516, 517, 510, 511},
+      {17,  18, 16, 0,  501, 502, 503, 509, 0,   32,  34,  35,  36, 33,  27,  0,   512,
+       513, 29, 31, 30, 508, 0,   504, 505, 507, 514, 515, 506, 0,  516, 517, 510, 511},
       {41, 42, 40, -1, 0, 50, 49, 0, 53},
       {12, 51},
   };
@@ -556,12 +564,21 @@ TEST(MenuBar, ColumnBreaksWithABarAtTheBuffersAndTheWholeTextConversions) {
 // Resource-script key of a key name: letters and digits are quoted capitals (VIRTKEY "a" would
 // be VK_NUMPAD1), the rest virtual-key names.
 std::string ScriptKey(const std::string& name) {
-  static const std::map<std::string, std::string> named = {
-      {"Delete", "VK_DELETE"}, {"Insert", "VK_INSERT"}, {"Backspace", "VK_BACK"},
-      {"Up", "VK_UP"},         {"Down", "VK_DOWN"},     {"Left", "VK_LEFT"},
-      {"Right", "VK_RIGHT"},   {"=", "VK_OEM_PLUS"},    {"[", "VK_OEM_4"},
-      {"]", "VK_OEM_6"},       {"'", "VK_OEM_7"},       {"Numpad-plus", "VK_ADD"},
-      {"Numpad-minus", "VK_SUBTRACT"}, {"Scroll Lock", "VK_SCROLL"}, {"Esc", "VK_ESCAPE"}};
+  static const std::map<std::string, std::string> named = {{"Delete", "VK_DELETE"},
+                                                           {"Insert", "VK_INSERT"},
+                                                           {"Backspace", "VK_BACK"},
+                                                           {"Up", "VK_UP"},
+                                                           {"Down", "VK_DOWN"},
+                                                           {"Left", "VK_LEFT"},
+                                                           {"Right", "VK_RIGHT"},
+                                                           {"=", "VK_OEM_PLUS"},
+                                                           {"[", "VK_OEM_4"},
+                                                           {"]", "VK_OEM_6"},
+                                                           {"'", "VK_OEM_7"},
+                                                           {"Numpad-plus", "VK_ADD"},
+                                                           {"Numpad-minus", "VK_SUBTRACT"},
+                                                           {"Scroll Lock", "VK_SCROLL"},
+                                                           {"Esc", "VK_ESCAPE"}};
   auto found = named.find(name);
   if (found != named.end()) return found->second;
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return "\"" + name + "\"";
@@ -578,26 +595,83 @@ struct ExpectedKey {
 
 // The 77 entries in table order.
 const std::vector<ExpectedKey> ExpectedKeys = {
-    {"Ctrl+X", 1},          {"Shift+Delete", 1},     {"Ctrl+C", 2},         {"Ctrl+Insert", 2},
-    {"Ctrl+V", 3},          {"Shift+Insert", 3},     {"Ctrl+Z", 4},         {"Alt+Backspace", 4},
-    {"Ctrl+O", 8},          {"Ctrl+S", 9},           {"F2", 9},             {"F12", 729},
-    {"Ctrl+W", 25},         {"Alt+=", 570},          {"F9", 571},           {"F8", 572},
-    {"F11", 573},           {"Ctrl+Alt+1", 551},     {"Ctrl+Alt+2", 552},   {"Ctrl+Alt+3", 553},
-    {"Ctrl+Alt+4", 554},    {"Ctrl+Alt+5", 555},     {"Ctrl+1", 561},       {"Ctrl+2", 562},
-    {"Ctrl+3", 563},        {"Ctrl+4", 564},         {"Ctrl+5", 565},       {"Ctrl+Alt+6", 561},
-    {"F1", 12},             {"Ctrl+F", 13},          {"F7", 13},            {"Ctrl+H", 14},
-    {"Ctrl+F7", 14},        {"F3", 28},              {"Ctrl+H", 53},        {"Ctrl+Numpad-plus", 49},
-    {"Ctrl+Alt+=", 49},     {"Ctrl+Numpad-minus", 50}, {"Ctrl+Numpad-plus", 50}, {"Shift+F2", 16},
-    {"Ctrl+F2", 17},        {"Alt+F2", 18},          {"Alt+W", 100},        {"Ctrl+J", 19},
-    {"Alt+C", 20},          {"Ctrl+L", 21},          {"Ctrl+R", 22},        {"Alt+1", 501},
-    {"Alt+Up", 501},        {"Alt+2", 502},          {"Alt+Down", 502},     {"Alt+3", 503},
-    {"Ctrl+[", 504},        {"Ctrl+]", 505},         {"Alt+]", 506},        {"Ctrl+'", 507},
-    {"Alt+8", 508},         {"Alt+M", 510},          {"Ctrl+M", 511},       {"Alt+T", 516},
-    {"Ctrl+T", 517},        {"Alt+U", 514},          {"Alt+[", 603},        {"Alt+'", 604},
-    {"Scroll Lock", 605},   {"Ctrl+Alt+Down", 200},  {"Ctrl+Alt+Up", 201},  {"Ctrl+Alt+Left", 202},
-    {"Ctrl+Alt+Right", 203}, {"Shift+Ctrl+Alt+Down", 204}, {"Shift+Ctrl+Alt+Up", 205},
-    {"Shift+Ctrl+Alt+Left", 206}, {"Shift+Ctrl+Alt+Right", 207},
-    {"F4", 0, "SC_MAXIMIZE"}, {"F5", 0, "SC_RESTORE"}, {"Esc", 0, "SC_CLOSE"}, {"F10", 0, "SC_CLOSE"},
+    {"Ctrl+X", 1},
+    {"Shift+Delete", 1},
+    {"Ctrl+C", 2},
+    {"Ctrl+Insert", 2},
+    {"Ctrl+V", 3},
+    {"Shift+Insert", 3},
+    {"Ctrl+Z", 4},
+    {"Alt+Backspace", 4},
+    {"Ctrl+O", 8},
+    {"Ctrl+S", 9},
+    {"F2", 9},
+    {"F12", 729},
+    {"Ctrl+W", 25},
+    {"Alt+=", 570},
+    {"F9", 571},
+    {"F8", 572},
+    {"F11", 573},
+    {"Ctrl+Alt+1", 551},
+    {"Ctrl+Alt+2", 552},
+    {"Ctrl+Alt+3", 553},
+    {"Ctrl+Alt+4", 554},
+    {"Ctrl+Alt+5", 555},
+    {"Ctrl+1", 561},
+    {"Ctrl+2", 562},
+    {"Ctrl+3", 563},
+    {"Ctrl+4", 564},
+    {"Ctrl+5", 565},
+    {"Ctrl+Alt+6", 561},
+    {"F1", 12},
+    {"Ctrl+F", 13},
+    {"F7", 13},
+    {"Ctrl+H", 14},
+    {"Ctrl+F7", 14},
+    {"F3", 28},
+    {"Ctrl+H", 53},
+    {"Ctrl+Numpad-plus", 49},
+    {"Ctrl+Alt+=", 49},
+    {"Ctrl+Numpad-minus", 50},
+    {"Ctrl+Numpad-plus", 50},
+    {"Shift+F2", 16},
+    {"Ctrl+F2", 17},
+    {"Alt+F2", 18},
+    {"Alt+W", 100},
+    {"Ctrl+J", 19},
+    {"Alt+C", 20},
+    {"Ctrl+L", 21},
+    {"Ctrl+R", 22},
+    {"Alt+1", 501},
+    {"Alt+Up", 501},
+    {"Alt+2", 502},
+    {"Alt+Down", 502},
+    {"Alt+3", 503},
+    {"Ctrl+[", 504},
+    {"Ctrl+]", 505},
+    {"Alt+]", 506},
+    {"Ctrl+'", 507},
+    {"Alt+8", 508},
+    {"Alt+M", 510},
+    {"Ctrl+M", 511},
+    {"Alt+T", 516},
+    {"Ctrl+T", 517},
+    {"Alt+U", 514},
+    {"Alt+[", 603},
+    {"Alt+'", 604},
+    {"Scroll Lock", 605},
+    {"Ctrl+Alt+Down", 200},
+    {"Ctrl+Alt+Up", 201},
+    {"Ctrl+Alt+Left", 202},
+    {"Ctrl+Alt+Right", 203},
+    {"Shift+Ctrl+Alt+Down", 204},
+    {"Shift+Ctrl+Alt+Up", 205},
+    {"Shift+Ctrl+Alt+Left", 206},
+    {"Shift+Ctrl+Alt+Right", 207},
+    {"F4", 0, "SC_MAXIMIZE"},
+    {"F5", 0, "SC_RESTORE"},
+    {"Esc", 0, "SC_CLOSE"},
+    {"F10", 0, "SC_CLOSE"},
 };
 
 // A key name as the script's key and modifier flags ("Ctrl+Alt+=" is Ctrl, Alt and "=").

@@ -41,8 +41,9 @@ uint32_t Win32Shell::LastErrorCode() { return ::GetLastError(); }
 std::string Win32Shell::SystemMessageText(uint32_t code) {
   // The system allocates, so a long text is not lost to a small buffer; it is cut afterwards.
   char* buffer = nullptr;
-  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  DWORD n =
+      ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
   std::string text;
   if (n && buffer) text.assign(buffer, n < 255 ? n : 255);
   if (buffer) ::LocalFree(buffer);
