@@ -29,6 +29,7 @@ struct Rewrite {
 struct Arguments {
   std::vector<const char*> Operands;
   bool InPlace = false;
+  bool Help = false;
 };
 
 // Options may stand anywhere before "--"; "-" is an operand (standard input).
@@ -40,6 +41,8 @@ bool ParseArguments(const char* command, int argc, char** argv, Arguments* out) 
       optionsEnded = true;
     } else if (!optionsEnded && std::strcmp(arg, "--in-place") == 0) {
       out->InPlace = true;
+    } else if (!optionsEnded && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
+      out->Help = true;
     } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
       UsageError("%s: unknown option '%s'", command, arg);
       return false;
@@ -140,15 +143,18 @@ constexpr Choice CodePageChoices[] = {
     {"ansi", CodePageAnsi}, {"oem", CodePageOem}, {"koi8", CodePageKoi8}, {"iso", CodePageIso}, {"mac", CodePageMac},
 };
 
-// Parses the arguments and the `fixed` leading operands; the rest are the files.
-bool Prepare(const char* command, int argc, char** argv, size_t fixed, Arguments* args) {
-  if (!ParseArguments(command, argc, argv, args)) return false;
-  if (args->Operands.size() < fixed) {
-    const CliCommand* self = FindCliCommand(command);
-    UsageError("%s: missing arguments (usage: %s %s)", command, command, self ? self->Usage : "");
-    return false;
+// Parses the arguments and checks for the `fixed` leading operands (the rest are the files).
+// Returns -1 to go on, or the exit code: 0 after --help, 2 after a usage message.
+int Prepare(const char* command, int argc, char** argv, size_t fixed, Arguments* args) {
+  if (!ParseArguments(command, argc, argv, args)) return 2;
+  const CliCommand* self = FindCliCommand(command);
+  const char* usage = self ? self->Usage : "";
+  if (args->Help) {
+    std::printf("usage: tavo2-cli %s %s\n", command, usage);
+    return 0;
   }
-  return true;
+  if (args->Operands.size() < fixed) return UsageError("%s: missing arguments (usage: %s %s)", command, command, usage);
+  return -1;
 }
 
 std::vector<const char*> Files(const Arguments& args, size_t fixed) {
@@ -157,7 +163,7 @@ std::vector<const char*> Files(const Arguments& args, size_t fixed) {
 
 int RunConvert(int argc, char** argv) {
   Arguments args;
-  if (!Prepare("convert", argc, argv, 2, &args)) return 2;
+  if (int exit = Prepare("convert", argc, argv, 2, &args); exit >= 0) return exit;
   int from = Choose("convert", "code page", args.Operands[0], CodePageChoices);
   if (from < 0) return 2;
   int to = Choose("convert", "code page", args.Operands[1], CodePageChoices);
@@ -174,7 +180,7 @@ int RunConvert(int argc, char** argv) {
 
 int RunFido(int argc, char** argv) {
   Arguments args;
-  if (!Prepare("fido", argc, argv, 1, &args)) return 2;
+  if (int exit = Prepare("fido", argc, argv, 1, &args); exit >= 0) return exit;
   int from = Choose("fido", "code page", args.Operands[0], CodePageChoices);
   if (from < 0) return 2;
   Rewrite rewrite;
@@ -188,7 +194,7 @@ int RunFido(int argc, char** argv) {
 
 int RunKoi8Retype(int argc, char** argv) {
   Arguments args;
-  if (!Prepare("koi8-retype", argc, argv, 0, &args)) return 2;
+  if (int exit = Prepare("koi8-retype", argc, argv, 0, &args); exit >= 0) return exit;
   Rewrite rewrite;
   rewrite.Map = RetypeMap(Koi8RetypeFrom, Koi8RetypeTo);
   return RunRewrite(Files(args, 0), args.InPlace, rewrite);
@@ -197,7 +203,7 @@ int RunKoi8Retype(int argc, char** argv) {
 int RunCaseOrRetype(const char* command, const char* what, int argc, char** argv, const Choice* begin,
                     const Choice* end) {
   Arguments args;
-  if (!Prepare(command, argc, argv, 1, &args)) return 2;
+  if (int exit = Prepare(command, argc, argv, 1, &args); exit >= 0) return exit;
   int code = Choose(command, what, args.Operands[0], begin, end);
   if (code < 0) return 2;
   Rewrite rewrite;
@@ -212,7 +218,7 @@ constexpr Choice CaseChoices[] = {
     {"upper", UpperCaseCode}, {"lower", LowerCaseCode}, {"swap", SwapCaseCode}, {"title", TitleCaseCode}};
 
 constexpr Choice RetypeChoices[] = {
-    {"en-ru", EnglishToRussianCode}, {"ru-en", RussianToEnglishCode},     {"both", BothWaysCode},
+    {"en-ru", EnglishToRussianCode},   {"ru-en", RussianToEnglishCode},     {"both", BothWaysCode},
     {"en-uk", EnglishToUkrainianCode}, {"ru-uk", RussianUkrainianSwapCode}, {"uk-i", UkrainianIToLatinCode},
 };
 
@@ -230,12 +236,10 @@ const CliRegistration ConvertRegistration{
 const CliRegistration FidoRegistration{
     {"fido", "FROM [--in-place] [FILE...]  to 866 with Latin H and p for Н and р", RunFido}};
 const CliRegistration Koi8RetypeRegistration{
-    {"koi8-retype", "[--in-place] [FILE...]  KOI8-R letters read as Windows-1251 back to Windows-1251",
-     RunKoi8Retype}};
+    {"koi8-retype", "[--in-place] [FILE...]  KOI8-R letters read as Windows-1251 back to Windows-1251", RunKoi8Retype}};
 const CliRegistration CaseRegistration{
     {"case", "upper|lower|swap|title [--in-place] [FILE...]  case of Windows-1251 text", RunCase}};
 const CliRegistration RetypeRegistration{
-    {"retype", "en-ru|ru-en|both|en-uk|ru-uk|uk-i [--in-place] [FILE...]  text typed in the wrong layout",
-     RunRetype}};
+    {"retype", "en-ru|ru-en|both|en-uk|ru-uk|uk-i [--in-place] [FILE...]  text typed in the wrong layout", RunRetype}};
 
 }  // namespace

@@ -33,9 +33,7 @@ constexpr size_t IndexOf(BytesView text, char c) {
 
 constexpr PairList Pairs(BytesView from, BytesView to) { return Append(PairList{}, from, to); }
 
-constexpr PairList Append(PairList list, const PairList& more) {
-  return Append(list, more.FromView(), more.ToView());
-}
+constexpr PairList Append(PairList list, const PairList& more) { return Append(list, more.FromView(), more.ToView()); }
 
 // The list without the pairs whose source is one of `dropped`; each must be there once.
 constexpr PairList WithoutSources(const PairList& list, BytesView dropped) {
@@ -90,18 +88,16 @@ constexpr PairList RussianToEnglish =
 
 // English typed for Ukrainian: six keys carry Ukrainian letters, and the Russian-only letters
 // become the Ukrainian letters on their keys.
-constexpr PairList EnglishToUkrainian =
-    Append(WithTargets(LayoutPairs, AnsiBytes("}S\"]s'"), AnsiBytes("ЇІЄїіє")), AnsiBytes("ыЫъЪэЭёЁ"),
-           AnsiBytes("іІїЇєЄґҐ"));
+constexpr PairList EnglishToUkrainian = Append(WithTargets(LayoutPairs, AnsiBytes("}S\"]s'"), AnsiBytes("ЇІЄїіє")),
+                                               AnsiBytes("ыЫъЪэЭёЁ"), AnsiBytes("іІїЇєЄґҐ"));
 
 // Both ways at once: English-to-Russian first, so ! " ? / stand in both halves and convert by
 // it; the pairs that would only undo the first half (\ and the punctuation keys) are dropped.
-constexpr PairList BothWays = Append(WithoutSources(LayoutPairs, AnsiBytes("\\")),
-                                     WithoutSources(RussianToEnglish, AnsiBytes(";%:,\\.")));
+constexpr PairList BothWays =
+    Append(WithoutSources(LayoutPairs, AnsiBytes("\\")), WithoutSources(RussianToEnglish, AnsiBytes(";%:,\\.")));
 
 // Letters that share a key in the Russian and Ukrainian layouts, exchanged both ways.
-constexpr PairList RussianUkrainianSwap =
-    Pairs(AnsiBytes("ёыэЁЫЭієїґІЄЇҐъЪ"), AnsiBytes("ґієҐІЄыэъёЫЭЪЁїЇ"));
+constexpr PairList RussianUkrainianSwap = Pairs(AnsiBytes("ёыэЁЫЭієїґІЄЇҐъЪ"), AnsiBytes("ґієҐІЄыэъёЫЭЪЁїЇ"));
 
 constexpr PairList ToUpper = Pairs(LowerLetters, UpperLetters);
 constexpr PairList ToLower = Pairs(UpperLetters, LowerLetters);
@@ -115,16 +111,26 @@ static_assert(EnglishToRussian.Size == 85 && RussianToEnglish.Size == 83 && Engl
 
 const PairList* ListOf(int code) {
   switch (code) {
-    case RussianUkrainianSwapCode: return &RussianUkrainianSwap;
-    case UpperCaseCode: return &ToUpper;
-    case LowerCaseCode: return &ToLower;
-    case SwapCaseCode: return &SwapCase;
-    case EnglishToRussianCode: return &EnglishToRussian;
-    case RussianToEnglishCode: return &RussianToEnglish;
-    case BothWaysCode: return &BothWays;
-    case EnglishToUkrainianCode: return &EnglishToUkrainian;
-    case UkrainianIToLatinCode: return &UkrainianIToLatin;
-    default: return nullptr;
+    case RussianUkrainianSwapCode:
+      return &RussianUkrainianSwap;
+    case UpperCaseCode:
+      return &ToUpper;
+    case LowerCaseCode:
+      return &ToLower;
+    case SwapCaseCode:
+      return &SwapCase;
+    case EnglishToRussianCode:
+      return &EnglishToRussian;
+    case RussianToEnglishCode:
+      return &RussianToEnglish;
+    case BothWaysCode:
+      return &BothWays;
+    case EnglishToUkrainianCode:
+      return &EnglishToUkrainian;
+    case UkrainianIToLatinCode:
+      return &UkrainianIToLatin;
+    default:
+      return nullptr;
   }
 }
 
@@ -164,10 +170,14 @@ bool IsCaseLayoutCode(int code) { return code == TitleCaseCode || ListOf(code) !
 
 CaseLayoutPreparation CaseLayoutPreparationFor(int code) {
   switch (code) {
-    case EnglishToRussianCode: return {RussianKeyboardLayout, true};
-    case RussianToEnglishCode: return {EnglishKeyboardLayout, false};
-    case EnglishToUkrainianCode: return {UkrainianKeyboardLayout, true};
-    default: return {};
+    case EnglishToRussianCode:
+      return {RussianKeyboardLayout, true};
+    case RussianToEnglishCode:
+      return {EnglishKeyboardLayout, false};
+    case EnglishToUkrainianCode:
+      return {UkrainianKeyboardLayout, true};
+    default:
+      return {};
   }
 }
 
@@ -179,16 +189,26 @@ RetypeList CaseLayoutList(int code) {
 
 const ByteMap* CaseLayoutByteMap(int code) {
   switch (code) {
-    case RussianUkrainianSwapCode: return &RussianUkrainianSwapMap;
-    case UpperCaseCode: return &ToUpperMap;
-    case LowerCaseCode: return &ToLowerMap;
-    case SwapCaseCode: return &SwapCaseMap;
-    case EnglishToRussianCode: return &EnglishToRussianMap;
-    case RussianToEnglishCode: return &RussianToEnglishMap;
-    case BothWaysCode: return &BothWaysMap;
-    case EnglishToUkrainianCode: return &EnglishToUkrainianMap;
-    case UkrainianIToLatinCode: return &UkrainianIToLatinMap;
-    default: return nullptr;
+    case RussianUkrainianSwapCode:
+      return &RussianUkrainianSwapMap;
+    case UpperCaseCode:
+      return &ToUpperMap;
+    case LowerCaseCode:
+      return &ToLowerMap;
+    case SwapCaseCode:
+      return &SwapCaseMap;
+    case EnglishToRussianCode:
+      return &EnglishToRussianMap;
+    case RussianToEnglishCode:
+      return &RussianToEnglishMap;
+    case BothWaysCode:
+      return &BothWaysMap;
+    case EnglishToUkrainianCode:
+      return &EnglishToUkrainianMap;
+    case UkrainianIToLatinCode:
+      return &UkrainianIToLatinMap;
+    default:
+      return nullptr;
   }
 }
 

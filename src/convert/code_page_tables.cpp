@@ -105,8 +105,7 @@ constexpr Replacement AnsiToOemReplacements[] = {
 
 // The Ukrainian and Belarusian letters and two signs of 866 that KOI8-R lacks.
 constexpr Replacement OemToKoi8Replacements[] = {
-    {0x45, "F2"}, {0x65, "F3"}, {0x49, "F4"}, {0x69, "F5"},
-    {0x59, "F6"}, {0x79, "F7"}, {0x4E, "FC"}, {0xBF, "FD"},
+    {0x45, "F2"}, {0x65, "F3"}, {0x49, "F4"}, {0x69, "F5"}, {0x59, "F6"}, {0x79, "F7"}, {0x4E, "FC"}, {0xBF, "FD"},
 };
 
 // The mathematical signs of KOI8-R that 866 lacks.
@@ -142,9 +141,9 @@ constexpr ByteMap MacToOemMap() {
 }
 
 constexpr ByteMap TableMaps[ByteTableCount + 1] = {
-    FullMap(OemToAnsiValues), FullMap(AnsiToOemValues), FullMap(OemToKoi8Values), FullMap(Koi8ToOemValues),
-    FullMap(OemToMacValues),  MacToOemMap(),            FullMap(OemToIsoValues),  FullMap(IsoToOemValues),
-    IdentityByteMap(),
+    FullMap(OemToAnsiValues), FullMap(AnsiToOemValues), FullMap(OemToKoi8Values),
+    FullMap(Koi8ToOemValues), FullMap(OemToMacValues),  MacToOemMap(),
+    FullMap(OemToIsoValues),  FullMap(IsoToOemValues),  IdentityByteMap(),
 };
 
 constexpr ByteMap FidoMap() {

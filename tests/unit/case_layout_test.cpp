@@ -53,8 +53,8 @@ TEST(CaseLayout, Examples) {
   for (const Example& e : examples) EXPECT_EQ(Transformed(e.Code, e.Input), e.Expected) << "code " << e.Code;
 }
 
-const int LayoutCodes[] = {RussianUkrainianSwapCode, EnglishToRussianCode, RussianToEnglishCode,
-                           BothWaysCode,             EnglishToUkrainianCode, UkrainianIToLatinCode};
+const int LayoutCodes[] = {RussianUkrainianSwapCode, EnglishToRussianCode, RussianToEnglishCode, BothWaysCode,
+                           EnglishToUkrainianCode,   UkrainianIToLatinCode};
 const int AllCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 15};
 
 TEST(CaseLayout, DigitsSpaceAndUnsharedKeysNeverChange) {
@@ -133,10 +133,14 @@ TEST(CaseLayout, PreparationTellsTheCallerLayoutAndMode) {
     bool Ansi;
   };
   const Case cases[] = {
-      {EnglishToRussianCode, "00000419", true}, {RussianToEnglishCode, "00000409", false},
-      {EnglishToUkrainianCode, "00000422", true}, {BothWaysCode, nullptr, false},
-      {RussianUkrainianSwapCode, nullptr, false}, {UpperCaseCode, nullptr, false},
-      {TitleCaseCode, nullptr, false},           {UkrainianIToLatinCode, nullptr, false},
+      {EnglishToRussianCode, "00000419", true},
+      {RussianToEnglishCode, "00000409", false},
+      {EnglishToUkrainianCode, "00000422", true},
+      {BothWaysCode, nullptr, false},
+      {RussianUkrainianSwapCode, nullptr, false},
+      {UpperCaseCode, nullptr, false},
+      {TitleCaseCode, nullptr, false},
+      {UkrainianIToLatinCode, nullptr, false},
   };
   for (const Case& c : cases) {
     CaseLayoutPreparation p = CaseLayoutPreparationFor(c.Code);

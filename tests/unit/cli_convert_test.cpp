@@ -218,6 +218,15 @@ TEST_F(CliConvert, WrongUseIsOneLineOnStandardErrorAndExitTwo) {
   EXPECT_EQ(ReadFile(dir_ / "a.txt"), "abc");
 }
 
+TEST_F(CliConvert, HelpPrintsTheUsageAndConvertsNothing) {
+  for (const char* command : {"convert", "fido", "koi8-retype", "case", "retype"}) {
+    Result r = Run(std::string(command) + " --help", "input");
+    EXPECT_EQ(r.Exit, 0) << command;
+    EXPECT_EQ(r.Out.rfind(std::string("usage: tavo2-cli ") + command + " ", 0), 0u) << r.Out;
+    EXPECT_EQ(r.Out.find("input"), std::string::npos) << command;
+  }
+}
+
 TEST_F(CliConvert, DoubleDashEndsOptions) {
   WriteFile(dir_ / "--in-place", "x");
   Result r = Run("case upper -- --in-place");

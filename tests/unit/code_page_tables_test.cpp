@@ -193,7 +193,9 @@ TEST(ByteTables, EveryOtherEntryIsAListedReplacement) {
   }
 }
 
-bool SharedCharacter(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451 || c == 0x2116 || c == 0xA0; }
+bool SharedCharacter(char32_t c) {
+  return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451 || c == 0x2116 || c == 0xA0;
+}
 
 TEST(ByteTables, IsoAndMacTablesConvertOnlyTheSharedCharacters) {
   struct Case {
@@ -395,11 +397,11 @@ TEST(RetypeCharacters, FirstMatchWinsAndEachByteIsLookedUpOnce) {
     std::string Text, From, To, Expected;
   };
   const Case cases[] = {
-      {"abc", "ab", "bc", "bcc"},            // replaced bytes are not looked up again
-      {"aaa", "aa", "xy", "xxx"},            // the first occurrence decides
-      {"hello", "", "", "hello"},            // empty lists change nothing
-      {"", "a", "b", ""},                    // empty text
-      {"abc", "abc", "x", "xbc"},            // the longer list's extra bytes are ignored
+      {"abc", "ab", "bc", "bcc"},  // replaced bytes are not looked up again
+      {"aaa", "aa", "xy", "xxx"},  // the first occurrence decides
+      {"hello", "", "", "hello"},  // empty lists change nothing
+      {"", "a", "b", ""},          // empty text
+      {"abc", "abc", "x", "xbc"},  // the longer list's extra bytes are ignored
       {std::string("\0\xFF", 2), std::string("\0", 1), "\xFF", "\xFF\xFF"},  // every byte value counts
   };
   for (const Case& c : cases) {
@@ -431,8 +433,7 @@ TEST(Koi8Retyping, LettersBecomeTheirWindows1251Letters) {
 TEST(ReadableBytes, EncodeAsIconvDoes) {
   constexpr auto ansi = AnsiBytes("Съешь же ещё этих мягких булок — «№ 5»");
   constexpr auto oem = OemBytes("Съешь же ещё этих ░▒▓ булок № 5");
-  EXPECT_EQ(std::string(ansi.View()),
-            Iconv("UTF-8", "CP1251", "Съешь же ещё этих мягких булок — «№ 5»").value());
+  EXPECT_EQ(std::string(ansi.View()), Iconv("UTF-8", "CP1251", "Съешь же ещё этих мягких булок — «№ 5»").value());
   EXPECT_EQ(std::string(oem.View()), Iconv("UTF-8", "CP866", "Съешь же ещё этих ░▒▓ булок № 5").value());
 }
 
