@@ -1,0 +1,184 @@
+// tavo2-cli multireplace, translit, strip-html, rtf, unescape, breaks and format, run as a user
+// runs them: the built program with files, standard input and --in-place.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "convert/code_page_tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#define ANSI(text) std::string(AnsiBytes(text))
+#define OEM(text) std::string(OemBytes(text))
+
+struct Result {
+  int Exit = -1;
+  std::string Out, Err;
+};
+
+class CliText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavo2-cli-text-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << bytes;
+  }
+
+  // Runs tavo2-cli in the test folder with the arguments (shell words) and standard input.
+  Result Run(const std::string& args, const std::string& input = "") {
+    Write("stdin", input);
+    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' " + args + " <stdin >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    Result r;
+    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = Read("stdout");
+    r.Err = Read("stderr");
+    return r;
+  }
+
+  // A wrong command line: exit code 2, one line on standard error, nothing on standard output.
+  void ExpectUsageError(const std::string& args) {
+    Result r = Run(args, "input");
+    EXPECT_EQ(r.Exit, 2) << args;
+    EXPECT_EQ(r.Out, "") << args;
+    ASSERT_FALSE(r.Err.empty()) << args;
+    EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << args << ": " << r.Err;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliText, MultiReplaceForwardReversedAndTwoTables) {
+  Write("mbx.tbl", ANSI("ш=sh\r\nи=i\r\nк=k\r\nа=a\r\nbr=|\r\n"));
+  Write("all.tbl", "a=b\r\nb=c\r\n");
+  Result forward = Run("multireplace --table mbx.tbl", ANSI("шишка") + "br");
+  EXPECT_EQ(forward.Exit, 0);
+  EXPECT_EQ(forward.Out, "shishka\r\n");
+  Result back = Run("multireplace --reverse --table mbx.tbl", "shishka\r\n");
+  EXPECT_EQ(back.Out, ANSI("шишка") + "br");
+  // Pairs in the order of the options: mbx.tbl's а=a, then all.tbl's a=b and b=c.
+  EXPECT_EQ(Run("multireplace --table mbx.tbl --table=all.tbl", ANSI("а")).Out, "c");
+  EXPECT_EQ(Run("multireplace --table all.tbl --table mbx.tbl", ANSI("а")).Out, "a");
+}
+
+TEST_F(CliText, MultiReplaceTakesAHundredPairsAtMost) {
+  std::string first, second;
+  for (int i = 0; i < 90; ++i) first += "x" + std::to_string(i) + "y=-\r\n";
+  second = "p=1\r\nq=2\r\nr=3\r\ns=4\r\nt=5\r\nu=6\r\nv=7\r\nw=8\r\nz=9\r\nk=10\r\nm=11\r\n";
+  Write("one.tbl", first);
+  Write("two.tbl", second);
+  EXPECT_EQ(Run("multireplace --table one.tbl --table two.tbl", "x89y pqrstuvwzkm").Out, "- 12345678910m");
+}
+
+TEST_F(CliText, MultiReplaceErrors) {
+  ExpectUsageError("multireplace");
+  ExpectUsageError("multireplace --table");
+  ExpectUsageError("multireplace --table a --table b --table c");
+  ExpectUsageError("multireplace --backwards --table a");
+  Result missing = Run("multireplace --table missing.tbl", "text");
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_NE(missing.Err.find("missing.tbl"), std::string::npos);
+}
+
+TEST_F(CliText, Translit) {
+  EXPECT_EQ(Run("translit", ANSI("Щука и ёж, №1")).Out, "SHuka i ezh, \xFC" "1");
+  EXPECT_EQ(Run("translit --from oem", OEM("Ыы")).Out, "Iy");
+  std::string koi8 = ANSI("Жук");
+  ConvertCodePage(koi8, CodePageAnsi, CodePageKoi8);
+  EXPECT_EQ(Run("translit --from=koi8", koi8).Out, "ZHuk");
+  ExpectUsageError("translit --from iso");
+  ExpectUsageError("translit --from");
+}
+
+TEST_F(CliText, StripHtml) {
+  std::string page = "<p>Tom &amp; Jerry</p><a href=\"page2.htm\">site</a>x<br>y";
+  Result plain = Run("strip-html", page);
+  EXPECT_EQ(plain.Exit, 0);
+  EXPECT_EQ(plain.Out, " Tom & Jerry  site x\r\ny");
+  EXPECT_EQ(Run("strip-html --keep-links", page).Out, " Tom & Jerry page2.htm site x\r\ny");
+  EXPECT_EQ(Run("strip-html", std::string("a\0<b", 4)).Out, std::string("a\0 ", 3));
+  ExpectUsageError("strip-html --keep-links=yes");
+}
+
+TEST_F(CliText, RtfUnescapeBreaks) {
+  EXPECT_EQ(Run("rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\'cf\\'f0\\'e8\\par x}").Out, ANSI("При") + "\r\nx");
+  EXPECT_EQ(Run("rtf", "not rtf \\par").Out, "not rtf \\par");
+  EXPECT_EQ(Run("unescape", "=D8=e0 \\'e0 =3D =G1").Out, ANSI("Ша а") + " = =G1");
+  EXPECT_EQ(Run("breaks", "a\rb\r\nc\r").Out, "a\r\nb\r\nc\r\n");
+  ExpectUsageError("rtf --plain");
+}
+
+TEST_F(CliText, Format) {
+  std::string text = "one two three four five six seven";
+  EXPECT_EQ(Run("format justify --right 20", text).Out, "one  two  three four\r\nfive six seven\r\n");
+  EXPECT_EQ(Run("format left --right=12 --first 2 --left 1", text).Out,
+            "  one two\r\n three four\r\n five six\r\n seven\r\n");
+  // An indent of RI - 8 or more counts as none.
+  EXPECT_EQ(Run("format left --right=10 --first 2", text).Out, "one two\r\nthree four\r\nfive six\r\nseven\r\n");
+  EXPECT_EQ(Run("format right --right 12", "ab\r\ncd").Out, "          ab\r\n          cd\r\n");
+  EXPECT_EQ(Run("format right --right 12 --ignore-breaks", "ab\r\ncd").Out, "       ab cd\r\n");
+  EXPECT_EQ(Run("format centre --right 12", "ab").Out, "     ab\r\n");
+  EXPECT_EQ(Run("format left", "").Out, "");
+  ExpectUsageError("format");
+  ExpectUsageError("format middle");
+  ExpectUsageError("format left --right");
+  ExpectUsageError("format left --right ten");
+  ExpectUsageError("format left --left -3");
+  ExpectUsageError("format left --right 99999999");
+}
+
+TEST_F(CliText, SeveralFilesAndInPlace) {
+  Write("a.txt", "a\rb");
+  Write("b.txt", "c\r");
+  Result out = Run("breaks a.txt b.txt");
+  EXPECT_EQ(out.Exit, 0);
+  EXPECT_EQ(out.Out, "a\r\nbc\r\n");
+
+  Result inPlace = Run("breaks --in-place a.txt b.txt");
+  EXPECT_EQ(inPlace.Exit, 0);
+  EXPECT_EQ(inPlace.Out, "");
+  EXPECT_EQ(Read("a.txt"), "a\r\nb");
+  EXPECT_EQ(Read("b.txt"), "c\r\n");
+
+  // A missing file is reported and the others are still done.
+  Write("c.txt", "<b>x</b>");
+  Result partly = Run("strip-html --in-place missing.txt c.txt");
+  EXPECT_EQ(partly.Exit, 1);
+  EXPECT_NE(partly.Err.find("missing.txt"), std::string::npos);
+  EXPECT_EQ(Read("c.txt"), " x ");
+  ExpectUsageError("format left --in-place");
+}
+
+TEST_F(CliText, InPlaceLeavesAFileItCannotReplace) {
+  // The new file cannot be written where a folder of that name stands, even for root.
+  Write("t.txt", "a\rb");
+  Write("u.txt", "c\r");
+  fs::create_directory(dir_ / "t.txt.tavo2-new");
+  Result r = Run("breaks --in-place t.txt u.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_NE(r.Err.find("t.txt"), std::string::npos);
+  EXPECT_EQ(Read("t.txt"), "a\rb");
+  EXPECT_EQ(Read("u.txt"), "c\r\n");
+}
+
+}  // namespace
