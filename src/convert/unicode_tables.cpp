@@ -178,6 +178,7 @@ bool IsLetterOrDigitByte(uint8_t codePage, uint8_t byte) {
   char16_t c = ByteToUnicode(codePage, byte);
   if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
   // Outside ASCII these code pages hold letters only in the Cyrillic block, plus the micro sign
-  // and the Latin small f with hook; everything else is a symbol, a box piece or a control.
-  return (c >= 0x0400 && c <= 0x04FF) || c == 0x00B5 || c == 0x0192;
+  // and the Latin small f with hook, and one digit, the superscript two; everything else is a
+  // symbol, a box piece or a control.
+  return (c >= 0x0400 && c <= 0x04FF) || c == 0x00B5 || c == 0x0192 || c == 0x00B2;
 }

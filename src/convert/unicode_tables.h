@@ -29,5 +29,6 @@ std::u16string BytesToUnicode(uint8_t codePage, BytesView bytes);
 // partner of an upper-case letter (A-Z, U+0410-042F, U+0400-040F, U+0490), else the character.
 char16_t CyrillicLatinLower(char16_t character);
 
-// Whether `byte` of `codePage` reads as a letter or a digit in Unicode.
+// Whether `byte` of `codePage` reads as a letter or a digit in Unicode (the superscript two
+// counts as a digit, as the platform's finder counts it).
 bool IsLetterOrDigitByte(uint8_t codePage, uint8_t byte);

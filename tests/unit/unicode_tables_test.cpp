@@ -148,6 +148,7 @@ TEST(UnicodeLetters, LettersAndDigitsOfEachCodePage) {
       {CodePageAnsi, 0xB5, true},  {CodePageOem, 0x80, true},   {CodePageOem, 0xB0, false},  // µ А ░
       {CodePageOem, 0xC4, false},  {CodePageOem, 0xF1, true},   {CodePageKoi8, 0xC1, true},  // ─ ё а
       {CodePageKoi8, 0x80, false}, {CodePageKoi8, 0xA3, true},  {CodePageKoi8, 0x9A, false}, // ─ ё nbsp
+      {CodePageKoi8, 0x9D, true},  {CodePageKoi8, 0x9C, false}, {CodePageMac, 0xC4, true},   // ² ° ƒ
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsLetterOrDigitByte(c.CodePage, c.Byte), c.Word) << int(c.CodePage) << " " << int(c.Byte);
