@@ -1,0 +1,607 @@
+#include "platform/win32/rich_edit_control.h"
+
+#include "convert/unicode_tables.h"
+#include "core/word_break.h"
+
+#include <windows.h>
+#include <richedit.h>
+#include <richole.h>
+#include <tom.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr UINT kCodePages[CodePageModeCount] = {1251, 866, 20866};
+constexpr UINT kUtf16 = 1200;
+// The text object model's document interface of the control.
+constexpr GUID kTextDocumentId = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+// How many bytes a search reads from the control at a time.
+constexpr int32_t kSearchChunk = 65536;
+
+// One mode's reading of the bytes: the platform's own (MultiByteToWideChar), and the exact way
+// back, so that no conversion ever takes a best-fit guess.
+struct ModeTable {
+  char16_t toUnicode[256] = {};
+  int16_t toByte[65536];
+  uint8_t fold[256] = {};  // the small-letter form, for finding without regard to case
+  bool word[256] = {};     // a letter or a digit, for whole-word finding
+};
+
+const ModeTable& Table(uint8_t mode) {
+  static std::unique_ptr<ModeTable> tables[CodePageModeCount];
+  if (mode >= CodePageModeCount) mode = CodePageAnsi;
+  if (!tables[mode]) {
+    auto table = std::make_unique<ModeTable>();
+    std::fill(std::begin(table->toByte), std::end(table->toByte), int16_t(-1));
+    for (int byte = 0; byte < 256; ++byte) {
+      char in = char(byte);
+      wchar_t out = 0;
+      if (byte == 0 || ::MultiByteToWideChar(kCodePages[mode], MB_ERR_INVALID_CHARS, &in, 1, &out, 1) != 1)
+        out = wchar_t(byte);
+      table->toUnicode[byte] = char16_t(out);
+      if (table->toByte[out] < 0) table->toByte[out] = int16_t(byte);
+    }
+    // Case and word letters by the rules the portable text model uses too.
+    for (int byte = 0; byte < 256; ++byte) {
+      int16_t folded = table->toByte[CyrillicLatinLower(table->toUnicode[byte])];
+      table->fold[byte] = folded >= 0 ? uint8_t(folded) : uint8_t(byte);
+      table->word[byte] = IsLetterOrDigitByte(mode, uint8_t(byte));
+    }
+    tables[mode] = std::move(table);
+  }
+  return *tables[mode];
+}
+
+// Length of the line break that starts at text[i]: 13 13 10 and 13 10 are one break each, a lone
+// 13 or 10 is a break of its own; 0 when text[i] starts none.
+int BreakLength(std::string_view text, size_t i) {
+  if (text[i] == '\n') return 1;
+  if (text[i] != '\r') return 0;
+  if (i + 1 < text.size() && text[i + 1] == '\n') return 2;
+  if (i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') return 3;
+  return 1;
+}
+
+std::string_view UpToZero(std::string_view text) {
+  size_t zero = text.find('\0');
+  return zero == std::string_view::npos ? text : text.substr(0, zero);
+}
+
+LRESULT Send(HWND__* window, UINT message, WPARAM w = 0, LPARAM l = 0) { return ::SendMessageA(window, message, w, l); }
+
+}  // namespace
+
+std::u16string RichEditControl::ToUnicode(uint8_t mode, std::string_view bytes) {
+  const ModeTable& table = Table(mode);
+  std::u16string text(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) text[i] = table.toUnicode[uint8_t(bytes[i])];
+  return text;
+}
+
+std::string RichEditControl::ToBytes(uint8_t mode, std::u16string_view text) {
+  const ModeTable& table = Table(mode);
+  std::string bytes(text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    int16_t byte = table.toByte[text[i]];
+    bytes[i] = byte >= 0 ? char(byte) : '?';
+  }
+  return bytes;
+}
+
+RichEditControl::RichEditControl(HWND__* window) : window_(window) {
+  IRichEditOle* ole = nullptr;
+  if (Send(window_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) && ole) {
+    void* document = nullptr;
+    if (SUCCEEDED(ole->QueryInterface(kTextDocumentId, &document))) document_ = static_cast<ITextDocument*>(document);
+    ole->Release();
+  }
+  limit_ = uint32_t(Send(window_, EM_GETLIMITTEXT));
+  // The control keeps many undo steps here; the contract has exactly one.
+  Send(window_, EM_SETUNDOLIMIT, 1);
+}
+
+RichEditControl::~RichEditControl() {
+  if (document_) document_->Release();
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+std::u16string RichEditControl::ReadUnicode(int32_t start, int32_t end) {
+  if (start >= end) return {};
+  if (!document_) {
+    // Without the text object model: the whole text, cut to the range.
+    std::u16string all = DisplayedText();
+    return all.substr(size_t(start), size_t(end - start));
+  }
+  // A range read through the text object model moves neither the selection nor the view.
+  ITextRange* range = nullptr;
+  std::u16string text;
+  if (SUCCEEDED(document_->Range(start, end, &range)) && range) {
+    BSTR chars = nullptr;
+    if (SUCCEEDED(range->GetText(&chars)) && chars) {
+      text.assign(reinterpret_cast<const char16_t*>(chars), ::SysStringLen(chars));
+      ::SysFreeString(chars);
+    }
+    range->Release();
+  }
+  if (text.size() > size_t(end - start)) text.resize(size_t(end - start));
+  return text;
+}
+
+std::string RichEditControl::ReadBytes(int32_t start, int32_t end) { return ToBytes(mode_, ReadUnicode(start, end)); }
+
+int32_t RichEditControl::GetTextLength() {
+  GETTEXTLENGTHEX how{GTL_NUMCHARS | GTL_PRECISE, kUtf16};
+  return int32_t(Send(window_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)));
+}
+
+std::u16string RichEditControl::DisplayedText() {
+  int32_t length = GetTextLength();
+  std::u16string text(size_t(length) + 1, u'\0');
+  GETTEXTEX how{};
+  how.cb = DWORD((length + 1) * 2);
+  how.flags = GT_DEFAULT;
+  how.codepage = kUtf16;
+  LRESULT got = Send(window_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(size_t(std::clamp<LRESULT>(got, 0, length)));
+  return text;
+}
+
+std::string RichEditControl::GetSelText() {
+  CharRange selection = ExGetSel();
+  return ReadBytes(selection.cpMin, selection.cpMax);
+}
+
+std::string RichEditControl::GetTextRange(CharRange range) {
+  CharRange clamped = Clamp(range, GetTextLength());
+  return ReadBytes(clamped.cpMin, clamped.cpMax);
+}
+
+std::string RichEditControl::GetText(int32_t capacity) {
+  if (capacity <= 0) return {};
+  return ReadBytes(0, std::min(GetTextLength(), capacity - 1));
+}
+
+// --- Selection -----------------------------------------------------------------------------
+
+CharRange RichEditControl::Clamp(CharRange range, int32_t length) const {
+  int32_t start = std::clamp(range.cpMin, 0, length);
+  int32_t end = range.cpMax < 0 ? length : std::min(range.cpMax, length);
+  if (start > end) std::swap(start, end);
+  return {start, end};
+}
+
+CharRange RichEditControl::ExGetSel() {
+  CHARRANGE selection{};
+  Send(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  // The control may end a selection two beyond the text (its hidden last break).
+  return Clamp({selection.cpMin, selection.cpMax}, GetTextLength());
+}
+
+void RichEditControl::SendSelection(int32_t start, int32_t end) {
+  CHARRANGE selection{start, end};
+  Send(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+}
+
+void RichEditControl::ExSetSel(CharRange range) {
+  int32_t length = GetTextLength();
+  // An end of -1 or beyond the text is sent as the length: the control's own end is two more.
+  // A negative start is sent as 0: the control would keep the old caret instead.
+  int32_t start = std::clamp(range.cpMin, 0, length);
+  int32_t end = range.cpMax < 0 ? length : std::min(range.cpMax, length);
+  SendSelection(start, end);
+}
+
+void RichEditControl::SetSel(int32_t start, int32_t end) {
+  int32_t length = GetTextLength();
+  Send(window_, EM_SETSEL, WPARAM(std::clamp(start, 0, length)), LPARAM(end < 0 ? length : std::min(end, length)));
+}
+
+int RichEditControl::SelectionType() {
+  CharRange selection = ExGetSel();
+  if (selection.cpMin == selection.cpMax) return 0;  // the control answers 5 for (0, 2) on an empty text
+  int type = int(Send(window_, EM_SELECTIONTYPE));
+  return type ? type : SEL_TEXT;
+}
+
+// --- Lines and the view --------------------------------------------------------------------
+
+int32_t RichEditControl::ExLineFromChar(int32_t position) {
+  // Beyond the end the control counts its hidden last break as a line.
+  int32_t clamped = std::clamp(position, 0, GetTextLength());
+  return int32_t(Send(window_, EM_EXLINEFROMCHAR, 0, clamped));
+}
+
+int32_t RichEditControl::LineIndex(int32_t line) { return int32_t(Send(window_, EM_LINEINDEX, WPARAM(line))); }
+
+int32_t RichEditControl::LineLength(int32_t position) {
+  int32_t clamped = std::clamp(position, 0, GetTextLength());
+  return int32_t(Send(window_, EM_LINELENGTH, WPARAM(clamped)));
+}
+
+int32_t RichEditControl::GetLineCount() {
+  // EM_GETLINECOUNT misses the last line after a trailing lone 13; the line of the end does not.
+  return ExLineFromChar(GetTextLength()) + 1;
+}
+
+int32_t RichEditControl::GetFirstVisibleLine() { return int32_t(Send(window_, EM_GETFIRSTVISIBLELINE)); }
+
+void RichEditControl::LineScroll(int32_t lines) { Send(window_, EM_LINESCROLL, 0, lines); }
+
+// --- Changing the text ---------------------------------------------------------------------
+
+bool RichEditControl::LoneCrBefore(int32_t position) {
+  // A selection never ends inside a break (the control moves such an end to the break's start),
+  // so a 13 just before it is a break of its own.
+  return position > 0 && ReadBytes(position - 1, position) == "\r";
+}
+
+std::string RichEditControl::BreakStartingAt(int32_t position, int32_t length) {
+  if (position >= length) return {};
+  std::string bytes = ReadBytes(position, std::min(length, position + 3));
+  return bytes.substr(0, size_t(BreakLength(bytes, 0)));
+}
+
+void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable) {
+  std::u16string terminated(text);
+  // Without ST_KEEPUNDO the control empties its undo, as EM_REPLACESEL(0) does, but it also
+  // clears the modified flag: a change sets it.
+  SETTEXTEX how{DWORD(ST_SELECTION | (undoable ? ST_KEEPUNDO : 0)), kUtf16};
+  Send(window_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(terminated.c_str()));
+  if (!undoable) Send(window_, EM_SETMODIFY, TRUE);
+}
+
+void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable) {
+  int32_t length = GetTextLength();
+  // The control keeps the breaks it was given as they were split then: a 10 inserted after a
+  // lone 13 stays a second break. So a lone 13 before the range and a break after it that the
+  // new text could join are replaced too, and the control splits the seam afresh.
+  int32_t from = start, to = end;
+  std::string middle;
+  if (LoneCrBefore(start)) {
+    from = start - 1;
+    middle.assign(1, '\r');
+  }
+  middle.append(text);
+  std::string right;
+  if (!middle.empty() && middle.back() == '\r') {
+    right = BreakStartingAt(to, length);
+    if (!right.empty() && right[0] != '\n' && right != "\r\n") right.clear();
+    to += int32_t(right.size());
+  }
+  if (middle.empty() && from == to) return;
+  SendSelection(from, to);
+  WriteOverSelection(ToUnicode(mode_, middle + right), undoable);
+  if (!right.empty()) SendSelection(start + int32_t(text.size()), start + int32_t(text.size()));
+}
+
+void RichEditControl::ReplaceSel(bool undoable, std::string_view text) {
+  text = UpToZero(text);
+  CharRange selection = ExGetSel();
+  // The control ignores its limit for inserted text; the contract cuts what would not fit.
+  int64_t room = int64_t(limit_) - (GetTextLength() - (selection.cpMax - selection.cpMin));
+  if (room < int64_t(text.size())) text = text.substr(0, size_t(std::max<int64_t>(room, 0)));
+  ReplaceRange(selection.cpMin, selection.cpMax, text, undoable);
+}
+
+void RichEditControl::Clear() {
+  CharRange selection = ExGetSel();
+  // The same replacement as ReplaceSel, so that breaks meeting at the seam are split afresh.
+  ReplaceRange(selection.cpMin, selection.cpMax, {}, true);
+}
+
+void RichEditControl::SetText(std::string_view text) {
+  text = UpToZero(text);
+  ::SetWindowTextA(window_, "");
+  if (!text.empty()) {
+    WriteOverSelection(ToUnicode(mode_, text), false);
+    SendSelection(0, 0);
+  }
+  // As WM_SETTEXT: unmodified, nothing to undo, caret at the start.
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  Send(window_, EM_SETMODIFY, FALSE);
+}
+
+// --- Finding -------------------------------------------------------------------------------
+
+int32_t RichEditControl::FindWordBreak(int code, int32_t position) {
+  // The control answers 0 here; the shared rule runs over bytes read in small windows.
+  constexpr int32_t kWindow = 256;
+  int32_t length = GetTextLength();
+  int32_t windowStart = 0;
+  std::string window;
+  auto byteAt = [&](int32_t at) -> uint8_t {
+    if (window.empty() || at < windowStart || at >= windowStart + int32_t(window.size())) {
+      windowStart = std::max(0, at - kWindow / 2);
+      window = ReadBytes(windowStart, std::min(length, windowStart + kWindow));
+    }
+    return uint8_t(window[size_t(at - windowStart)]);
+  };
+  return FindWordBoundary(code, position, length, byteAt);
+}
+
+int32_t RichEditControl::FindText(uint32_t flags, CharRange range, std::string_view pattern) {
+  // The control's finder folds only a-z; the contract folds the Cyrillic letters too, so the
+  // search runs here over text read in chunks.
+  int32_t length = GetTextLength();
+  int32_t low = std::clamp(range.cpMin, 0, length);
+  int32_t high = range.cpMax < 0 ? length : std::min(range.cpMax, length);
+  int32_t size = int32_t(pattern.size());
+  if (size == 0 || high - low < size) return -1;
+  const ModeTable& table = Table(mode_);
+  bool matchCase = flags & FR_MATCHCASE;
+  bool wholeWord = flags & FR_WHOLEWORD;
+  std::string key(pattern);
+  if (!matchCase)
+    for (char& c : key) c = char(table.fold[uint8_t(c)]);
+
+  for (int32_t first = low; first + size <= high;) {
+    // Matches starting in [first, last] are looked at in this round, with one byte either side.
+    int32_t last = std::min(high - size, first + kSearchChunk);
+    int32_t readFrom = std::max(0, first - 1);
+    int32_t readTo = std::min(length, last + size + 1);
+    std::string text = ReadBytes(readFrom, readTo);
+    if (!matchCase)
+      for (char& c : text) c = char(table.fold[uint8_t(c)]);
+    for (int32_t at = first; at <= last; ++at) {
+      const char* here = text.data() + (at - readFrom);
+      if (here[0] != key[0] || std::memcmp(here, key.data(), size_t(size)) != 0) continue;
+      if (wholeWord) {
+        if (at > 0 && table.word[uint8_t(here[-1])]) continue;
+        if (at + size < length && table.word[uint8_t(here[size])]) continue;
+      }
+      return at;
+    }
+    first = last + 1;
+  }
+  return -1;
+}
+
+// --- Streams -------------------------------------------------------------------------------
+
+namespace {
+
+// Stands between the control's UTF-16 stream-in and the caller's byte stream. It keeps the
+// caller's protocol (the caller is asked for as many bytes as the control asks characters) and
+// holds back 13s at the end of a chunk: the control would split a 13 10 that falls on a chunk
+// boundary into two breaks.
+struct InPump {
+  InPump(EditStream* stream, uint8_t code, int64_t limit) : caller(stream), mode(code), room(limit) {}
+  EditStream* caller;
+  uint8_t mode;
+  std::string before, after;  // whole breaks put back at the seams of a selection
+  int64_t room;               // bytes the caller may still give (the limit)
+  std::string pending;
+  bool ended = false;
+  int32_t taken = 0;
+
+  static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* pump = reinterpret_cast<InPump*>(cookie);
+    *done = 0;
+    LONG wanted = size / 2;
+    if (wanted <= 0) return 0;
+    if (!pump->before.empty()) {
+      pump->pending = std::move(pump->before);
+      pump->before.clear();
+    }
+    auto ready = [&] {
+      if (pump->ended) return pump->pending.size();
+      size_t keep = 0;
+      while (keep < 2 && keep < pump->pending.size() && pump->pending[pump->pending.size() - 1 - keep] == '\r') ++keep;
+      return pump->pending.size() - keep;
+    };
+    while (!pump->ended && ready() == 0) {
+      int32_t ask = int32_t(std::min<int64_t>(wanted, pump->room));
+      int32_t given = 0;
+      std::string chunk(size_t(std::max(ask, 1)), '\0');
+      uint32_t stop = ask > 0 ? pump->caller->Callback(pump->caller->Cookie, chunk.data(), ask, &given) : 0;
+      if (stop) {
+        pump->caller->Error = stop;
+        return stop;
+      }
+      given = std::clamp(given, 0, ask);
+      if (given == 0) {
+        pump->ended = true;
+        pump->pending += pump->after;
+        break;
+      }
+      pump->room -= given;
+      pump->taken += given;
+      pump->pending.append(chunk.data(), size_t(given));
+    }
+    size_t count = std::min<size_t>(ready(), size_t(wanted));
+    std::u16string text = RichEditControl::ToUnicode(pump->mode, std::string_view(pump->pending).substr(0, count));
+    std::memcpy(buffer, text.data(), count * 2);
+    pump->pending.erase(0, count);
+    *done = LONG(count * 2);
+    return 0;
+  }
+};
+
+// Stands between the control's UTF-16 stream-out and the caller's byte stream.
+struct OutPump {
+  OutPump(EditStream* stream, uint8_t code, bool text) : caller(stream), mode(code), convert(text) {}
+  EditStream* caller;
+  uint8_t mode;
+  std::string odd;  // half a character left over from a chunk
+  int32_t given = 0;
+  bool convert;
+
+  static DWORD CALLBACK Push(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* pump = reinterpret_cast<OutPump*>(cookie);
+    *done = size;
+    std::string bytes;
+    if (pump->convert) {
+      pump->odd.append(reinterpret_cast<const char*>(buffer), size_t(size));
+      size_t characters = pump->odd.size() / 2;
+      std::u16string text(characters, u'\0');
+      std::memcpy(text.data(), pump->odd.data(), characters * 2);
+      pump->odd.erase(0, characters * 2);
+      bytes = RichEditControl::ToBytes(pump->mode, text);
+    } else {
+      bytes.assign(reinterpret_cast<const char*>(buffer), size_t(size));
+    }
+    size_t offered = 0;
+    while (offered < bytes.size()) {
+      int32_t count = int32_t(bytes.size() - offered), took = 0;
+      uint32_t stop = pump->caller->Callback(pump->caller->Cookie, bytes.data() + offered, count, &took);
+      if (stop) {
+        pump->caller->Error = stop;
+        return stop;
+      }
+      took = std::clamp(took, 0, count);
+      if (took == 0) return 1;  // the caller takes nothing more: end the stream
+      offered += size_t(took);
+      pump->given += took;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
+  stream.Error = 0;
+  if (!stream.Callback) return 0;
+  if (format & SF_RTF) {
+    // Rich text is read by the control's own reader; only its plain text comes in.
+    struct Direct {
+      static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+        auto* caller = reinterpret_cast<EditStream*>(cookie);
+        int32_t given = 0;
+        uint32_t stop = caller->Callback(caller->Cookie, reinterpret_cast<char*>(buffer), size, &given);
+        *done = std::clamp<LONG>(given, 0, size);
+        if (stop) caller->Error = stop;
+        return stop;
+      }
+    };
+    EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&stream), 0, Direct::Pull};
+    return int32_t(Send(window_, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&descriptor)));
+  }
+  if (format & SFF_SELECTION) return StreamInSelection(stream);
+  // Plain text through SF_UNICODE: the ANSI path would read the bytes through code page 1251
+  // and switch to UTF-8 when the text starts with EF BB BF.
+  InPump pump(&stream, mode_, INT64_MAX);
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
+  Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&descriptor));
+  return pump.taken;
+}
+
+int32_t RichEditControl::StreamInSelection(EditStream& stream) {
+  int32_t length = GetTextLength();
+  CharRange selection = ExGetSel();
+  InPump pump(&stream, mode_, std::max<int64_t>(int64_t(limit_) - (length - (selection.cpMax - selection.cpMin)), 0));
+  // The same seams as ReplaceRange; the stream's last byte is not known yet, so a following
+  // break that a 13 could join is always replaced too.
+  int32_t from = selection.cpMin, to = selection.cpMax;
+  if (LoneCrBefore(from)) {
+    from -= 1;
+    pump.before.assign(1, '\r');
+  }
+  std::string next = BreakStartingAt(to, length);
+  if (!next.empty() && (next[0] == '\n' || next == "\r\n")) {
+    pump.after = next;
+    to += int32_t(next.size());
+  }
+  SendSelection(from, to);
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
+  Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));
+  if (!pump.after.empty()) SendSelection(selection.cpMin + pump.taken, selection.cpMin + pump.taken);
+  if (pump.taken == 0 && selection.cpMin == selection.cpMax && pump.before.empty() && pump.after.empty()) return 0;
+  Send(window_, EM_SETMODIFY, TRUE);
+  return pump.taken;
+}
+
+int32_t RichEditControl::StreamOut(uint32_t format, EditStream& stream) {
+  stream.Error = 0;
+  if (!stream.Callback) return 0;
+  OutPump pump(&stream, mode_, !(format & SF_RTF));
+  UINT sent = pump.convert ? UINT(SF_TEXT | SF_UNICODE | (format & SFF_SELECTION)) : UINT(format);
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, OutPump::Push};
+  Send(window_, EM_STREAMOUT, sent, reinterpret_cast<LPARAM>(&descriptor));
+  return pump.given;
+}
+
+// --- Flags and undo ------------------------------------------------------------------------
+
+bool RichEditControl::GetModify() { return Send(window_, EM_GETMODIFY) != 0; }
+void RichEditControl::SetModify(bool modified) { Send(window_, EM_SETMODIFY, modified ? TRUE : FALSE); }
+bool RichEditControl::CanUndo() { return Send(window_, EM_CANUNDO) != 0; }
+void RichEditControl::Undo() { Send(window_, EM_UNDO); }
+void RichEditControl::EmptyUndoBuffer() { Send(window_, EM_EMPTYUNDOBUFFER); }
+
+// --- Looks ---------------------------------------------------------------------------------
+
+void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
+  CHARFORMATA record{};
+  record.cbSize = sizeof record;
+  record.dwMask = format.Mask;
+  record.dwEffects = format.Effects;
+  record.yHeight = format.Height;
+  record.yOffset = format.Offset;
+  record.crTextColor = format.TextColor;
+  record.bCharSet = format.CharSet;
+  record.bPitchAndFamily = format.PitchAndFamily;
+  std::memcpy(record.szFaceName, format.FaceName, sizeof record.szFaceName);
+  record.szFaceName[sizeof record.szFaceName - 1] = '\0';
+  Send(window_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&record));
+}
+
+CharFormat RichEditControl::GetCharFormat(uint32_t scope) {
+  CHARFORMATA record{};
+  record.cbSize = sizeof record;
+  Send(window_, EM_GETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&record));
+  CharFormat format;
+  format.Mask = record.dwMask;
+  format.Effects = record.dwEffects;
+  format.Height = record.yHeight;
+  format.Offset = record.yOffset;
+  format.TextColor = record.crTextColor;
+  format.CharSet = record.bCharSet;
+  format.PitchAndFamily = record.bPitchAndFamily;
+  std::memcpy(format.FaceName, record.szFaceName, sizeof format.FaceName);
+  return format;
+}
+
+void RichEditControl::SetBkgndColor(ColorRef color) { Send(window_, EM_SETBKGNDCOLOR, 0, LPARAM(color)); }
+
+void RichEditControl::ExLimitText(uint32_t limit) {
+  Send(window_, EM_EXLIMITTEXT, 0, LPARAM(limit));
+  limit_ = uint32_t(Send(window_, EM_GETLIMITTEXT));  // 0 stands for the control's default (65536 here)
+}
+
+void RichEditControl::HideSelection(bool hide) { Send(window_, EM_HIDESELECTION, hide ? TRUE : FALSE, 1); }
+
+void RichEditControl::SetRedraw(bool redraw) {
+  redraw_ = redraw;
+  Send(window_, WM_SETREDRAW, redraw ? TRUE : FALSE);
+}
+
+void RichEditControl::InvalidateAll() { ::InvalidateRect(window_, nullptr, TRUE); }
+
+// --- The code page the bytes are shown in -----------------------------------------------------
+
+void RichEditControl::SetCodePage(uint8_t mode) {
+  if (mode >= CodePageModeCount || mode == mode_) return;
+  std::string bytes = ToBytes(mode_, DisplayedText());
+  mode_ = mode;
+  if (bytes.empty()) return;
+  CharRange selection = ExGetSel();
+  int32_t firstVisible = GetFirstVisibleLine();
+  bool modified = GetModify();
+  if (redraw_) Send(window_, WM_SETREDRAW, FALSE);
+  // Replacing the selected whole text keeps its format; without ST_SELECTION it would fall
+  // back to the default format.
+  SendSelection(0, int32_t(bytes.size()));
+  WriteOverSelection(ToUnicode(mode_, bytes), false);
+  SendSelection(selection.cpMin, selection.cpMax);
+  LineScroll(firstVisible - GetFirstVisibleLine());
+  SetModify(modified);
+  if (redraw_) {
+    Send(window_, WM_SETREDRAW, TRUE);
+    InvalidateAll();
+  }
+}

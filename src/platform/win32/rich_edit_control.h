@@ -1,0 +1,100 @@
+// The text-control contract over the platform's first-generation rich-text control (class
+// "RICHEDIT" of riched32.dll). The control is an ANSI window that reads every byte through the
+// ANSI code page, so all text goes in and out as UTF-16 that this class converts with the
+// table of the document's code page: the user sees the document's characters and the bytes
+// stay exactly as they are. docs/platform-notes.md lists what the control answers differently
+// and how each answer is brought back to the contract.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/edit_control.h"
+
+struct HWND__;
+struct ITextDocument;
+
+class RichEditControl : public EditControl {
+ public:
+  // The control must exist; the caller keeps owning the window.
+  explicit RichEditControl(HWND__* window);
+  ~RichEditControl() override;
+  RichEditControl(const RichEditControl&) = delete;
+  RichEditControl& operator=(const RichEditControl&) = delete;
+
+  HWND__* Window() const { return window_; }
+
+  CharRange ExGetSel() override;
+  void ExSetSel(CharRange range) override;
+  void SetSel(int32_t start, int32_t end) override;
+  int SelectionType() override;
+
+  std::string GetSelText() override;
+  std::string GetTextRange(CharRange range) override;
+  int32_t GetTextLength() override;
+  std::string GetText(int32_t capacity) override;
+
+  int32_t ExLineFromChar(int32_t position) override;
+  int32_t LineIndex(int32_t line) override;
+  int32_t LineLength(int32_t position) override;
+  int32_t GetLineCount() override;
+  int32_t GetFirstVisibleLine() override;
+  void LineScroll(int32_t lines) override;
+
+  int32_t FindWordBreak(int code, int32_t position) override;
+  int32_t FindText(uint32_t flags, CharRange range, std::string_view pattern) override;
+
+  void ReplaceSel(bool undoable, std::string_view text) override;
+  void Clear() override;
+  void SetText(std::string_view text) override;
+
+  int32_t StreamIn(uint32_t format, EditStream& stream) override;
+  int32_t StreamOut(uint32_t format, EditStream& stream) override;
+
+  bool GetModify() override;
+  void SetModify(bool modified) override;
+  bool CanUndo() override;
+  void Undo() override;
+  void EmptyUndoBuffer() override;
+
+  void SetCharFormat(uint32_t scope, const CharFormat& format) override;
+  CharFormat GetCharFormat(uint32_t scope) override;
+  void SetBkgndColor(ColorRef color) override;
+  void ExLimitText(uint32_t limit) override;
+  void HideSelection(bool hide) override;
+  void SetRedraw(bool redraw) override;
+  void InvalidateAll() override;
+
+  void SetCodePage(uint8_t mode) override;
+  uint8_t GetCodePage() override { return mode_; }
+  std::u16string DisplayedText() override;
+
+  // The reading of a byte text in a mode's code page and the way back, as this control uses
+  // them; a character the code page lacks comes back as '?'.
+  static std::u16string ToUnicode(uint8_t mode, std::string_view bytes);
+  static std::string ToBytes(uint8_t mode, std::u16string_view text);
+
+ private:
+  // Whether the byte before a selection end is a 13, which is then a break of its own.
+  bool LoneCrBefore(int32_t position);
+  // The line break that starts at a position, or nothing.
+  std::string BreakStartingAt(int32_t position, int32_t length);
+
+  std::u16string ReadUnicode(int32_t start, int32_t end);
+  std::string ReadBytes(int32_t start, int32_t end);
+  CharRange Clamp(CharRange range, int32_t length) const;
+  void SendSelection(int32_t start, int32_t end);
+  void WriteOverSelection(std::u16string_view text, bool undoable);
+  // Replaces [start, end) by text so that the control splits the breaks at the seams as a fresh
+  // text would be split; the caret ends after the inserted text.
+  void ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable);
+  int32_t StreamInSelection(EditStream& stream);
+
+  HWND__* window_;
+  ITextDocument* document_ = nullptr;
+  uint8_t mode_ = CodePageAnsi;
+  uint32_t limit_ = 0;
+  bool redraw_ = true;
+};

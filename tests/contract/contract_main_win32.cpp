@@ -1,0 +1,253 @@
+// The contract suite on the real RICHEDIT control of riched32.dll, created as the editor creates
+// it: a child of a top-level window (hidden here), made exactly ten lines high.
+//
+// `tavo2-contract.exe --show oem|koi8|ansi [--seconds N] [--face NAME]` opens the window visibly
+// instead, with a sample document in that code page in a fixed font (DejaVu Sans Mono unless
+// named), to look at what a user sees; it closes after N seconds when given.
+#include "contract_suite.h"
+#include "convert/unicode_tables.h"
+#include "platform/win32/rich_edit_control.h"
+
+#include <windows.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kCodePages[CodePageModeCount] = {1251, 866, 20866};
+constexpr int32_t kVisibleLines = 10;
+constexpr const char* kHostClass = "TavoContractHost";
+// The editor's control styles with wrapping off.
+constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_SELECTIONBAR | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP |
+                             ES_MULTILINE | WS_HSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD kEditExStyle = WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_SIZE) {
+    HWND edit = ::GetDlgItem(window, 1);
+    if (edit && ::GetWindowLongPtrA(window, GWLP_USERDATA)) ::MoveWindow(edit, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+  }
+  if (message == WM_DESTROY && ::GetWindowLongPtrA(window, GWLP_USERDATA)) ::PostQuitMessage(0);
+  return ::DefWindowProcA(window, message, w, l);
+}
+
+bool Prepare() {
+  static bool ready = false;
+  if (ready) return true;
+  if (!::LoadLibraryA("riched32.dll")) return false;
+  WNDCLASSA host{};
+  host.lpfnWndProc = HostProc;
+  host.hInstance = ::GetModuleHandleA(nullptr);
+  host.lpszClassName = kHostClass;
+  host.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+  host.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  ready = ::RegisterClassA(&host) != 0;
+  return ready;
+}
+
+struct HostWindows {
+  HWND top = nullptr;
+  HWND edit = nullptr;
+  HostWindows() {
+    Prepare();
+    top = ::CreateWindowExA(0, kHostClass, "TAVO2 contract", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                            ::GetModuleHandleA(nullptr), nullptr);
+    edit = ::CreateWindowExA(kEditExStyle, "RICHEDIT", "", kEditStyle, 0, 0, 560, 300, top, HMENU(1),
+                             ::GetModuleHandleA(nullptr), nullptr);
+  }
+  ~HostWindows() {
+    if (top) ::DestroyWindow(top);
+  }
+};
+
+// The windows are made before the control and destroyed after it.
+class OwnedRichEdit : private HostWindows, public RichEditControl {
+ public:
+  OwnedRichEdit() : HostWindows(), RichEditControl(edit) {
+    // Exactly ten lines of the default font: the text starts one pixel below the client top.
+    SETTEXTEX how{ST_DEFAULT, 1200};
+    ::SendMessageW(edit, EM_SETTEXTEX, WPARAM(&how), LPARAM(L"a\r\nb"));
+    POINTL first{}, second{};
+    ::SendMessageA(edit, EM_POSFROMCHAR, WPARAM(&first), 0);
+    ::SendMessageA(edit, EM_POSFROMCHAR, WPARAM(&second), 3);
+    int lineHeight = int(second.y - first.y);
+    RECT outer{}, inner{};
+    ::GetWindowRect(edit, &outer);
+    ::GetClientRect(edit, &inner);
+    int frame = (outer.bottom - outer.top) - inner.bottom;
+    ::SetWindowPos(edit, nullptr, 0, 0, 560, kVisibleLines * lineHeight + 1 + frame, SWP_NOZORDER | SWP_NOMOVE);
+    ::SetWindowTextA(edit, "");
+    ::SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    ::SendMessageA(edit, EM_SETMODIFY, FALSE, 0);
+  }
+};
+
+ContractSubject MakeRichEdit() {
+  ContractSubject subject;
+  subject.control = std::make_unique<OwnedRichEdit>();
+  subject.visibleLines = kVisibleLines;
+  return subject;
+}
+
+// --- Looking at it -------------------------------------------------------------------------
+
+std::string ToMode(uint8_t mode, const wchar_t* text) {
+  int size = ::WideCharToMultiByte(kCodePages[mode], WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size_t(size), '\0');
+  ::WideCharToMultiByte(kCodePages[mode], WC_NO_BEST_FIT_CHARS, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.resize(std::strlen(bytes.c_str()));
+  return bytes;
+}
+
+int Show(uint8_t mode, int seconds, const char* face) {
+  static const wchar_t* const samples[CodePageModeCount] = {
+      L"Документ в кодировке Windows-1251 (ANSI).\r\n"
+      L"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
+      L"«Кавычки» — тире, № 5, Ё ё, Ґ ґ, Є є, І і, Ї ї, Ў ў.\r\n",
+      L"Документ в кодировке DOS 866 (OEM).\r\n"
+      L"╔══════════════════════╗\r\n"
+      L"║ Привет, мир!         ║\r\n"
+      L"╟──────────┬───────────╢\r\n"
+      L"║ Ёлка     │ ░▒▓█ № 7  ║\r\n"
+      L"╚══════════╧═══════════╝\r\n"
+      L"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n",
+      L"Документ в кодировке KOI8-R.\r\n"
+      L"┌─────────────┐\r\n"
+      L"│ Привет, мир │\r\n"
+      L"└─────────────┘\r\n"
+      L"Съешь же ещё этих мягких французских булок, да выпей чаю. Ёё ≤ ≥ °\r\n",
+  };
+  HostWindows windows;
+  ::SetWindowLongPtrA(windows.top, GWLP_USERDATA, 1);
+  RichEditControl control(windows.edit);
+  control.SetCodePage(mode);
+  CharFormat font;
+  font.Mask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_COLOR;
+  font.Height = 240;
+  font.CharSet = DefaultCharsets[mode];
+  font.Effects = CFE_AUTOCOLOR;
+  std::strcpy(font.FaceName, face);
+  control.SetCharFormat(SCF_ALL, font);
+  control.SetCharFormat(SCF_DEFAULT, font);
+  std::string bytes = ToMode(mode, samples[mode]);
+  control.ReplaceSel(false, bytes);
+  control.SetModify(false);
+  std::printf("showing %zu bytes in mode %d; bytes kept: %s\n", bytes.size(), int(mode),
+              control.GetTextRange({0, -1}) == bytes ? "yes" : "NO");
+  std::fflush(stdout);
+  ::ShowWindow(windows.top, SW_SHOW);
+  RECT area{};
+  ::GetClientRect(windows.top, &area);
+  ::MoveWindow(windows.edit, 0, 0, area.right, area.bottom, TRUE);
+  if (seconds > 0) ::SetTimer(windows.top, 1, UINT(seconds * 1000), nullptr);
+  MSG message;
+  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.hwnd == windows.top) break;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+  ::SetWindowLongPtrA(windows.top, GWLP_USERDATA, 0);
+  return 0;
+}
+
+}  // namespace
+
+std::u16string ReferenceReading(uint8_t mode, std::string_view bytes) {
+  std::u16string text(bytes.size(), u'\0');
+  if (bytes.empty()) return text;
+  int count = ::MultiByteToWideChar(kCodePages[mode], 0, bytes.data(), int(bytes.size()),
+                                    reinterpret_cast<wchar_t*>(text.data()), int(text.size()));
+  text.resize(size_t(count));
+  return text;
+}
+
+// The conversion tables of the control against the platform's own reading, byte by byte.
+TEST(RichEditTables, EveryByteReadsAsThePlatformReadsItAndComesBack) {
+  for (uint8_t mode = 0; mode < CodePageModeCount; ++mode) {
+    for (int byte = 1; byte < 256; ++byte) {
+      std::string one(1, char(byte));
+      std::u16string reading = RichEditControl::ToUnicode(mode, one);
+      EXPECT_EQ(reading, ReferenceReading(mode, one)) << "mode " << int(mode) << " byte " << byte;
+      EXPECT_EQ(RichEditControl::ToBytes(mode, reading), one) << "mode " << int(mode) << " byte " << byte;
+    }
+    // A character the code page lacks comes back as '?', never as a look-alike.
+    EXPECT_EQ(RichEditControl::ToBytes(mode, u"\u00C0\u4E00"), "??") << int(mode);
+  }
+}
+
+// Rich text goes to the control's own reader; what comes in is its plain text, in the bytes of
+// the mode's code page.
+TEST(RichEditOnly, RichTextStreamsInAsItsPlainText) {
+  struct Source {
+    std::string text;
+    size_t at = 0;
+    static uint32_t Pull(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+      auto* source = reinterpret_cast<Source*>(cookie);
+      size_t give = std::min(size_t(count), source->text.size() - source->at);
+      std::memcpy(buffer, source->text.data() + source->at, give);
+      source->at += give;
+      *done = int32_t(give);
+      return 0;
+    }
+  };
+  for (uint8_t mode = 0; mode < CodePageModeCount; ++mode) {
+    OwnedRichEdit edit;
+    edit.SetCodePage(mode);
+    Source source{"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 Hi \\'cf\\'f0\\'e8\\par end}"};
+    EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, Source::Pull};
+    edit.StreamIn(SF_RTF, stream);
+    EXPECT_EQ(edit.DisplayedText().substr(0, 6), u"Hi \u041F\u0440\u0438") << int(mode);
+    EXPECT_EQ(edit.GetTextRange({0, 6}), "Hi " + RichEditControl::ToBytes(mode, u"\u041F\u0440\u0438")) << int(mode);
+    EXPECT_NE(edit.GetTextRange({0, -1}).find("end"), std::string::npos) << int(mode);
+  }
+}
+
+// The portable Unicode tables against the platform's reading of all five code pages.
+TEST(UnicodeTablesOnThePlatform, EveryByteReadsAsMultiByteToWideCharReadsIt) {
+  for (uint8_t page = 0; page < CodePageCount; ++page) {
+    for (int byte = 1; byte < 256; ++byte) {
+      char in = char(byte);
+      wchar_t platform = 0;
+      ASSERT_EQ(::MultiByteToWideChar(PlatformCodePages[page], 0, &in, 1, &platform, 1), 1);
+      EXPECT_EQ(int(ByteToUnicode(page, uint8_t(byte))), int(platform))
+          << "code page " << PlatformCodePages[page] << " byte " << byte;
+      EXPECT_EQ(UnicodeToByte(page, char16_t(platform)), byte)
+          << "code page " << PlatformCodePages[page] << " byte " << byte;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RichEdit, EditControlContract, ::testing::Values(ContractTarget{"RichEdit", &MakeRichEdit}),
+                         ContractTargetName);
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--show") == 0) {
+      int seconds = 0;
+      const char* face = "DejaVu Sans Mono";
+      for (int j = 1; j + 1 < argc; ++j) {
+        if (std::strcmp(argv[j], "--seconds") == 0) seconds = std::atoi(argv[j + 1]);
+        if (std::strcmp(argv[j], "--face") == 0) face = argv[j + 1];
+      }
+      const char* which = argv[i + 1];
+      uint8_t mode = std::strcmp(which, "oem") == 0    ? CodePageOem
+                     : std::strcmp(which, "koi8") == 0 ? CodePageKoi8
+                                                       : CodePageAnsi;
+      if (!Prepare()) {
+        std::fprintf(stderr, "riched32.dll could not be loaded\n");
+        return 2;
+      }
+      return Show(mode, seconds, face);
+    }
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!Prepare()) {
+    std::fprintf(stderr, "riched32.dll could not be loaded\n");
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}

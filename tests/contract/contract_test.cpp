@@ -1,0 +1,788 @@
+// The edit-control contract, run on every implementation: the portable TextModel natively and
+// the real RICHEDIT control under Wine. What passes here is what the editor logic may rely on.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "contract_suite.h"
+
+namespace {
+
+constexpr uint8_t kModes[] = {CodePageAnsi, CodePageOem, CodePageKoi8};
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += char(b);
+  return bytes;
+}
+
+// The bytes of a text in a mode's code page, found through the reference reading.
+std::string Encode(uint8_t mode, std::u16string_view text) {
+  static const std::string all = AllBytes();
+  std::u16string reading = ReferenceReading(mode, all);
+  std::string bytes;
+  for (char16_t c : text) {
+    size_t at = reading.find(c);
+    EXPECT_NE(at, std::u16string::npos) << "U+" << std::hex << int(c) << " has no byte in mode " << int(mode);
+    bytes += at == std::u16string::npos ? '?' : all[at];
+  }
+  return bytes;
+}
+
+// A stream partner: gives `data` when pulled, collects what is pushed, and notes every request.
+struct Partner {
+  explicit Partner(std::string given = {}) : data(std::move(given)) {}
+  std::string data;
+  size_t position = 0;
+  std::vector<int32_t> sizes;  // the count of each call
+  int stopAtCall = 0;          // answer 7 to this call (1-based), 0 for never
+};
+
+uint32_t Pull(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+  auto* partner = reinterpret_cast<Partner*>(cookie);
+  partner->sizes.push_back(count);
+  *done = 0;
+  if (partner->stopAtCall == int(partner->sizes.size())) return 7;
+  size_t give = std::min(size_t(std::max(count, 0)), partner->data.size() - partner->position);
+  std::memcpy(buffer, partner->data.data() + partner->position, give);
+  partner->position += give;
+  *done = int32_t(give);
+  return 0;
+}
+
+uint32_t Push(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+  auto* partner = reinterpret_cast<Partner*>(cookie);
+  partner->sizes.push_back(count);
+  *done = 0;
+  if (partner->stopAtCall == int(partner->sizes.size())) return 7;
+  partner->data.append(buffer, size_t(count));
+  *done = count;
+  return 0;
+}
+
+int32_t StreamInFrom(EditControl& edit, uint32_t format, Partner& partner, EditStream* used = nullptr) {
+  EditStream stream{reinterpret_cast<uintptr_t>(&partner), 0, Pull};
+  int32_t result = edit.StreamIn(format, stream);
+  if (used) *used = stream;
+  return result;
+}
+
+std::string StreamOutAll(EditControl& edit, Partner* seen = nullptr) {
+  Partner partner;
+  EditStream stream{reinterpret_cast<uintptr_t>(&partner), 0, Push};
+  int32_t result = edit.StreamOut(SF_TEXT, stream);
+  EXPECT_EQ(result, int32_t(partner.data.size()));
+  EXPECT_EQ(stream.Error, 0u);
+  if (seen) *seen = partner;
+  return partner.data;
+}
+
+void Load(EditControl& edit, std::string_view bytes) {
+  edit.SetText("");
+  edit.ReplaceSel(false, bytes);
+}
+
+std::string All(EditControl& edit) { return edit.GetTextRange({0, -1}); }
+
+// The line rule written out once more, independently: at 13, a following 13 10 or 10 makes one
+// break with it; a lone 13 or 10 is a break of its own.
+int BreakAt(std::string_view t, size_t i) {
+  if (t[i] == '\n') return 1;
+  if (t[i] != '\r') return 0;
+  if (i + 1 < t.size() && t[i + 1] == '\n') return 2;
+  if (i + 2 < t.size() && t[i + 1] == '\r' && t[i + 2] == '\n') return 3;
+  return 1;
+}
+
+// Checks the line queries against the rule. With `prefix`, the text is only the start of the
+// control's text: its last, maybe cut, line and the count are left out.
+void ExpectLines(EditControl& edit, std::string_view text, bool prefix = false) {
+  std::vector<int32_t> starts{0}, breakStarts;
+  for (size_t i = 0; i < text.size();) {
+    int size = BreakAt(text, i);
+    if (size == 0) {
+      ++i;
+      continue;
+    }
+    breakStarts.push_back(int32_t(i));
+    i += size_t(size);
+    starts.push_back(int32_t(i));
+  }
+  breakStarts.push_back(int32_t(text.size()));
+  int32_t lines = int32_t(starts.size());
+  int32_t lastPosition = int32_t(text.size());
+  if (prefix) {
+    lastPosition = starts.back() - 1;
+    lines -= 1;
+  } else {
+    ASSERT_EQ(edit.GetLineCount(), lines) << "line count";
+    EXPECT_EQ(edit.LineIndex(lines), -1);
+  }
+  for (int32_t line = 0; line < lines; ++line) EXPECT_EQ(edit.LineIndex(line), starts[size_t(line)]) << "line " << line;
+  for (int32_t p = 0; p <= lastPosition; ++p) {
+    int32_t line = int32_t(std::upper_bound(starts.begin(), starts.end(), p) - starts.begin()) - 1;
+    EXPECT_EQ(edit.ExLineFromChar(p), line) << "line of " << p;
+    EXPECT_EQ(edit.LineLength(p), breakStarts[size_t(line)] - starts[size_t(line)]) << "length of the line of " << p;
+  }
+}
+
+CharFormat FontWithCharset(uint8_t charset) {
+  CharFormat format;
+  format.Mask = CFM_CHARSET | CFM_FACE;
+  format.CharSet = charset;
+  std::strcpy(format.FaceName, "Courier New");
+  return format;
+}
+
+}  // namespace
+
+// --- Bytes in and out ----------------------------------------------------------------------
+
+TEST_P(EditControlContract, EveryByteSurvivesEveryPathUnderEveryCharset) {
+  const std::string bytes = AllBytes();
+  for (uint8_t mode : kModes) {
+    for (uint8_t charset : DefaultCharsets) {
+      for (bool formatFirst : {false, true}) {
+        for (bool viaStream : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << "mode " << int(mode) << " charset " << int(charset)
+                       << (formatFirst ? " format first" : " format after") << (viaStream ? " stream in" : " replace"));
+          edit->SetText("");
+          edit->SetCodePage(mode);
+          if (formatFirst) edit->SetCharFormat(SCF_ALL, FontWithCharset(charset));
+          if (viaStream) {
+            Partner in{bytes};
+            EXPECT_EQ(StreamInFrom(*edit, SF_TEXT, in), 255);
+          } else {
+            edit->ReplaceSel(false, bytes);
+          }
+          if (!formatFirst) {
+            edit->SetSel(0, -1);
+            edit->SetCharFormat(SCF_SELECTION | SCF_ALL, FontWithCharset(charset));
+          }
+          EXPECT_EQ(edit->GetTextLength(), 255);
+          EXPECT_EQ(All(*edit), bytes);
+          edit->SetSel(0, -1);
+          EXPECT_EQ(edit->GetSelText(), bytes);
+          EXPECT_EQ(StreamOutAll(*edit), bytes);
+          EXPECT_EQ(edit->DisplayedText(), ReferenceReading(mode, bytes));
+        }
+      }
+    }
+  }
+}
+
+TEST_P(EditControlContract, PiecesOfTheTextComeOutAsStored) {
+  const std::string bytes = AllBytes();
+  for (uint8_t mode : kModes) {
+    SCOPED_TRACE(testing::Message() << "mode " << int(mode));
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    edit->ReplaceSel(false, bytes);
+    for (int32_t start = 0; start < 255; start += 3) {
+      int32_t end = std::min(255, start + 5);
+      EXPECT_EQ(edit->GetTextRange({start, end}), bytes.substr(size_t(start), size_t(end - start))) << start;
+      edit->ExSetSel({start, end});
+      EXPECT_EQ(edit->GetSelText(), bytes.substr(size_t(start), size_t(end - start))) << start;
+    }
+    EXPECT_EQ(edit->GetTextRange({250, -1}), bytes.substr(250));
+    EXPECT_EQ(edit->GetTextRange({250, 400}), bytes.substr(250));
+    EXPECT_EQ(edit->GetTextRange({7, 7}), "");
+  }
+}
+
+TEST_P(EditControlContract, ReadingARangeLeavesSelectionAndViewAlone) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Load(*edit, text);
+  edit->SetSel(3, 5);
+  int32_t first = edit->GetFirstVisibleLine();
+  EXPECT_EQ(edit->GetTextRange({int32_t(text.size()) - 9, int32_t(text.size())}), text.substr(text.size() - 9));
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{3, 5}));
+  EXPECT_EQ(edit->GetFirstVisibleLine(), first);
+}
+
+TEST_P(EditControlContract, GetTextGivesAtMostCapacityLessOne) {
+  Load(*edit, "hello\r\nworld");
+  EXPECT_EQ(edit->GetText(0), "");
+  EXPECT_EQ(edit->GetText(1), "");
+  EXPECT_EQ(edit->GetText(7), "hello\r");
+  EXPECT_EQ(edit->GetText(100), "hello\r\nworld");
+  EXPECT_EQ(edit->GetTextLength(), 12);
+}
+
+TEST_P(EditControlContract, InsertedTextEndsAtItsFirstZero) {
+  edit->ReplaceSel(false, std::string_view("ab\0cd", 5));
+  EXPECT_EQ(All(*edit), "ab");
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{2, 2}));
+  edit->SetText(std::string_view("xy\0z", 4));
+  EXPECT_EQ(All(*edit), "xy");
+}
+
+// --- Breaks and lines ----------------------------------------------------------------------
+
+TEST_P(EditControlContract, LinesFollowTheBreakRule) {
+  const char* texts[] = {"",           "abc",        "ab\r\n", "ab\r", "\n\r", "a\rb\nc\r\nd\r\r\ne",
+                         "\r\r\r\n\n", "x\r\n\r\ny", "\r",     "\n\n"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(testing::Message() << "text of " << std::strlen(text)
+                                    << " bytes: " << testing::PrintToString(std::string(text)));
+    Load(*edit, text);
+    EXPECT_EQ(All(*edit), text);
+    ExpectLines(*edit, text);
+  }
+}
+
+TEST_P(EditControlContract, ABreakCountsTwoPositions) {
+  Load(*edit, "ab\r\ncd");
+  EXPECT_EQ(edit->GetTextLength(), 6);
+  edit->SetSel(0, 4);
+  EXPECT_EQ(edit->GetSelText(), "ab\r\n");
+  CharRange selection = edit->ExGetSel();
+  EXPECT_EQ(selection.cpMax - selection.cpMin, 4);
+  EXPECT_EQ(edit->LineIndex(1), 4);
+  EXPECT_EQ(edit->LineLength(0), 2);
+}
+
+TEST_P(EditControlContract, LongLinesDoNotWrap) {
+  Load(*edit, std::string(2000, 'w') + "\r\n" + std::string(3000, 'v'));
+  EXPECT_EQ(edit->GetLineCount(), 2);
+  EXPECT_EQ(edit->LineLength(2500), 3000);
+}
+
+struct SeamCase {
+  const char* before;
+  int32_t start, end;
+  enum { Replace, Clear, StreamSelection } how;
+  const char* text;
+  const char* after;
+  int32_t caret;
+};
+
+// Edits where breaks meet: the bytes are exactly the edit's, the lines are those of the resulting
+// bytes however the text got there, and the caret is after the inserted text or, when that is
+// inside a break, at the start of the break.
+TEST_P(EditControlContract, EditsAtBreakSeamsKeepBytesAndLines) {
+  const SeamCase cases[] = {
+      {"ab\r", 3, 3, SeamCase::Replace, "\n", "ab\r\n", 4},
+      {"ab\rX\ncd", 3, 4, SeamCase::Clear, "", "ab\r\ncd", 2},
+      {"ab\ncd", 2, 2, SeamCase::Replace, "\r", "ab\r\ncd", 2},
+      {"a\rb", 2, 3, SeamCase::Replace, "\n", "a\r\n", 3},
+      {"ab\r\ncd", 2, 4, SeamCase::Replace, "", "abcd", 2},
+      {"a\r\nb", 1, 1, SeamCase::Replace, "\r", "a\r\r\nb", 1},
+      {"a\rb\nc", 2, 3, SeamCase::Clear, "", "a\r\nc", 1},
+      {"x\r\r\ny", 1, 1, SeamCase::Replace, "\r", "x\r\r\r\ny", 2},
+      {"ab\r\ncd", 4, 4, SeamCase::Replace, "\n", "ab\r\n\ncd", 5},
+      {"ab\r", 3, 3, SeamCase::StreamSelection, "\n", "ab\r\n", 4},
+      {"ab\ncd", 2, 2, SeamCase::StreamSelection, "x\r", "abx\r\ncd", 3},
+      {"a\r\nb", 1, 1, SeamCase::StreamSelection, "\r", "a\r\r\nb", 1},
+      {"a\rb\nc", 2, 3, SeamCase::StreamSelection, "", "a\r\nc", 1},
+      {"ab\rcd", 3, 3, SeamCase::StreamSelection, "\nz", "ab\r\nzcd", 5},
+  };
+  for (const SeamCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(c.before)) << " (" << c.start << ", " << c.end
+                                    << ") " << testing::PrintToString(std::string(c.text)));
+    Load(*edit, c.before);
+    edit->ExSetSel({c.start, c.end});
+    if (c.how == SeamCase::Replace) {
+      edit->ReplaceSel(false, c.text);
+    } else if (c.how == SeamCase::Clear) {
+      edit->Clear();
+    } else {
+      Partner in{c.text};
+      EXPECT_EQ(StreamInFrom(*edit, SF_TEXT | SFF_SELECTION, in), int32_t(std::strlen(c.text)));
+    }
+    EXPECT_EQ(All(*edit), c.after);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{c.caret, c.caret}));
+    ExpectLines(*edit, c.after);
+  }
+}
+
+// --- Selection -----------------------------------------------------------------------------
+
+TEST_P(EditControlContract, SelectAllNeverEndsBeyondTheText) {
+  edit->SetSel(0, -1);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
+  EXPECT_EQ(edit->SelectionType(), 0);
+  EXPECT_EQ(edit->GetSelText(), "");
+  Load(*edit, "abc\r\n");
+  edit->SetSel(0, -1);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 5}));
+  EXPECT_NE(edit->SelectionType(), 0);
+  edit->ExSetSel({0, -1});
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 5}));
+  edit->ExSetSel({1, 100});
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{1, 5}));
+  edit->SetSel(2, 100);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{2, 5}));
+}
+
+TEST_P(EditControlContract, EqualEndsPutTheCaret) {
+  Load(*edit, "abc de\r\nf");
+  for (int32_t p : {0, 1, 3, 6, 8, 9}) {
+    edit->SetSel(p, p);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{p, p}));
+    EXPECT_EQ(edit->SelectionType(), 0);
+    edit->ExSetSel({p, p});
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{p, p}));
+  }
+}
+
+// A selection never ends inside a line break: such an end moves to the start of the break.
+TEST_P(EditControlContract, SelectionEndsInsideABreakMoveToItsStart) {
+  struct Case {
+    const char* text;
+    CharRange set, got;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd", {3, 3}, {2, 2}}, {"ab\r\ncd", {3, 4}, {2, 4}}, {"ab\r\ncd", {0, 3}, {0, 2}},
+      {"ab\r\ncd", {3, 6}, {2, 6}}, {"a\r\r\nb", {2, 2}, {1, 1}}, {"a\r\r\nb", {3, 3}, {1, 1}},
+      {"a\r\r\nb", {2, 4}, {1, 4}}, {"a\r\r\nb", {0, 3}, {0, 1}}, {"a\rb\nc", {2, 4}, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    Load(*edit, c.text);
+    edit->ExSetSel(c.set);
+    EXPECT_EQ(edit->ExGetSel(), c.got) << testing::PrintToString(std::string(c.text)) << " " << c.set.cpMin << ","
+                                       << c.set.cpMax;
+    edit->SetSel(c.set.cpMax, c.set.cpMin);
+    EXPECT_EQ(edit->ExGetSel(), c.got) << testing::PrintToString(std::string(c.text)) << " reversed";
+  }
+  Load(*edit, "ab\r\ncd");
+  edit->ExSetSel({3, 3});
+  edit->ReplaceSel(false, "X");
+  EXPECT_EQ(All(*edit), "abX\r\ncd");
+}
+
+TEST_P(EditControlContract, ReversedAndNegativeRangesAreOrderedAndClamped) {
+  Load(*edit, "abcdef");
+  edit->ExSetSel({4, 1});
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{1, 4}));
+  edit->SetSel(5, 2);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{2, 5}));
+  edit->ExSetSel({-5, 2});
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 2}));
+}
+
+TEST_P(EditControlContract, ReplaceAndClearLeaveTheCaretWhereTheContractSays) {
+  Load(*edit, "hello world");
+  edit->ExSetSel({6, 11});
+  edit->ReplaceSel(false, "there");
+  EXPECT_EQ(All(*edit), "hello there");
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{11, 11}));
+  edit->ExSetSel({0, 6});
+  edit->Clear();
+  EXPECT_EQ(All(*edit), "there");
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
+  edit->SetModify(false);
+  edit->ReplaceSel(false, "");
+  EXPECT_EQ(All(*edit), "there");
+  EXPECT_FALSE(edit->GetModify());
+}
+
+// --- The view ------------------------------------------------------------------------------
+
+TEST_P(EditControlContract, FirstVisibleLineAndLineScroll) {
+  ASSERT_GT(visibleLines, 2);
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Load(*edit, text);
+  const int32_t lines = edit->GetLineCount();
+  ASSERT_EQ(lines, 61);
+  const int32_t lowest = lines - visibleLines;
+  // The caret, at the end after the insertion, is in view.
+  EXPECT_EQ(edit->GetFirstVisibleLine(), lowest);
+  edit->SetSel(0, 0);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 0);
+  edit->LineScroll(5);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 5);
+  edit->LineScroll(-2);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 3);
+  edit->LineScroll(-100);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 0);
+  edit->LineScroll(1000);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), lowest);
+  // A caret moved out of view is brought back with the least scroll.
+  edit->LineScroll(-1000);
+  int32_t below = edit->LineIndex(visibleLines);
+  edit->SetSel(below, below);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 1);
+  edit->LineScroll(10);
+  int32_t above = edit->LineIndex(3);
+  edit->ExSetSel({above, above});
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 3);
+  edit->ExSetSel({above + 1, above + 2});
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 3);
+}
+
+TEST_P(EditControlContract, AShortTextNeverScrolls) {
+  Load(*edit, "a\r\nb\r\nc");
+  edit->LineScroll(2);
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 0);
+}
+
+// --- Word breaks ---------------------------------------------------------------------------
+
+TEST_P(EditControlContract, WordBreaksFollowTheWrittenRule) {
+  struct Case {
+    int code;
+    int32_t position, expected;
+  };
+  // "ab  cd\r\n\tef": words at 0-1, 4-5 and 9-10; spaces are 32, 9, 13 and 10.
+  const Case cases[] = {
+      {WB_MOVEWORDRIGHT, 0, 4},  {WB_MOVEWORDRIGHT, 1, 4},   {WB_MOVEWORDRIGHT, 2, 4},    {WB_MOVEWORDRIGHT, 4, 9},
+      {WB_MOVEWORDRIGHT, 9, 11}, {WB_MOVEWORDRIGHT, 11, 11}, {WB_MOVEWORDRIGHT, 100, 11}, {WB_MOVEWORDLEFT, 4, 0},
+      {WB_MOVEWORDLEFT, 3, 0},   {WB_MOVEWORDLEFT, 5, 4},    {WB_MOVEWORDLEFT, 9, 4},     {WB_MOVEWORDLEFT, 11, 9},
+      {WB_MOVEWORDLEFT, 0, 0},   {WB_MOVEWORDLEFT, -5, 0},
+  };
+  for (uint8_t mode : kModes) {
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    edit->ReplaceSel(false, "ab  cd\r\n\tef");
+    for (const Case& c : cases)
+      EXPECT_EQ(edit->FindWordBreak(c.code, c.position), c.expected)
+          << "mode " << int(mode) << " code " << c.code << " from " << c.position;
+    // Bytes of 128 and up are word bytes like any other that is not a space.
+    edit->SetText("");
+    edit->ReplaceSel(false, Encode(mode, u"пр ив\xA0юк"));
+    EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDRIGHT, 0), 3) << "mode " << int(mode);
+    EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDRIGHT, 3), 8) << "mode " << int(mode);
+    EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDLEFT, 8), 3) << "mode " << int(mode);
+  }
+}
+
+TEST_P(EditControlContract, WordBreaksAcrossALongWord) {
+  Load(*edit, "x " + std::string(1000, 'w') + " y");
+  EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDRIGHT, 2), 1003);
+  EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDLEFT, 1002), 2);
+  EXPECT_EQ(edit->FindWordBreak(WB_MOVEWORDLEFT, 1003), 2);
+}
+
+// --- Finding -------------------------------------------------------------------------------
+
+TEST_P(EditControlContract, FindInsideARangeWithAndWithoutCaseAndWholeWord) {
+  struct Case {
+    uint32_t flags;
+    int32_t from, to;
+    std::u16string pattern;
+    int32_t expected;
+  };
+  // "Привет, ПРИВЕТ! приветствие привет abc ABC abcd ёлка Ёлка": words at 0, 8, 16, 28, 35, 39,
+  // 43, 48 and 53.
+  const std::u16string text = u"Привет, ПРИВЕТ! приветствие привет abc ABC abcd ёлка Ёлка";
+  const uint32_t Case_ = 0, Match = FR_MATCHCASE, Whole = FR_WHOLEWORD;
+  const Case cases[] = {
+      {Case_, 0, -1, u"привет", 0},       {Match, 0, -1, u"привет", 16},  {Match | Whole, 0, -1, u"привет", 28},
+      {Whole, 1, -1, u"привет", 8},       {Case_, 1, 13, u"привет", -1},  // the match would end beyond the range
+      {Case_, 1, 14, u"привет", 8},       {Whole, 17, -1, u"ПРИВЕТ", 28}, {Match, 0, -1, u"ПРИВЕТ", 8},
+      {Case_, 0, -1, u"ЁЛКА", 48},        {Match, 0, -1, u"Ёлка", 53},    {Case_, 30, -1, u"ABC", 35},
+      {Match, 30, -1, u"ABC", 39},        {Whole, 40, -1, u"abc", -1},    {Case_, 40, -1, u"abc", 43},
+      {Whole, 0, -1, u"приветствие", 16}, {Case_, 0, -1, u"", -1},        {Case_, 58, -1, u"Ёлка", -1},
+      {Case_, 0, -1, u"нет", -1},
+  };
+  for (uint8_t mode : kModes) {
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    edit->ReplaceSel(false, Encode(mode, text));
+    for (const Case& c : cases)
+      EXPECT_EQ(edit->FindText(c.flags, {c.from, c.to}, Encode(mode, c.pattern)), c.expected)
+          << "mode " << int(mode) << " flags " << c.flags << " range (" << c.from << ", " << c.to << ") pattern of "
+          << c.pattern.size();
+  }
+}
+
+TEST_P(EditControlContract, WholeWordLooksAtTheTextBeyondTheRange) {
+  for (uint8_t mode : kModes) {
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    edit->ReplaceSel(false, Encode(mode, u"xabcx abc a_b a-b °слово° ёж"));
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {1, 4}, "abc"), -1) << int(mode);
+    EXPECT_EQ(edit->FindText(0, {1, 4}, "abc"), 1) << int(mode);
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {1, -1}, "abc"), 6) << int(mode);
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {0, -1}, "a"), 10) << int(mode);   // "_" parts words
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {13, -1}, "b"), 16) << int(mode);  // so does "-"
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {0, -1}, Encode(mode, u"слово")), 19) << int(mode);
+    EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {0, -1}, Encode(mode, u"ё")), -1) << int(mode);
+  }
+}
+
+TEST_P(EditControlContract, BoxDrawingPartsWordsInOem) {
+  edit->SetCodePage(CodePageOem);
+  edit->ReplaceSel(false, Encode(CodePageOem, u"║Итог║ ═итог═"));
+  EXPECT_EQ(edit->FindText(FR_WHOLEWORD, {0, -1}, Encode(CodePageOem, u"итог")), 1);
+  EXPECT_EQ(edit->FindText(FR_WHOLEWORD | FR_MATCHCASE, {0, -1}, Encode(CodePageOem, u"итог")), 8);
+}
+
+TEST_P(EditControlContract, FindsAcrossBreaksAndInLongTexts) {
+  std::string text(100000, 'x');
+  text.replace(70000, 6, "ab\r\ncd");
+  edit->ExLimitText(1 << 20);
+  Load(*edit, text);
+  EXPECT_EQ(edit->FindText(0, {0, -1}, "b\r\nc"), 70001);
+  EXPECT_EQ(edit->FindText(0, {70002, -1}, "b\r\nc"), -1);
+  EXPECT_EQ(edit->FindText(FR_MATCHCASE, {0, -1}, "xxxxab"), 69996);
+}
+
+// --- Streams -------------------------------------------------------------------------------
+
+TEST_P(EditControlContract, StreamsMoveInTheControlsOwnChunks) {
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) text += "строка " + std::to_string(i) + "\r\n";
+  for (uint8_t mode : kModes) {
+    SCOPED_TRACE(testing::Message() << "mode " << int(mode));
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    Partner in{text};
+    EXPECT_EQ(StreamInFrom(*edit, SF_TEXT, in), int32_t(text.size()));
+    ASSERT_GE(in.sizes.size(), 3u);
+    // Pulled in several requests of one size, each filled until the data ran out.
+    for (int32_t size : in.sizes) EXPECT_EQ(size, in.sizes[0]);
+    EXPECT_LT(in.sizes[0], int32_t(text.size()));
+    EXPECT_EQ(All(*edit), text);
+    ExpectLines(*edit, text.substr(0, 200), true);
+    EXPECT_EQ(edit->GetLineCount(), int32_t(std::count(text.begin(), text.end(), '\n')) + 1);
+
+    Partner out;
+    EXPECT_EQ(StreamOutAll(*edit, &out), text);
+    ASSERT_GE(out.sizes.size(), 2u);
+    for (size_t i = 0; i + 1 < out.sizes.size(); ++i) EXPECT_EQ(out.sizes[i], out.sizes[0]);
+    EXPECT_LE(out.sizes.back(), out.sizes[0]);
+  }
+}
+
+TEST_P(EditControlContract, ABreakAcrossAChunkEdgeStaysOneBreak) {
+  Partner probe{std::string(50000, 'x')};
+  StreamInFrom(*edit, SF_TEXT, probe);
+  const int32_t chunk = probe.sizes.at(0);
+  for (int32_t shift : {-2, -1, 0, 1}) {
+    std::string text = std::string(size_t(chunk + shift), 'x') + "\r\n" + "yy\r\r\nzz";
+    Partner in{text};
+    StreamInFrom(*edit, SF_TEXT, in);
+    EXPECT_EQ(All(*edit), text) << shift;
+    EXPECT_EQ(edit->GetLineCount(), 3) << shift;
+  }
+}
+
+TEST_P(EditControlContract, StreamInOfTheSelectionOnly) {
+  Load(*edit, "hello world");
+  edit->ExSetSel({6, 11});
+  Partner in{"there"};
+  EXPECT_EQ(StreamInFrom(*edit, SF_TEXT | SFF_SELECTION, in), 5);
+  EXPECT_EQ(All(*edit), "hello there");
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{11, 11}));
+  // Nothing streamed over a selection deletes it.
+  edit->ExSetSel({0, 6});
+  Partner none{""};
+  EXPECT_EQ(StreamInFrom(*edit, SF_TEXT | SFF_SELECTION, none), 0);
+  EXPECT_EQ(All(*edit), "there");
+}
+
+TEST_P(EditControlContract, StreamInOfNothingEmptiesAndStreamOutOfNothingCallsNothing) {
+  Load(*edit, "some text");
+  Partner none{""};
+  EXPECT_EQ(StreamInFrom(*edit, SF_TEXT, none), 0);
+  EXPECT_EQ(edit->GetTextLength(), 0);
+  Partner out;
+  EditStream stream{reinterpret_cast<uintptr_t>(&out), 0, Push};
+  EXPECT_EQ(edit->StreamOut(SF_TEXT, stream), 0);
+  EXPECT_TRUE(out.sizes.empty());
+  EXPECT_TRUE(out.data.empty());
+}
+
+TEST_P(EditControlContract, WholeStreamInPutsTheCaretFirstAndSetsTheFlag) {
+  Load(*edit, "old");
+  edit->SetModify(false);
+  Partner in{"new text"};
+  StreamInFrom(*edit, SF_TEXT, in);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
+  EXPECT_TRUE(edit->GetModify());
+  EXPECT_FALSE(edit->CanUndo());
+}
+
+TEST_P(EditControlContract, AStreamCallbackThatStopsLeavesItsValue) {
+  Partner in{std::string(30000, 'q')};
+  in.stopAtCall = 2;
+  EditStream used;
+  StreamInFrom(*edit, SF_TEXT, in, &used);
+  EXPECT_EQ(used.Error, 7u);
+  EXPECT_EQ(in.sizes.size(), 2u);
+
+  Load(*edit, std::string(30000, 'r'));
+  Partner out;
+  out.stopAtCall = 1;
+  EditStream stream{reinterpret_cast<uintptr_t>(&out), 0, Push};
+  edit->StreamOut(SF_TEXT, stream);
+  EXPECT_EQ(stream.Error, 7u);
+  EXPECT_EQ(out.sizes.size(), 1u);
+}
+
+TEST_P(EditControlContract, PlainStreamsTakeLookalikeStartsAsBytes) {
+  // A 1251 text may start with the bytes of a UTF-8 mark or of rich text; it is still plain.
+  const std::string starts[] = {"\xEF\xBB\xBF\xE0\xE1\xE2", "{\\rtf1 \\b x}\r\n", "\xFF\xFEtext", "\xFE\xFFtext"};
+  for (const std::string& text : starts) {
+    Partner in{text};
+    StreamInFrom(*edit, SF_TEXT, in);
+    EXPECT_EQ(All(*edit), text);
+    EXPECT_EQ(StreamOutAll(*edit), text);
+  }
+}
+
+// --- The limit -----------------------------------------------------------------------------
+
+TEST_P(EditControlContract, InsertionsStopAtTheLimit) {
+  edit->ExLimitText(10);
+  edit->ReplaceSel(false, "0123456789abc");
+  EXPECT_EQ(All(*edit), "0123456789");
+  edit->ReplaceSel(false, "x");
+  EXPECT_EQ(All(*edit), "0123456789");
+  edit->ExSetSel({0, 3});
+  edit->ReplaceSel(false, "ABCDE");
+  EXPECT_EQ(All(*edit), "ABC3456789");
+  edit->ExSetSel({0, 2});
+  Partner in{"xyzw"};
+  StreamInFrom(*edit, SF_TEXT | SFF_SELECTION, in);
+  EXPECT_EQ(All(*edit), "xyC3456789");
+  // Loading the whole text is the caller's to check against the limit.
+  edit->SetText("a text longer than ten");
+  EXPECT_EQ(All(*edit), "a text longer than ten");
+  Partner whole{"another long text"};
+  StreamInFrom(*edit, SF_TEXT, whole);
+  EXPECT_EQ(All(*edit), "another long text");
+}
+
+// --- The modified flag and the one-step undo ---------------------------------------------------
+
+TEST_P(EditControlContract, TheModifiedFlag) {
+  EXPECT_FALSE(edit->GetModify());
+  edit->ReplaceSel(false, "abc");
+  EXPECT_TRUE(edit->GetModify());
+  edit->SetModify(false);
+  EXPECT_FALSE(edit->GetModify());
+  edit->SetSel(0, -1);
+  edit->SetCharFormat(SCF_SELECTION | SCF_ALL, FontWithCharset(204));
+  EXPECT_TRUE(edit->GetModify());
+  edit->SetModify(false);
+  edit->SetCharFormat(SCF_ALL, FontWithCharset(255));
+  EXPECT_TRUE(edit->GetModify());
+  edit->SetModify(false);
+  edit->ExSetSel({0, 1});
+  edit->Clear();
+  EXPECT_TRUE(edit->GetModify());
+  edit->SetModify(true);
+  edit->SetText("fresh");
+  EXPECT_FALSE(edit->GetModify());
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
+}
+
+TEST_P(EditControlContract, TheOneStepUndo) {
+  Load(*edit, "hello world");
+  EXPECT_FALSE(edit->CanUndo());
+  edit->ExSetSel({6, 11});
+  edit->ReplaceSel(true, "there");
+  EXPECT_TRUE(edit->CanUndo());
+  edit->Undo();
+  EXPECT_EQ(All(*edit), "hello world");
+  EXPECT_FALSE(edit->CanUndo());
+  // Only the last step is kept.
+  edit->SetSel(0, 0);
+  edit->ReplaceSel(true, "1");
+  edit->ReplaceSel(true, "2");
+  edit->Undo();
+  EXPECT_EQ(All(*edit), "1hello world");
+  EXPECT_FALSE(edit->CanUndo());
+  edit->SetSel(1, 1);
+  // A change that is not undoable forgets the step; so does emptying the buffer.
+  edit->ReplaceSel(true, "3");
+  edit->ReplaceSel(false, "4");
+  EXPECT_FALSE(edit->CanUndo());
+  edit->ReplaceSel(true, "5");
+  edit->EmptyUndoBuffer();
+  EXPECT_FALSE(edit->CanUndo());
+  EXPECT_EQ(All(*edit), "1345hello world");
+  // Deleting is undoable.
+  edit->ExSetSel({0, 4});
+  edit->Clear();
+  EXPECT_TRUE(edit->CanUndo());
+  edit->Undo();
+  EXPECT_EQ(All(*edit), "1345hello world");
+}
+
+TEST_P(EditControlContract, UndoOfAnEditAtABreakRestoresTheBytes) {
+  Load(*edit, "ab\rX\ncd");
+  edit->ExSetSel({3, 4});
+  edit->Clear();
+  EXPECT_EQ(All(*edit), "ab\r\ncd");
+  ExpectLines(*edit, "ab\r\ncd");
+  edit->Undo();
+  EXPECT_EQ(All(*edit), "ab\rX\ncd");
+  ExpectLines(*edit, "ab\rX\ncd");
+}
+
+// --- What the user sees --------------------------------------------------------------------
+
+TEST_P(EditControlContract, TheTextIsShownInTheModesCodePage) {
+  const std::string bytes = AllBytes();
+  for (uint8_t mode : kModes) {
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    EXPECT_EQ(edit->GetCodePage(), mode);
+    edit->ReplaceSel(false, bytes);
+    EXPECT_EQ(edit->DisplayedText(), ReferenceReading(mode, bytes)) << "mode " << int(mode);
+  }
+  // Samples a reader knows: the same word in each code page shows as the same letters.
+  for (uint8_t mode : kModes) {
+    edit->SetText("");
+    edit->SetCodePage(mode);
+    edit->ReplaceSel(false, Encode(mode, u"Привет, мир! Ёё"));
+    EXPECT_EQ(edit->DisplayedText(), u"Привет, мир! Ёё") << "mode " << int(mode);
+  }
+  edit->SetText("");
+  edit->SetCodePage(CodePageOem);
+  edit->ReplaceSel(false, "\xC9\xCD\xBB\r\n\xBA\xA8\xBA\r\n\xC8\xCD\xBC");
+  EXPECT_EQ(edit->DisplayedText(), u"╔═╗\r\n║и║\r\n╚═╝");
+}
+
+TEST_P(EditControlContract, SwitchingTheModeChangesNoByte) {
+  const std::string bytes = AllBytes() + "\r\n" + AllBytes();
+  std::string tall;
+  for (int i = 0; i < 40; ++i) tall += bytes + "\r\n";
+  for (uint8_t from : kModes) {
+    for (uint8_t to : kModes) {
+      if (from == to) continue;
+      for (bool modified : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "from " << int(from) << " to " << int(to) << " modified " << modified);
+        edit->SetText("");
+        edit->SetCodePage(from);
+        edit->ReplaceSel(false, tall);
+        edit->SetModify(modified);
+        edit->SetSel(0, 0);
+        edit->LineScroll(30);
+        int32_t first = edit->GetFirstVisibleLine();
+        ASSERT_GT(first, 0);
+        edit->SetSel(int32_t(first * bytes.size()) + 40, int32_t(first * bytes.size()) + 45);
+        CharRange selection = edit->ExGetSel();
+        first = edit->GetFirstVisibleLine();
+        edit->SetCodePage(to);
+        EXPECT_EQ(edit->GetCodePage(), to);
+        EXPECT_EQ(All(*edit), tall);
+        EXPECT_EQ(edit->DisplayedText(), ReferenceReading(to, tall));
+        EXPECT_EQ(edit->ExGetSel(), selection);
+        EXPECT_EQ(edit->GetFirstVisibleLine(), first);
+        EXPECT_EQ(edit->GetModify(), modified);
+        ExpectLines(*edit, tall.substr(0, 600), true);
+      }
+    }
+  }
+}
+
+TEST_P(EditControlContract, TypingInAModeUsesItsBytes) {
+  // Text handed in after a switch is read in the new mode; the old text keeps its bytes.
+  edit->SetCodePage(CodePageKoi8);
+  edit->ReplaceSel(false, Encode(CodePageKoi8, u"да"));
+  edit->SetCodePage(CodePageAnsi);
+  edit->ReplaceSel(false, Encode(CodePageAnsi, u"нет"));
+  EXPECT_EQ(All(*edit), Encode(CodePageKoi8, u"да") + Encode(CodePageAnsi, u"нет"));
+  std::u16string shown = edit->DisplayedText();
+  EXPECT_EQ(shown.substr(2), u"нет");
+  EXPECT_EQ(shown.substr(0, 2), ReferenceReading(CodePageAnsi, Encode(CodePageKoi8, u"да")));
+}
