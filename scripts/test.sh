@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test tier: native unit, logic and contract tests; the contract on the real control under
 # Wine (32- and 64-bit); the end-to-end tests of the real editor under Wine and Xvfb.
-# An argument picks one tier: native, wine or e2e.
+# An argument picks one tier: native, fuzz, wine or e2e.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 tier=${1:-all}
@@ -17,7 +17,31 @@ if [ "$tier" = all ] || [ "$tier" = native ]; then
   run_tier native bash -c "cd '$ROOT/build/native' && ctest --output-on-failure"
 fi
 
-if [ "$tier" != native ]; then
+# libFuzzer targets (clang), a short run each; the corpus grows in the build folder between runs.
+if [ "$tier" = all ] || [ "$tier" = fuzz ]; then
+  fuzz_dir=${TAVO_FUZZ_BUILD:-$ROOT/build/fuzz}
+  fuzz_seconds=${TAVO_FUZZ_SECONDS:-20}
+  run_fuzz() {
+    local targets=() target log code ok=0
+    for src in "$ROOT"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+    { [ -f "$fuzz_dir/build.ninja" ] || cmake --preset fuzz -B "$fuzz_dir" >/dev/null; } &&
+      cmake --build "$fuzz_dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null || return 1
+    for src in "$ROOT"/tests/fuzz/*.cpp; do
+      target=$(basename "$src" .cpp)
+      log=$fuzz_dir/$target.log
+      mkdir -p "$fuzz_dir/corpus/$target"
+      (cd "$fuzz_dir" && "./$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 \
+         "corpus/$target" >"$log" 2>&1)
+      code=$?
+      echo "-- $target: $(grep -E '^Done' "$log" || echo "exit $code")"
+      [ "$code" = 0 ] || { grep -E 'ERROR|SUMMARY|artifact' "$log"; ok=1; }
+    done
+    return $ok
+  }
+  run_tier fuzz run_fuzz
+fi
+
+if [ "$tier" != native ] && [ "$tier" != fuzz ]; then
   . "$ROOT/scripts/wine-env.sh"
   ensure_display || exit 1
   trap stop_display EXIT

@@ -108,7 +108,7 @@ class RtfReader {
   }
 
   void Character(uint8_t byte) {
-    if (TakeFallback() || !Emitting()) return;
+    if (TakeFallback() || !Emitting() || byte == 0) return;  // \'00 is no text either
     out_->push_back(static_cast<char>(byte));
   }
 

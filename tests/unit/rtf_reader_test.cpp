@@ -45,7 +45,7 @@ TEST(RtfToPlainText, TextAndBreaks) {
       {"no-break space, hyphens", "{\\rtf1 a\\~b\\-c\\_d}", "a\xA0" "bc-d"},
       {"punctuation words", "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
        ANSI("—–•‘’“”")},
-      {"zero bytes are dropped", Bytes("{\\rtf1 a\0b}", 11), "ab"},
+      {"zero bytes are dropped", Bytes("{\\rtf1 a\0b\\'00c}", 16), "abc"},
   };
   for (const Case& c : cases) EXPECT_EQ(Plain(c.Rtf), c.Expected) << c.Name;
 }

@@ -1,0 +1,21 @@
+// libFuzzer target: the HTML cleanup (and the escape and line-break cleanups beside it). A "<"
+// without a ">", entities in any case and zero bytes must give a result without a crash; the
+// result is never longer than the source, and without links it holds no "<" at all.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "convert/cleanups.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  BytesView text(reinterpret_cast<const char*>(data), size);
+  Bytes plain = StripHtml(text, false);
+  if (plain.size() > text.size() || plain.find('<') != Bytes::npos) std::abort();
+  Bytes linked = StripHtml(text, true);
+  if (linked.size() > text.size()) std::abort();
+  if (DecodeEscapes(text).size() > text.size()) std::abort();
+  Bytes completed = CompleteLineBreaks(text);
+  for (size_t i = 0; i < completed.size(); ++i)
+    if (completed[i] == '\r' && (i + 1 == completed.size() || completed[i + 1] != '\n')) std::abort();
+  return 0;
+}

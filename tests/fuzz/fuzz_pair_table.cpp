@@ -1,0 +1,33 @@
+// libFuzzer target: the table-file reader and the multi-replace built on it. Any bytes must be
+// read without a crash, give well-formed pairs, and replace in bounded time.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "convert/multi_replace.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  BytesView file(reinterpret_cast<const char*>(data), size);
+  PairList pairs;
+  ParsePairTable(file, &pairs);
+  if (pairs.size() > MaxReplacePairs) std::abort();
+  for (const ReplacePair& pair : pairs) {
+    if (pair.Key.empty() || pair.Key.find('=') != Bytes::npos || pair.Key.find('\r') != Bytes::npos ||
+        pair.Key.find('\x1a') != Bytes::npos || pair.Value.find('|') != Bytes::npos)
+      std::abort();
+  }
+  // The file's own bytes as the text, the pairs both ways; a pair that settled leaves none of
+  // its pattern behind. A list of pairs can multiply the text's length with each pair ("a=aa"
+  // a hundred times), so the run stops once the text has grown large.
+  for (bool reverse : {false, true}) {
+    Bytes text(file);
+    for (const ReplacePair& pair : pairs) {
+      if (text.size() > 65536) break;
+      const Bytes& pattern = reverse ? pair.Value : pair.Key;
+      const Bytes& replacement = reverse ? pair.Key : pair.Value;
+      ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &text);
+      if (!outcome.SinglePass && !pattern.empty() && text.find(pattern) != Bytes::npos) std::abort();
+    }
+  }
+  return 0;
+}
