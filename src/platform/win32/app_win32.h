@@ -1,0 +1,27 @@
+// The Win32 shell of the editor: the main window, the text control's host, start-up.
+// Thin: each procedure decodes its message and calls the editor logic.
+#pragma once
+
+#include <windows.h>
+
+#include "core/startup.h"
+#include "core/state.h"
+
+inline HWND MainHwnd() { return static_cast<HWND>(Editor.MainWindow); }
+
+// The editor's private message: refresh the caret position in the status bar.
+constexpr UINT WM_TAVO_CARET = WM_USER + 1;
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void SetUpMenus();
+void InitializeEditor(const ParsedCommandLine& commandLine);
+bool CreateEditWindow();
+void DestroyEditWindow();
+HWND EditHwnd();
+void LayOutMainWindow(int width, int height);
+void RegisterHotKeys();
+void UnregisterHotKeys();
+void IdleUpdate();
+void ShutDownEditor();
