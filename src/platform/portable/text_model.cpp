@@ -172,7 +172,41 @@ void TextModel::ParseBreaks(Block& block) const {
     block.Breaks.push_back({uint16_t(i), uint16_t(i + size_t(length))});
     i += size_t(length);
   }
-  block.Dirty = false;
+}
+
+// Re-reads the breaks of a block after its bytes [at, at + removed) became `inserted` bytes,
+// reading only near the edit. Breaks that start three bytes or more before the edit read bytes
+// before it only, so they stay; after the edit the old breaks come back shifted from the first
+// cut past the edit that follows a byte other than 13, since no break can run across such a cut.
+void TextModel::ReparseEdit(Block& block, size_t at, size_t removed, size_t inserted) const {
+  auto& spans = block.Breaks;
+  const auto* p = reinterpret_cast<const unsigned char*>(block.Bytes.data());
+  const size_t n = block.Bytes.size();
+  size_t keep = size_t(std::partition_point(spans.begin(), spans.end(),
+                                            [&](const BreakSpan& span) { return span.Start + 2u < at; }) -
+                       spans.begin());
+  size_t resume = keep > 0 ? spans[keep - 1].End : 0;
+  size_t sync = at + inserted + 1;
+  while (sync <= n && p[sync - 1] == '\r') ++sync;
+  sync = std::min(sync, n);
+  const size_t oldSync = sync - inserted + removed;
+  size_t tail = size_t(std::partition_point(spans.begin() + ptrdiff_t(keep), spans.end(),
+                                            [&](const BreakSpan& span) { return span.Start < oldSync; }) -
+                       spans.begin());
+
+  std::vector<BreakSpan> middle;
+  for (size_t i = NextBreakByte(p, resume, sync); i < sync; i = NextBreakByte(p, i, sync)) {
+    int length = BreakLength(p[i], i + 1 < n ? p[i + 1] : -1, i + 2 < n ? p[i + 2] : -1);
+    middle.push_back({uint16_t(i), uint16_t(i + size_t(length))});
+    i += size_t(length);
+  }
+  const int delta = int(inserted) - int(removed);
+  for (size_t i = tail; i < spans.size(); ++i) {
+    spans[i].Start = uint16_t(spans[i].Start + delta);
+    spans[i].End = uint16_t(spans[i].End + delta);
+  }
+  spans.erase(spans.begin() + ptrdiff_t(keep), spans.begin() + ptrdiff_t(tail));
+  spans.insert(spans.begin() + ptrdiff_t(keep), middle.begin(), middle.end());
 }
 
 void TextModel::RebuildTrees() {
@@ -181,8 +215,10 @@ void TextModel::RebuildTrees() {
   breaks.reserve(blocks_.size());
   length_ = breaks_ = 0;
   for (const auto& block : blocks_) {
-    sizes.push_back(int64_t(block->Bytes.size()));
-    breaks.push_back(int64_t(block->Breaks.size()));
+    block->CountedBytes = int32_t(block->Bytes.size());
+    block->CountedBreaks = int32_t(block->Breaks.size());
+    sizes.push_back(block->CountedBytes);
+    breaks.push_back(block->CountedBreaks);
     length_ += sizes.back();
     breaks_ += breaks.back();
   }
@@ -197,6 +233,7 @@ std::vector<std::unique_ptr<TextModel::Block>> TextModel::Chunk(std::string_view
     auto block = std::make_unique<Block>();
     block->Bytes.assign(bytes.substr(at, end - at));
     block->Dirty = true;
+    block->BreaksFresh = false;
     out.push_back(std::move(block));
     at = end;
   };
@@ -245,6 +282,7 @@ void TextModel::Settle(size_t first, size_t stop, bool structural) {
     Block& a = *blocks_[left];
     Block& b = *blocks_[left + 1];
     a.Dirty = b.Dirty = true;
+    a.BreaksFresh = b.BreaksFresh = false;
     if (a.Bytes.size() + b.Bytes.size() <= size_t(maxBlock_)) {
       a.Bytes += b.Bytes;
       erase(left + 1);
@@ -277,6 +315,7 @@ void TextModel::Settle(size_t first, size_t stop, bool structural) {
         left.Bytes.push_back(right.Bytes[0]);
         right.Bytes.erase(0, 1);
         left.Dirty = right.Dirty = true;
+        left.BreaksFresh = right.BreaksFresh = false;
         moved = true;
         if (right.Bytes.empty()) erase(b);
       }
@@ -287,15 +326,13 @@ void TextModel::Settle(size_t first, size_t stop, bool structural) {
   for (size_t k = from; k < to; ++k) {
     Block& block = *blocks_[k];
     if (!block.Dirty) continue;
-    if (structural) {
-      ParseBreaks(block);
-      continue;
-    }
-    int64_t oldSize = bytesTree_.Prefix(k + 1) - bytesTree_.Prefix(k);
-    int64_t oldBreaks = breaksTree_.Prefix(k + 1) - breaksTree_.Prefix(k);
-    ParseBreaks(block);
-    int64_t sizeDelta = int64_t(block.Bytes.size()) - oldSize;
-    int64_t breakDelta = int64_t(block.Breaks.size()) - oldBreaks;
+    if (!block.BreaksFresh) ParseBreaks(block);
+    block.Dirty = block.BreaksFresh = false;
+    if (structural) continue;
+    int64_t sizeDelta = int64_t(block.Bytes.size()) - block.CountedBytes;
+    int64_t breakDelta = int64_t(block.Breaks.size()) - block.CountedBreaks;
+    block.CountedBytes = int32_t(block.Bytes.size());
+    block.CountedBreaks = int32_t(block.Breaks.size());
     bytesTree_.Add(k, sizeDelta);
     breaksTree_.Add(k, breakDelta);
     length_ += sizeDelta;
@@ -328,7 +365,8 @@ void TextModel::Splice(int64_t start, int64_t end, std::string_view text) {
   Block& head = *blocks_[i];
   if (i == j && head.Bytes.size() - (upTo - at) + text.size() <= size_t(maxBlock_)) {
     head.Bytes.replace(at, upTo - at, text);
-    head.Dirty = true;
+    ReparseEdit(head, at, upTo - at, text.size());
+    head.Dirty = head.BreaksFresh = true;
     if (head.Bytes.empty()) {
       blocks_.erase(blocks_.begin() + ptrdiff_t(i));
       Settle(i, i, true);
@@ -385,6 +423,8 @@ int64_t TextModel::Clamp(int64_t position) const { return std::clamp<int64_t>(po
 int64_t TextModel::OutOfBreak(int64_t position) const {
   if (position <= 0 || position >= length_) return position;
   auto [k, offset] = Locate(position);
+  // Only a 13 can be followed by more of its break; blocks never split a break.
+  if (offset == 0 || blocks_[k]->Bytes[offset - 1] != '\r') return position;
   const auto& spans = blocks_[k]->Breaks;
   auto span = std::upper_bound(spans.begin(), spans.end(), offset,
                                [](size_t value, const BreakSpan& s) { return value < s.End; });
@@ -396,10 +436,10 @@ int64_t TextModel::OutOfBreak(int64_t position) const {
 // No end of the selection stays inside a line break: it moves to the break's start, as the
 // platform's control moves it.
 void TextModel::Select(int64_t start, int64_t end, int64_t caret) {
-  start = OutOfBreak(start);
-  end = OutOfBreak(end);
-  selection_ = {int32_t(std::min(start, end)), int32_t(std::max(start, end))};
-  caret_ = OutOfBreak(caret);
+  int64_t from = OutOfBreak(start);
+  int64_t to = end == start ? from : OutOfBreak(end);
+  selection_ = {int32_t(std::min(from, to)), int32_t(std::max(from, to))};
+  caret_ = caret == end ? to : caret == start ? from : OutOfBreak(caret);
   ScrollCaretIntoView();
 }
 
@@ -773,6 +813,8 @@ std::string TextModel::CheckConsistency() const {
     if (block.Dirty) return where + "breaks not read";
     if (bytesTree_.Prefix(k + 1) - bytesTree_.Prefix(k) != int64_t(block.Bytes.size())) return where + "byte tree";
     if (breaksTree_.Prefix(k + 1) - breaksTree_.Prefix(k) != int64_t(block.Breaks.size())) return where + "break tree";
+    if (block.CountedBytes != int32_t(block.Bytes.size()) || block.CountedBreaks != int32_t(block.Breaks.size()))
+      return where + "counts";
     if (k > 0 && BoundarySplitsBreak(k)) return where + "starts inside a break";
     Block fresh;
     fresh.Bytes = block.Bytes;

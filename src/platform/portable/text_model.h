@@ -104,7 +104,9 @@ class TextModel : public EditControl {
   struct Block {
     std::string Bytes;
     std::vector<BreakSpan> Breaks;
-    bool Dirty = false;  // Bytes changed since Breaks were read
+    bool Dirty = false;        // changed since the trees last counted it
+    bool BreaksFresh = false;  // while Dirty: Breaks were already read again
+    int32_t CountedBytes = 0, CountedBreaks = 0;  // what the trees hold for it
   };
   class Fenwick {
    public:
@@ -137,6 +139,7 @@ class TextModel : public EditControl {
   void Settle(size_t first, size_t stop, bool structural);
   bool BoundarySplitsBreak(size_t boundary) const;
   void ParseBreaks(Block& block) const;
+  void ReparseEdit(Block& block, size_t at, size_t removed, size_t inserted) const;
   void RebuildTrees();
   int64_t LineOf(int64_t position) const;
   int64_t LineStart(int64_t line) const;    // -1 beyond the last line
