@@ -18,10 +18,121 @@ using std::fabs;
 // The unit's own sine and cosine give up at 2^63 and report 0 there; so do these.
 constexpr CalcValue TrigLimit = 0x1p63L;
 
-CalcValue Cosine(CalcValue x) { return fabs(x) >= TrigLimit ? 0 : std::cos(x); }
-CalcValue Sine(CalcValue x) { return fabs(x) >= TrigLimit ? 0 : std::sin(x); }
-CalcValue Tangent(CalcValue x) { return std::tan(x); }
-CalcValue Cotangent(CalcValue x) { return 1 / std::tan(x); }
+// An angle less a whole number of quarter turns: x = quadrant * pi/2 + (hi + lo), with
+// |hi + lo| <= pi/4 carried to about 128 bits.
+struct ReducedAngle {
+  unsigned Quadrant = 0;  // modulo 4
+  CalcValue Hi = 0, Lo = 0;
+};
+
+// 2/pi to 320 bits, highest word first.
+constexpr uint32_t TwoOverPi[10] = {0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599,
+                                    0x3c439041, 0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0};
+
+// The runtime's own reduction may use a 66-bit pi (the x87 unit's), which loses every digit of
+// sin(x) near a multiple of pi and drifts for large x. The reduction is done here instead, exactly:
+// for 0 < a < 2^63, a = M * 2^E with a 64-bit M, and a * 2/pi is the whole number M * TwoOverPi
+// scaled by 2^(E - 320); its bits give the quadrant and the remaining fraction.
+ReducedAngle ReduceAngle(CalcValue a) {
+  int binaryExponent;
+  CalcValue fraction = std::frexp(a, &binaryExponent);
+  uint64_t m = uint64_t(std::ldexp(fraction, 64));
+  int fractionBits = 320 - (binaryExponent - 64);  // 321 to 384 for pi/4 < a < 2^63
+
+  // product = m * TwoOverPi: 12 words, highest first.
+  uint32_t product[12] = {};
+  const uint32_t factor[2] = {uint32_t(m >> 32), uint32_t(m)};
+  for (int j = 1; j >= 0; --j) {
+    uint64_t carry = 0;
+    for (int i = 9; i >= 0; --i) {
+      uint64_t t = uint64_t(factor[j]) * TwoOverPi[i] + product[i + j + 1] + carry;
+      product[i + j + 1] = uint32_t(t);
+      carry = t >> 32;
+    }
+    product[j] += uint32_t(carry);
+  }
+  // Bit b of the product counted from its lowest bit (bit 0); the product has 384.
+  auto bit = [&](int b) { return b < 384 ? (product[11 - b / 32] >> (b % 32)) & 1u : 0u; };
+  auto bits64 = [&](int low) {  // the 64 bits from low up
+    uint64_t v = 0;
+    for (int b = low + 63; b >= low; --b) v = (v << 1) | bit(b);
+    return v;
+  };
+
+  ReducedAngle r;
+  r.Quadrant = bit(fractionBits) | (bit(fractionBits + 1) << 1);
+  uint64_t high = bits64(fractionBits - 64), low = bits64(fractionBits - 128);
+  bool negative = false;
+  if (high >> 63) {  // the fraction is half or more: round to the next quarter turn
+    ++r.Quadrant;
+    negative = true;
+    high = ~high;
+    low = ~low + 1;
+    if (low == 0) ++high;
+  }
+  r.Quadrant &= 3;
+  // The fraction (high, low) / 2^128 as hi + lo, then times pi/2 in two parts.
+  int scale = -64;
+  while (high == 0 && low != 0) {
+    high = low;
+    low = 0;
+    scale -= 64;
+  }
+  while (high != 0 && (high >> 63) == 0) {
+    high = (high << 1) | (low >> 63);
+    low <<= 1;
+    --scale;
+  }
+  CalcValue fh = std::ldexp(CalcValue(high), scale), fl = std::ldexp(CalcValue(low), scale - 64);
+  constexpr CalcValue HalfPiHigh = 0xc90fdaa22168c235p-63L;
+  constexpr CalcValue HalfPiLow = -0xece675d1fc8f8cbbp-129L;
+  CalcValue hi, lo;
+  CalcTwoProduct(fh, HalfPiHigh, hi, lo);
+  lo += fh * HalfPiLow + fl * HalfPiHigh;
+  r.Hi = hi + lo;
+  r.Lo = lo - (r.Hi - hi);
+  if (negative) r.Hi = -r.Hi, r.Lo = -r.Lo;
+  return r;
+}
+
+constexpr CalcValue QuarterPi = 0.785398163397448309615L;
+
+// sin and cos of hi + lo, |hi| <= pi/4, where the runtime's functions are accurate.
+CalcValue SineOf(const ReducedAngle& r) { return std::sin(r.Hi) + std::cos(r.Hi) * r.Lo; }
+CalcValue CosineOf(const ReducedAngle& r) { return std::cos(r.Hi) - std::sin(r.Hi) * r.Lo; }
+
+CalcValue Sine(CalcValue x) {
+  CalcValue a = fabs(x);
+  if (!(a < TrigLimit)) return std::isnan(x) ? x : 0;
+  if (a <= QuarterPi) return std::sin(x);
+  ReducedAngle r = ReduceAngle(a);
+  CalcValue s = r.Quadrant & 1 ? CosineOf(r) : SineOf(r);
+  if (r.Quadrant & 2) s = -s;
+  return x < 0 ? -s : s;
+}
+
+CalcValue Cosine(CalcValue x) {
+  CalcValue a = fabs(x);
+  if (!(a < TrigLimit)) return std::isnan(x) ? x : 0;
+  if (a <= QuarterPi) return std::cos(x);
+  ReducedAngle r = ReduceAngle(a);
+  CalcValue c = r.Quadrant & 1 ? SineOf(r) : CosineOf(r);
+  return (r.Quadrant + (r.Quadrant & 1)) & 2 ? -c : c;
+}
+
+// Beyond 2^63 the tangent is left to the runtime: the argument is then a whole number whose
+// angle no longer means anything, and the unit gives no reduction there.
+CalcValue Tangent(CalcValue x) {
+  CalcValue a = fabs(x);
+  if (!(a < TrigLimit) || a <= QuarterPi) return std::tan(x);
+  ReducedAngle r = ReduceAngle(a);
+  CalcValue t = std::tan(r.Hi);
+  t += (1 + t * t) * r.Lo;
+  if (r.Quadrant & 1) t = -1 / t;
+  return x < 0 ? -t : t;
+}
+
+CalcValue Cotangent(CalcValue x) { return 1 / Tangent(x); }
 
 // sin(pi x) / (pi x); near 0 the Taylor series up to v^12, nested from the inside out.
 CalcValue Sinc(CalcValue x) {
@@ -145,27 +256,63 @@ CalcValue LogBase(CalcValue base, CalcValue x) {
   return std::log2(x) / std::log2(base);
 }
 
-// a^n by repeated squaring over the bits of n, from the lowest.
-CalcValue WholePower(CalcValue a, uint32_t n) {
-  CalcValue result = 1, power = a;
+// A number hi + lo times 2^exponent, hi in [0.5, 1) and lo below its last place: about 128
+// significant bits and an exponent that cannot leave the range.
+struct WideNumber {
+  CalcValue Hi = 0.5L, Lo = 0;
+  int64_t Exponent = 1;
+};
+
+WideNumber Normalize(CalcValue hi, CalcValue lo, int64_t exponent) {
+  CalcValue sum = hi + lo;
+  lo -= sum - hi;
+  int shift;
+  hi = std::frexp(sum, &shift);
+  return {hi, std::ldexp(lo, -shift), exponent + shift};
+}
+
+WideNumber Multiply(const WideNumber& a, const WideNumber& b) {
+  CalcValue hi, lo;
+  CalcTwoProduct(a.Hi, b.Hi, hi, lo);
+  lo += a.Hi * b.Lo + a.Lo * b.Hi;
+  return Normalize(hi, lo, a.Exponent + b.Exponent);
+}
+
+// a^n by repeated squaring over the bits of n, from the lowest. Squaring doubles the relative
+// error of what it squares, so in plain extended a^100000 would keep only 14 digits; the wide
+// form keeps them all, and 1 / a^n comes out right even where a^n itself is out of range.
+CalcValue WholePower(CalcValue a, uint32_t n, bool reciprocal) {
+  WideNumber result;
+  WideNumber power = Normalize(a, 0, 0);
   for (;;) {
-    if (n & 1) result *= power;
+    if (n & 1) result = Multiply(result, power);
     n >>= 1;
-    if (n == 0) return result;
-    power *= power;
+    if (n == 0) break;
+    power = Multiply(power, power);
   }
+  CalcValue hi = result.Hi, lo = result.Lo;
+  int64_t exponent = result.Exponent;
+  if (reciprocal) {
+    // 1 / (hi + lo): q = 1/hi corrected by the residual 1 - (hi + lo) q.
+    CalcValue q = 1 / hi, p, e;
+    CalcTwoProduct(hi, q, p, e);
+    CalcValue residual = ((1 - p) - e) - lo * q;
+    hi = q + q * residual;
+    lo = 0;
+    exponent = -exponent;
+  }
+  // Beyond any exponent the format can hold the value overflows or is zero.
+  if (exponent > 20000) return std::numeric_limits<CalcValue>::infinity() * hi;
+  if (exponent < -20000) return 0 * hi;
+  return std::ldexp(hi + lo, int(exponent));
 }
 
 CalcValue Power(CalcValue a, CalcValue b) {
   if (b == 0) return 1;
   if (a == 0 && b > 0) return 0;
   if (std::trunc(b) == b && fabs(b) <= 2147483647) {
-    uint32_t n = uint32_t(fabs(b));
-    CalcValue result = WholePower(a, n);
-    if (b > 0) return result;
-    if (result == 0) return CalcInvalid();  // 0 to a negative power divides by zero
-    // When a^n passes the range its reciprocal is still a tiny number or zero, not a fault.
-    return std::isinf(result) ? WholePower(1 / a, n) : 1 / result;
+    if (a == 0) return CalcInvalid();  // 0 to a negative power divides by zero
+    return WholePower(a, uint32_t(fabs(b)), b < 0);
   }
   if (a <= 0) return CalcInvalid();
   CalcValue hi, lo;

@@ -92,18 +92,20 @@ CalcValue ScaleByPowerOfTen(uint64_t significand, int64_t exponent) {
 }
 
 // A number at the cursor, which stands on a digit: digits, an optional point and digits, an
-// optional exponent. The first 19 significant digits are kept exactly, the next one rounds, and
-// the rest only move the decimal exponent, so a long fraction such as 1.000…0 cannot overflow.
+// optional exponent. The leading digits are kept exactly as long as they fit in 64 bits, the
+// next one rounds, and the rest only move the decimal exponent, so a long fraction such as
+// 1.000…0 cannot overflow on its way in.
 CalcValue ReadNumber(BytesView text, int32_t& cursor) {
   uint64_t significand = 0;
   int64_t scale = 0;
   bool dropped = false;
   auto digit = [&](unsigned char c, bool fraction) {
-    if (significand <= (UINT64_MAX - 9) / 10) {
-      significand = significand * 10 + (c - '0');
+    unsigned d = c - '0';
+    if (significand < UINT64_MAX / 10 || (significand == UINT64_MAX / 10 && d <= UINT64_MAX % 10)) {
+      significand = significand * 10 + d;
       if (fraction) --scale;
     } else {
-      if (!dropped && c >= '5') ++significand;
+      if (!dropped && d >= 5 && significand < UINT64_MAX) ++significand;
       dropped = true;
       if (!fraction) ++scale;
     }

@@ -1,0 +1,122 @@
+// Alt+= on the portable text control: the selected expression is tidied in place and "=" and
+// its value follow it; nothing else happens — no undo step, no message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/evaluate_selection.h"
+#include "core/state.h"
+#include "platform/portable/memory_settings.h"
+#include "platform/portable/scripted_shell.h"
+#include "platform/portable/text_model.h"
+
+namespace {
+
+class EvaluateSelectionFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Editor.EditWindow = &text;
+    Editor.Settings = &settings;
+    Editor.ShellServices = &shell;
+    ResetEditorState();
+  }
+  void TearDown() override {
+    Editor.EditWindow = nullptr;
+    Editor.Settings = nullptr;
+    Editor.ShellServices = nullptr;
+    ResetEditorState();
+  }
+
+  // The document before|selection|after; runs the command on the selection.
+  void Run(const std::string& before, const std::string& selection, const std::string& after) {
+    text.SetText(before + selection + after);
+    text.EmptyUndoBuffer();
+    text.SetModify(false);
+    int32_t start = int32_t(before.size());
+    text.SetSel(start, start + int32_t(selection.size()));
+    EvaluateSelection();
+  }
+  std::string All() { return text.GetTextRange({0, -1}); }
+
+  TextModel text;
+  MemorySettingsStore settings;
+  ScriptedShell shell;
+};
+
+TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
+  struct Case {
+    const char* Selection;
+    const char* Becomes;
+  };
+  const Case cases[] = {
+      {"2+3", "2+3=5"},
+      {"2 + 3", "2+3=5"},
+      {"1 000 000 * 2", "1000000*2=2000000"},
+      {".5+.5", "0.5+0.5=1"},
+      {"1/3", "1/3=0.333333333333333"},
+      {"2/3", "2/3=0.666666666666667"},
+      {"0.1+0.2", "0.1+0.2=0.3"},
+      {"10^20", "10^20=10"},
+      {"POWER(10,20)", "POWER(10,20)=1E20"},
+      {"1/8", "1/8=0.125"},
+      {"0.0001", "0.0001=0.0001"},
+      {"0.00001", "0.00001=1E-5"},
+      {"-5/2", "-5/2=-2.5"},
+      {"1E15", "1E15=1E15"},
+      {"999999999999999", "999999999999999=999999999999999"},
+      {"2+3=", "2+3==5"},
+      {"2,5", "2,5=2"},
+      {"2+3=5", "2+3=5=5"},
+      {"2+3\r\n", "2+3\r\n=5"},
+      {"sum (1, 10, i)", "sum(1,10,i)=55"},
+      // Failures leave the tidied expression and append nothing.
+      {"2+", "2+"},
+      {"1/0", "1/0"},
+      {"2 + XY", "2+XY"},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) {
+    Run("<<", c.Selection, ">>");
+    EXPECT_EQ(All(), std::string("<<") + c.Becomes + ">>") << c.Selection;
+    // The caret stands right after what was written, with nothing selected.
+    int32_t end = 2 + int32_t(std::string(c.Becomes).size());
+    EXPECT_EQ(text.ExGetSel(), (CharRange{end, end})) << c.Selection;
+  }
+}
+
+TEST_F(EvaluateSelectionFlow, AnEmptySelectionChangesNothing) {
+  text.SetText("2+3");
+  text.SetModify(false);
+  text.SetSel(3, 3);
+  EvaluateSelection();
+  EXPECT_EQ(All(), "2+3");
+  EXPECT_FALSE(text.GetModify());
+  EXPECT_EQ(text.ExGetSel(), (CharRange{3, 3}));
+}
+
+TEST_F(EvaluateSelectionFlow, TakesNoUndoStepAndShowsNothing) {
+  Editor.MultiLevelUndo = true;
+  Run("", "6 * 7", "");
+  EXPECT_EQ(All(), "6*7=42");
+  EXPECT_TRUE(Editor.UndoStore.empty());
+  EXPECT_FALSE(Editor.UntrackedChanges);
+  EXPECT_TRUE(shell.Calls.empty());
+  EXPECT_TRUE(text.GetModify());
+
+  Run("", "1/0", "");
+  EXPECT_TRUE(Editor.UndoStore.empty());
+  EXPECT_TRUE(shell.Calls.empty());
+}
+
+TEST_F(EvaluateSelectionFlow, CyrillicBytesAroundTheExpressionStayAsTheyWere) {
+  // Windows-1251 "Итого: " before and " руб." after the selected sum.
+  const std::string before = "\xC8\xF2\xEE\xE3\xEE: ";
+  const std::string after = " \xF0\xF3\xE1.";
+  Run(before, "120 + 35.5", after);
+  EXPECT_EQ(All(), before + "120+35.5=155.5" + after);
+  // Selected Cyrillic text is no expression: it stays, without its spaces, and nothing follows.
+  Run("", "\xF1\xF3\xEC\xEC\xE0 2", "");
+  EXPECT_EQ(All(), "\xF1\xF3\xEC\xEC\xE0" "2");
+}
+
+}  // namespace
