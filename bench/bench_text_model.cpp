@@ -65,6 +65,18 @@ void InsertOneByte(benchmark::State& state) {
 }
 BENCHMARK(InsertOneByte);
 
+// For scale: the same insertion into one flat string, which moves half the text each time.
+void InsertOneByteFlatString(benchmark::State& state) {
+  std::string text = Text();
+  auto positions = RandomValues(int32_t(text.size()), 1);
+  size_t i = 0;
+  for (auto _ : state) {
+    text.insert(size_t(positions[i++ & 0xFFFF]), 1, 'x');
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(InsertOneByteFlatString)->Unit(benchmark::kMicrosecond);
+
 void DeleteOneByte(benchmark::State& state) {
   TextModel& model = Model();
   auto positions = RandomValues(model.GetTextLength() - 1, 2);
