@@ -17,9 +17,9 @@ bool HrefExtract(Bytes* tag) {
 }
 
 Bytes StripHtml(BytesView text, bool keepLinks) {
-  Bytes decoded(text);
+  Bytes decoded(text), scratch;
   for (const HtmlReplacement& item : HtmlReplacementList)
-    ReplaceOccurrences(item.Pattern, item.Replacement, true, &decoded);
+    ReplaceOccurrences(item.Pattern, item.Replacement, true, &decoded, &scratch);
 
   const BytesView rest(decoded);
   Bytes result;

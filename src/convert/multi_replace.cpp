@@ -51,20 +51,56 @@ bool ContainsPattern(BytesView haystack, BytesView pattern, bool fold) {
   return BytesView(FoldedCopy(haystack)).find(pattern) != BytesView::npos;
 }
 
-// Each occurrence of the text as it is, left to right, replaced once.
-size_t ReplaceInOnePass(BytesView pattern, BytesView replacement, BytesView searched, Bytes* text) {
+// Finds the pattern in the text, folded or not. A first pattern byte that folding leaves alone
+// must stand in the text as it is, so the search runs on the text itself and folds only the
+// candidates; a capital first byte needs a folded copy of the text.
+class Finder {
+ public:
+  Finder(BytesView text, BytesView pattern, bool fold) : text_(text), pattern_(pattern), fold_(fold) {
+    uint8_t first = static_cast<uint8_t>(pattern[0]);
+    if (fold && first >= 'A' && first <= 'Z') {
+      folded_ = FoldedCopy(text);
+      useCopy_ = true;
+    }
+    never_ = fold && first >= 'a' && first <= 'z';  // folded text holds no small letters
+  }
+
+  size_t Find(size_t from) const {
+    if (never_) return BytesView::npos;
+    if (!fold_) return text_.find(pattern_, from);
+    if (useCopy_) return BytesView(folded_).find(pattern_, from);
+    const size_t L = pattern_.size(), n = text_.size();
+    for (size_t at = from; (at = text_.find(pattern_[0], at)) != BytesView::npos && at + L <= n; ++at) {
+      size_t i = 1;
+      while (i < L && FoldByte(static_cast<uint8_t>(text_[at + i])) == static_cast<uint8_t>(pattern_[i])) ++i;
+      if (i == L) return at;
+    }
+    return BytesView::npos;
+  }
+
+ private:
+  BytesView text_, pattern_;
+  bool fold_;
+  bool useCopy_ = false;
+  bool never_ = false;
+  Bytes folded_;
+};
+
+// Each occurrence of the text as it is, left to right, replaced once. `out` is a scratch buffer
+// that receives the old text.
+size_t ReplaceInOnePass(BytesView pattern, BytesView replacement, const Finder& finder, Bytes* text, Bytes* out) {
   const BytesView input(*text);
-  Bytes out;
-  out.reserve(input.size());
   size_t count = 0, pos = 0;
-  for (size_t q; (q = searched.find(pattern, pos)) != BytesView::npos; pos = q + pattern.size()) {
-    out.append(input.substr(pos, q - pos));
-    out.append(replacement);
+  out->clear();
+  for (size_t q; (q = finder.Find(pos)) != BytesView::npos; pos = q + pattern.size()) {
+    if (count == 0) out->reserve(input.size() + (replacement.size() > pattern.size() ? input.size() / 8 : 0));
+    out->append(input.substr(pos, q - pos));
+    out->append(replacement);
     ++count;
   }
   if (count == 0) return 0;
-  out.append(input.substr(pos));
-  text->swap(out);
+  out->append(input.substr(pos));
+  text->swap(*out);
   return count;
 }
 
@@ -73,8 +109,8 @@ size_t ReplaceInOnePass(BytesView pattern, BytesView replacement, BytesView sear
 // rest of the original text. A replacement at the end of `out` puts the replacement in front of
 // what is still to be scanned; the matcher state is rebuilt from the last L - 1 bytes of `out`.
 // Returns false when the rescanning budget runs out (the text is then left as it was).
-bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch match, BytesView searched,
-                          size_t rescanBudget, Bytes* text, size_t* replacements) {
+bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch match, const Finder& finder,
+                          size_t rescanBudget, Bytes* text, Bytes* scratch, size_t* replacements) {
   const BytesView input(*text);
   const size_t L = pattern.size(), n = input.size();
   const auto* P = reinterpret_cast<const uint8_t*>(pattern.data());
@@ -92,7 +128,9 @@ bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch ma
     return state;
   };
 
-  Bytes out, pending;
+  Bytes& out = *scratch;
+  Bytes pending;
+  out.clear();
   out.reserve(n);
   size_t state = 0, pos = 0, count = 0, rescanned = 0;
   auto replace = [&]() {
@@ -106,7 +144,7 @@ bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch ma
   for (;;) {
     if (pending.empty() && state == 0) {
       // Nothing partly matched: the next occurrence lies wholly in the rest of the original.
-      size_t q = searched.find(pattern, pos);
+      size_t q = finder.Find(pos);
       if (q == BytesView::npos) {
         out.append(input.substr(pos));
         break;
@@ -140,39 +178,46 @@ bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch ma
 
 }  // namespace
 
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text) {
+namespace {
+
+ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
+                                  Bytes* scratch) {
   ReplaceOutcome outcome;
   if (pattern.empty() || text->size() < pattern.size()) return outcome;
   const ByteMatch match{foldCase};
-  // A first byte that folding leaves alone must appear as it is; this spares the folded copy
-  // for texts that cannot hold the pattern at all.
-  uint8_t first = static_cast<uint8_t>(pattern[0]);
-  if ((!foldCase || first < 'A' || first > 'Z') && text->find(pattern[0]) == Bytes::npos) return outcome;
-  Bytes foldedText;
-  if (foldCase) foldedText = FoldedCopy(*text);
-  const BytesView searched = foldCase ? BytesView(foldedText) : BytesView(*text);
-  if (searched.find(pattern) == BytesView::npos) return outcome;
+  const Finder finder(*text, pattern, foldCase);
+  if (finder.Find(0) == BytesView::npos) return outcome;
 
   if (ContainsPattern(replacement, pattern, foldCase)) {
     outcome.SinglePass = true;
-    outcome.Replacements = ReplaceInOnePass(pattern, replacement, searched, text);
+    outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
     return outcome;
   }
   if (!CanFormNewOccurrence(pattern, replacement, match)) {
-    outcome.Replacements = ReplaceInOnePass(pattern, replacement, searched, text);
+    outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
     return outcome;
   }
   // A replacement shorter than the pattern shortens the text, so the rule always ends.
   size_t budget = replacement.size() < pattern.size()
                       ? SIZE_MAX
                       : 16 * (text->size() + replacement.size()) + (size_t(1) << 16);
-  // The matcher reads the original bytes from `text` and the folded ones from `searched`; they
-  // are kept until the result is swapped in.
-  if (ReplaceByRestartRule(pattern, replacement, match, searched, budget, text, &outcome.Replacements))
+  if (ReplaceByRestartRule(pattern, replacement, match, finder, budget, text, scratch, &outcome.Replacements))
     return outcome;
   outcome.SinglePass = true;
-  outcome.Replacements = ReplaceInOnePass(pattern, replacement, searched, text);
+  outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
   return outcome;
+}
+
+}  // namespace
+
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text) {
+  Bytes scratch;
+  return ReplaceWithScratch(pattern, replacement, foldCase, text, &scratch);
+}
+
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
+                                  Bytes* scratch) {
+  return ReplaceWithScratch(pattern, replacement, foldCase, text, scratch);
 }
 
 // ---- Pair tables --------------------------------------------------------------------------------
@@ -234,11 +279,12 @@ size_t LoadPairTables(std::string_view programPath, std::string_view documentPat
 }
 
 void ApplyPairs(const PairList& pairs, bool reverse, Bytes* text) {
+  Bytes scratch;  // one buffer for all pairs, instead of a fresh text's worth of pages per pair
   for (const ReplacePair& pair : pairs) {
     if (reverse)
-      ReplaceOccurrences(pair.Value, pair.Key, false, text);
+      ReplaceOccurrences(pair.Value, pair.Key, false, text, &scratch);
     else
-      ReplaceOccurrences(pair.Key, pair.Value, false, text);
+      ReplaceOccurrences(pair.Key, pair.Value, false, text, &scratch);
   }
 }
 

@@ -40,6 +40,10 @@ struct ReplaceOutcome {
 //    16 x (text length + replacement length) + 64 KiB bytes of inserted replacements.
 // Pairs whose replacement is shorter than the pattern always settle and are never cut short.
 ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text);
+// The same with a caller's scratch buffer, so that a run of calls on a long text reuses one
+// buffer instead of fresh memory for every call.
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
+                                  Bytes* scratch);
 
 // ---- Pair tables --------------------------------------------------------------------------------
 

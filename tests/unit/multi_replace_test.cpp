@@ -87,10 +87,10 @@ TEST(ReplaceOccurrences, AgreesWithRestartingAtTheStart) {
   int compared = 0, endless = 0, undecided = 0;
   for (int round = 0; round < 8000; ++round) {
     bool fold = round % 4 == 0;
-    Bytes pattern = word(3, fold ? "AB" : "ab");
+    Bytes pattern = word(3, fold ? "AB-" : "ab-");
     if (pattern.empty()) pattern = "a";
-    Bytes replacement = word(5, "abAB");
-    Bytes text = word(14, "abAB");
+    Bytes replacement = word(5, "abAB-");
+    Bytes text = word(14, "abAB-");
     Bytes expected = text;
     Bytes foldedReplacement = replacement;
     if (fold)

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Side by side on the same generated Windows-1251 text as compare_convert.sh (20 MB, and 200 MB
+# for the linearity of multireplace):
+#   tavo2-cli multireplace with a 20-pair table   against   one sed run with the same 20 s///g
+#   tavo2-cli multireplace on 10 times the text   (linear: at most 12 times the time)
+#   tavo2-cli format left --right 80              against   fmt -w 80
+#   tavo2-cli strip-html                          against   sed 's/<[^>]*>/ /g'   (on an HTML form of the text)
+# Every figure is the best of RUNS runs with the files in the page cache.
+#
+#   bench/compare_text_ops.sh        (BUILD=build/bench WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build/bench}
+WORK=${WORK:-${TMPDIR:-/tmp}/tavo2-bench}
+SIZE_MB=${SIZE_MB:-20}
+BIG_MB=$((SIZE_MB * 10))
+RUNS=${RUNS:-3}
+
+if [ ! -x "$BUILD/tavo2-cli" ]; then
+  [ -f "$BUILD/build.ninja" ] || cmake --preset bench -B "$BUILD" >/dev/null
+  cmake --build "$BUILD" --target tavo2-cli >/dev/null
+fi
+CLI=$BUILD/tavo2-cli
+mkdir -p "$WORK"
+OUT=$WORK/out.txt
+
+# The generator of compare_convert.sh: one pseudo-random megabyte of Russian-looking words in
+# Windows-1251, lines ending in 13, 10, repeated.
+CHUNK=$WORK/chunk.txt
+if [ ! -f "$CHUNK" ] || [ "$(stat -c %s "$CHUNK")" -ne 1048576 ]; then
+  LC_ALL=C awk 'BEGIN {
+    srand(7); n = 0; col = 0
+    while (n < 1048576) {
+      kind = int(rand() * 20); len = 1 + int(rand() * 10)
+      for (i = 0; i < len; i++) {
+        if (kind == 0) c = 48 + int(rand() * 10)
+        else if (kind == 1) c = 97 + int(rand() * 26)
+        else if (i == 0 && rand() < 0.125) c = 192 + int(rand() * 32)
+        else if (rand() < 0.025) c = 184
+        else c = 224 + int(rand() * 32)
+        printf "%c", c
+      }
+      n += len; col += len
+      p = int(rand() * 12)
+      if (p == 0) { printf ","; n++; col++ }
+      if (p == 1) { printf "."; n++; col++ }
+      if (col > 70) { printf "\r\n"; n += 2; col = 0 } else { printf " "; n++; col++ }
+    }
+  }' | head -c 1048576 >"$CHUNK"
+fi
+repeat_chunk() {  # file, megabytes
+  if [ ! -f "$1" ] || [ "$(stat -c %s "$1")" -ne $(($2 * 1048576)) ]; then
+    for _ in $(seq "$2"); do cat "$CHUNK"; done >"$1"
+  fi
+}
+TEXT=$WORK/text1251-${SIZE_MB}M.txt
+BIG=$WORK/text1251-${BIG_MB}M.txt
+repeat_chunk "$TEXT" "$SIZE_MB"
+repeat_chunk "$BIG" "$BIG_MB"
+
+# The HTML form: some words in <b> or links, an entity now and then, <br> before each line break.
+HTML=$WORK/text1251-${SIZE_MB}M.html
+if [ ! -f "$HTML" ]; then
+  LC_ALL=C awk 'BEGIN { srand(11) } {
+    sub(/\r$/, "")
+    out = ""
+    for (i = 1; i <= NF; i++) {
+      w = $i; r = int(rand() * 16)
+      if (r == 0) w = "<b>" w "</b>"
+      else if (r == 1) w = "<a href=\"page" i ".htm\">" w "</a>"
+      else if (r == 2) w = w " &amp;"
+      out = out (i > 1 ? " " : "") w
+    }
+    printf "%s<br>\r\n", out
+  }' "$TEXT" >"$HTML"
+fi
+
+# The 20 pairs: the letters а to у to their Latin transliteration; the same as sed expressions.
+TABLE=$WORK/twenty.tbl
+SED=$WORK/twenty.sed
+latin=(a b v g d e zh z i y k l m n o p r s t u)
+: >"$TABLE"
+: >"$SED"
+for i in $(seq 0 19); do
+  byte=$(printf '\\%03o' $((0xE0 + i)))
+  printf "${byte}=%s\r\n" "${latin[$i]}" >>"$TABLE"
+  printf "s/${byte}/%s/g\n" "${latin[$i]}" >>"$SED"
+done
+cat "$TEXT" "$BIG" "$HTML" >/dev/null  # into the page cache
+
+best_of() {  # shell command; prints the best wall time in seconds
+  local best="" start end t
+  for _ in $(seq "$RUNS"); do
+    rm -f "$OUT"
+    start=$(date +%s%N)
+    bash -c "$1"
+    end=$(date +%s%N)
+    t=$(((end - start) / 1000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+same() { cmp -s "$1" "$2" && echo "identical output" || echo "outputs differ"; }
+row() { awk -v name="$1" -v t="$2" -v mb="$3" 'BEGIN { printf "  %-44s %8.3f s %8.1f MB/s\n", name, t, mb / t }'; }
+
+echo "multireplace, 20 pairs, ${SIZE_MB} MB (best of $RUNS):"
+t_mr=$(best_of "'$CLI' multireplace --table '$TABLE' '$TEXT' >'$OUT'"); cp "$OUT" "$WORK/mine.txt"
+t_sed=$(best_of "LC_ALL=C sed -f '$SED' '$TEXT' >'$OUT'")
+row "tavo2-cli multireplace --table twenty.tbl" "$t_mr" "$SIZE_MB"
+row "sed -f twenty.sed (20 s///g)" "$t_sed" "$SIZE_MB"
+echo "  $(same "$OUT" "$WORK/mine.txt"); tavo2-cli/sed time: $(awk -v a="$t_mr" -v b="$t_sed" 'BEGIN { printf "%.2f", a / b }')"
+t_big=$(best_of "'$CLI' multireplace --table '$TABLE' '$BIG' >'$OUT'")
+row "tavo2-cli multireplace, ${BIG_MB} MB" "$t_big" "$BIG_MB"
+echo "  10 times the text: $(awk -v a="$t_big" -v b="$t_mr" 'BEGIN { printf "%.2f", a / b }') times the time (at most 12 wanted)"
+
+echo "format left --right 80 against fmt -w 80, ${SIZE_MB} MB:"
+t_fmt_mine=$(best_of "'$CLI' format left --right 80 '$TEXT' >'$OUT'")
+t_fmt=$(best_of "fmt -w 80 '$TEXT' >'$OUT'")
+row "tavo2-cli format left --right 80" "$t_fmt_mine" "$SIZE_MB"
+row "fmt -w 80" "$t_fmt" "$SIZE_MB"
+echo "  tavo2-cli/fmt time: $(awk -v a="$t_fmt_mine" -v b="$t_fmt" 'BEGIN { printf "%.2f", a / b }')"
+
+html_mb=$(awk -v b="$(stat -c %s "$HTML")" 'BEGIN { printf "%.1f", b / 1048576 }')
+echo "strip-html against sed 's/<[^>]*>/ /g', ${html_mb} MB of HTML:"
+t_strip=$(best_of "'$CLI' strip-html '$HTML' >'$OUT'")
+t_sed_html=$(best_of "LC_ALL=C sed 's/<[^>]*>/ /g' '$HTML' >'$OUT'")
+row "tavo2-cli strip-html" "$t_strip" "$html_mb"
+row "sed 's/<[^>]*>/ /g'" "$t_sed_html" "$html_mb"
+echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"
+rm -f "$OUT" "$WORK/mine.txt"
