@@ -56,20 +56,20 @@ bool ParseArguments(const char* command, int argc, char** argv, std::initializer
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (const OptionSpec& s : specs)
-      if (name == s.Name) spec = &s;
-    if (!spec) {
+      if (name == s.Name) known = &s;
+    if (!known) {
       UsageError("%s: unknown option '%s'", command, arg.c_str());
       return false;
     }
-    if (spec->TakesValue && equals == std::string::npos) {
+    if (known->TakesValue && equals == std::string::npos) {
       if (i + 1 >= argc) {
         UsageError("%s: %s needs a value", command, name.c_str());
         return false;
       }
       value = argv[++i];
-    } else if (!spec->TakesValue && equals != std::string::npos) {
+    } else if (!known->TakesValue && equals != std::string::npos) {
       UsageError("%s: %s takes no value", command, name.c_str());
       return false;
     }
