@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "convert/frames.h"
 #include "core/dispatcher_ops.h"
 #include "core/state.h"
+#include "files/undo.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
+#include "ui/code_page_mode.h"
+#include "ui/convert_dialog.h"
 
 namespace {
 
@@ -31,7 +35,7 @@ constexpr CommandRow Table[] = {
     {1, nullptr, EditPopup, SelectionNotEmpty},  // Cut
     {2, nullptr, EditPopup, SelectionNotEmpty},  // Copy
     {3, nullptr, EditPopup, ClipboardHasText},   // Paste
-    {4, nullptr, EditPopup, UndoAvailable},      // Undo
+    {4, UndoCommand, EditPopup, UndoAvailable},  // Undo
     {6, nullptr, EditPopup, SelectionNotEmpty},  // Delete
     {7, nullptr, FilePopup, Always},             // New
     {8, nullptr, FilePopup, Always},             // Open
@@ -39,50 +43,50 @@ constexpr CommandRow Table[] = {
     {10, nullptr, OtherPopup, Always},           // Print preview
     {11, nullptr, OtherPopup, Always},           // Character map
     {12, ShowHelpIndex, HelpPopup, Always},
-    {13, nullptr, SearchPopup, Always},    // Find
-    {14, nullptr, SearchPopup, Always},    // Replace
-    {15, nullptr, OtherPopup, Always},     // Print
-    {16, nullptr, CodePagePopup, Always},  // Mode ANSI
-    {17, nullptr, CodePagePopup, Always},  // Mode OEM
-    {18, nullptr, CodePagePopup, Always},  // Mode KOI8-R
-    {19, nullptr, AlignPopup, Always},     // Justify
-    {20, nullptr, AlignPopup, Always},     // Centre
-    {21, nullptr, AlignPopup, Always},     // Left
-    {22, nullptr, AlignPopup, Always},     // Right
-    {23, nullptr, OtherPopup, Always},     // Page numbering
-    {24, nullptr, OtherPopup, Always},     // Page setup
-    {25, nullptr, EditPopup, Always},      // Word wrap
-    {26, nullptr, FilePopup, Always},      // Save as
-    {27, nullptr, CodePagePopup, Always},  // From-to conversion dialog
-    {28, nullptr, SearchPopup, Always},    // Find again
-    {29, nullptr, CodePagePopup, Always},  // -> ANSI
-    {30, nullptr, CodePagePopup, Always},  // -> OEM
-    {31, nullptr, CodePagePopup, Always},  // -> KOI8
-    {32, nullptr, CodePagePopup, Always},  // For mail
-    {33, nullptr, CodePagePopup, Always},  // Translit of letters
-    {34, nullptr, CodePagePopup, Always},  // RTF -> ANSI
-    {35, nullptr, CodePagePopup, Always},  // =XX and \'xx codes
-    {36, nullptr, CodePagePopup, Always},  // Lone carriage returns
-    {37, nullptr, OtherPopup, Always},     // Options
-    {38, nullptr, FilePopup, Always},      // Insert file
-    {39, nullptr, OtherPopup, Always},     // Date and time
-    {40, nullptr, FontPopup, Always},      // Font ANSI
-    {41, nullptr, FontPopup, Always},      // Font OEM
-    {42, nullptr, FontPopup, Always},      // Font KOI8-R
-    {43, nullptr, OtherPopup, Always},     // Byte editor
+    {13, nullptr, SearchPopup, Always},                   // Find
+    {14, nullptr, SearchPopup, Always},                   // Replace
+    {15, nullptr, OtherPopup, Always},                    // Print
+    {16, CodePageModeCommand, CodePagePopup, Always},     // Mode ANSI
+    {17, CodePageModeCommand, CodePagePopup, Always},     // Mode OEM
+    {18, CodePageModeCommand, CodePagePopup, Always},     // Mode KOI8-R
+    {19, BlockConversionCommand, AlignPopup, Always},     // Justify
+    {20, BlockConversionCommand, AlignPopup, Always},     // Centre
+    {21, BlockConversionCommand, AlignPopup, Always},     // Left
+    {22, BlockConversionCommand, AlignPopup, Always},     // Right
+    {23, nullptr, OtherPopup, Always},                    // Page numbering
+    {24, nullptr, OtherPopup, Always},                    // Page setup
+    {25, nullptr, EditPopup, Always},                     // Word wrap
+    {26, nullptr, FilePopup, Always},                     // Save as
+    {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog
+    {28, nullptr, SearchPopup, Always},                   // Find again
+    {29, BlockConversionCommand, CodePagePopup, Always},  // -> ANSI
+    {30, BlockConversionCommand, CodePagePopup, Always},  // -> OEM
+    {31, BlockConversionCommand, CodePagePopup, Always},  // -> KOI8
+    {32, BlockConversionCommand, CodePagePopup, Always},  // For mail
+    {33, BlockConversionCommand, CodePagePopup, Always},  // Translit of letters
+    {34, BlockConversionCommand, CodePagePopup, Always},  // RTF -> ANSI
+    {35, BlockConversionCommand, CodePagePopup, Always},  // =XX and \'xx codes
+    {36, BlockConversionCommand, CodePagePopup, Always},  // Lone carriage returns
+    {37, nullptr, OtherPopup, Always},                    // Options
+    {38, nullptr, FilePopup, Always},                     // Insert file
+    {39, nullptr, OtherPopup, Always},                    // Date and time
+    {40, nullptr, FontPopup, Always},                     // Font ANSI
+    {41, nullptr, FontPopup, Always},                     // Font OEM
+    {42, nullptr, FontPopup, Always},                     // Font KOI8-R
+    {43, nullptr, OtherPopup, Always},                    // Byte editor
     {44, ExitEditor, FilePopup, Always},
     {45, nullptr, OtherPopup, Always},  // Customize toolbar
     {46, nullptr, FontPopup, Always},   // Background colour
     {47, nullptr, FontPopup, Always},   // Text colour
     {48, SelectAllText, EditPopup, Always},
-    {49, nullptr, FontPopup, Always},  // Font larger
-    {50, nullptr, FontPopup, Always},  // Font smaller
+    {49, FontSizeCommand, FontPopup, Always},  // Font larger
+    {50, FontSizeCommand, FontPopup, Always},  // Font smaller
     {51, ShowAboutBox, HelpPopup, Always},
-    {52, nullptr, FontPopup, Always},  // HTML colour
-    {53, nullptr, FontPopup, Always},  // Highlight HTML tags
-    {100, nullptr, NoPopup, Always},   // Two-key code page, k = 0
-    {101, nullptr, NoPopup, Always},   // k = 1
-    {102, nullptr, NoPopup, Always},   // k = 2
+    {52, nullptr, FontPopup, Always},               // HTML colour
+    {53, nullptr, FontPopup, Always},               // Highlight HTML tags
+    {100, TwoKeyCodePageCommand, NoPopup, Always},  // Two-key code page, k = 0
+    {101, TwoKeyCodePageCommand, NoPopup, Always},  // k = 1
+    {102, TwoKeyCodePageCommand, NoPopup, Always},  // k = 2
     {200, ConsumeKey, NoPopup, Always},
     {201, ConsumeKey, NoPopup, Always},
     {202, ConsumeKey, NoPopup, Always},
@@ -91,23 +95,23 @@ constexpr CommandRow Table[] = {
     {205, ConsumeKey, NoPopup, Always},
     {206, ConsumeKey, NoPopup, Always},
     {207, ConsumeKey, NoPopup, Always},
-    {501, nullptr, CodePagePopup, Always},  // Upper case
-    {502, nullptr, CodePagePopup, Always},  // Lower case
-    {503, nullptr, CodePagePopup, Always},  // Invert case
-    {504, nullptr, CodePagePopup, Always},  // English -> Russian layout
-    {505, nullptr, CodePagePopup, Always},  // Russian -> English
-    {506, nullptr, CodePagePopup, Always},  // Russian <-> English
-    {507, nullptr, CodePagePopup, Always},  // English -> Ukrainian
-    {508, nullptr, CodePagePopup, Always},  // KOI8 -> ANSI
-    {509, nullptr, CodePagePopup, Always},  // Title case
-    {510, nullptr, CodePagePopup, Always},  // Multi-replace
-    {511, nullptr, CodePagePopup, Always},  // Reverse multi-replace
-    {512, nullptr, CodePagePopup, Always},  // Strip HTML tags
-    {513, nullptr, CodePagePopup, Always},  // Strip HTML tags, keep links
-    {514, nullptr, CodePagePopup, Always},  // Russian <-> Ukrainian
-    {515, nullptr, CodePagePopup, Always},  // Ukrainian i -> English i
-    {516, nullptr, CodePagePopup, Always},  // To translit
-    {517, nullptr, CodePagePopup, Always},  // From translit
+    {501, SelectionConversionCommand, CodePagePopup, Always},  // Upper case
+    {502, SelectionConversionCommand, CodePagePopup, Always},  // Lower case
+    {503, SelectionConversionCommand, CodePagePopup, Always},  // Invert case
+    {504, SelectionConversionCommand, CodePagePopup, Always},  // English -> Russian layout
+    {505, SelectionConversionCommand, CodePagePopup, Always},  // Russian -> English
+    {506, SelectionConversionCommand, CodePagePopup, Always},  // Russian <-> English
+    {507, SelectionConversionCommand, CodePagePopup, Always},  // English -> Ukrainian
+    {508, SelectionConversionCommand, CodePagePopup, Always},  // KOI8 -> ANSI
+    {509, SelectionConversionCommand, CodePagePopup, Always},  // Title case
+    {510, SelectionConversionCommand, CodePagePopup, Always},  // Multi-replace
+    {511, SelectionConversionCommand, CodePagePopup, Always},  // Reverse multi-replace
+    {512, SelectionConversionCommand, CodePagePopup, Always},  // Strip HTML tags
+    {513, SelectionConversionCommand, CodePagePopup, Always},  // Strip HTML tags, keep links
+    {514, SelectionConversionCommand, CodePagePopup, Always},  // Russian <-> Ukrainian
+    {515, SelectionConversionCommand, CodePagePopup, Always},  // Ukrainian i -> English i
+    {516, SelectionConversionCommand, CodePagePopup, Always},  // To translit
+    {517, SelectionConversionCommand, CodePagePopup, Always},  // From translit
     {551, CopyToPrivateBuffer, EditPopup, Always},
     {552, CopyToPrivateBuffer, EditPopup, Always},
     {553, CopyToPrivateBuffer, EditPopup, Always},

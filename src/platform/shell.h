@@ -45,6 +45,8 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 #endif
 
+struct ConvertDialogParams;  // ui/convert_dialog.h
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -60,6 +62,21 @@ class Shell {
 
   // Keyboard layouts: load and activate a layout by its eight-digit name ("00000419").
   virtual void ActivateKeyboardLayout(std::string_view name) = 0;
+  // The thread's active layout as an opaque handle, and activating one again by that handle:
+  // a format change that names a character set may switch the layout, and the user's is kept.
+  virtual uintptr_t CurrentKeyboardLayout() = 0;
+  virtual void ActivateKeyboardLayoutHandle(uintptr_t layout) = 0;
+
+  // The radio mark of the main menu among the items first to last (by command number), on one.
+  virtual void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) = 0;
+
+  // The program file's full path; the bytes of a whole file (false when it cannot be read).
+  virtual std::string ProgramFilePath() = 0;
+  virtual bool ReadWholeFile(std::string_view path, std::string* bytes) = 0;
+
+  // The from-to conversion dialog (dialog resource 8), owned by the main window: true when the
+  // user confirmed with "=>", params then holding the chosen pages.
+  virtual bool RunConvertDialog(ConvertDialogParams& params) = 0;
 
   // Standard input, one byte at a time: the byte, 26 at the end of the input, -1 on an error.
   virtual int ReadStandardInputChar() = 0;

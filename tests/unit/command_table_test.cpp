@@ -190,6 +190,8 @@ class Parser {
         Accelerators();
       } else if (type == "ICON") {
         out_.icons.emplace_back(id, Next().text);
+      } else if (type == "DIALOG" || type == "DIALOGEX") {
+        SkipBlock();  // each dialog template is checked by the tests of its dialog
       } else {
         ADD_FAILURE() << name_ << ": resource type " << type << " is not read by this test";
         return;
@@ -215,6 +217,18 @@ class Parser {
     auto found = out_.ids.find(word);
     EXPECT_NE(found, out_.ids.end()) << name_ << ": " << word << " is not in resource_ids.h";
     return found == out_.ids.end() ? -1 : found->second;
+  }
+
+  // Up to and including the END that closes the next BEGIN.
+  void SkipBlock() {
+    while (pos_ < tokens_.size() && !Peek(Token::Word, "BEGIN")) ++pos_;
+    int depth = 0;
+    while (pos_ < tokens_.size()) {
+      const std::string& word = Next().text;
+      if (word == "BEGIN") ++depth;
+      if (word == "END" && --depth == 0) return;
+    }
+    ADD_FAILURE() << name_ << ": unterminated block";
   }
 
   std::vector<MenuEntry> Block() {

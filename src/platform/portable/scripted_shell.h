@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shell.h"
@@ -17,6 +18,12 @@ class ScriptedShell : public Shell {
   std::string SystemMessageText(uint32_t code) override;
   bool ClipboardHasText() override;
   void ActivateKeyboardLayout(std::string_view name) override;
+  uintptr_t CurrentKeyboardLayout() override;
+  void ActivateKeyboardLayoutHandle(uintptr_t layout) override;
+  void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) override;
+  std::string ProgramFilePath() override;
+  bool ReadWholeFile(std::string_view path, std::string* bytes) override;
+  bool RunConvertDialog(ConvertDialogParams& params) override;
   int ReadStandardInputChar() override;
   void OpenHelpIndex() override;
   void ShowAbout() override;
@@ -31,6 +38,16 @@ class ScriptedShell : public Shell {
   // once they are used up when StandardInputFails is set.
   std::string StandardInput;
   bool StandardInputFails = false;
+  // The active keyboard layout; loading one by name makes it the handle of that name's number
+  // (so "00000419" gives 0x419).
+  uintptr_t KeyboardLayout = 0x409;
+  // The item the last radio mark was put on, 0 before any.
+  uint16_t RadioMarkedItem = 0;
+  std::string ProgramPath = "C:\\TAVO2\\tavo2.exe";
+  std::map<std::string, std::string, std::less<>> Files;  // path -> bytes
+  // Answers of the from-to dialog: {source, target} confirmed with "=>"; {-1, -1} or an empty
+  // queue closes it without a choice.
+  std::deque<std::pair<int, int>> ConvertDialogAnswers;
 
   // The calls so far, one line each.
   std::vector<std::string> Calls;

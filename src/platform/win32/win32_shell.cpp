@@ -7,6 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "core/state.h"
+#include "ui/convert_dialog.h"
 
 namespace {
 
@@ -55,6 +56,40 @@ bool Win32Shell::ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_TEX
 void Win32Shell::ActivateKeyboardLayout(std::string_view name) {
   ::LoadKeyboardLayoutA(std::string(name).c_str(), KLF_ACTIVATE);
 }
+
+uintptr_t Win32Shell::CurrentKeyboardLayout() { return reinterpret_cast<uintptr_t>(::GetKeyboardLayout(0)); }
+
+void Win32Shell::ActivateKeyboardLayoutHandle(uintptr_t layout) {
+  if (layout) ::ActivateKeyboardLayout(reinterpret_cast<HKL>(layout), 0);
+}
+
+void Win32Shell::CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) {
+  if (Editor.MainMenu) ::CheckMenuRadioItem(static_cast<HMENU>(Editor.MainMenu), first, last, checked, MF_BYCOMMAND);
+}
+
+std::string Win32Shell::ProgramFilePath() {
+  std::string path(32768, '\0');
+  DWORD n = ::GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+  path.resize(n < path.size() ? n : 0);
+  return path;
+}
+
+bool Win32Shell::ReadWholeFile(std::string_view path, std::string* bytes) {
+  HANDLE file = ::CreateFileA(std::string(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string data;
+  char buffer[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ::ReadFile(file, buffer, sizeof buffer, &got, nullptr) != FALSE) && got > 0) data.append(buffer, got);
+  ::CloseHandle(file);
+  if (!ok) return false;
+  *bytes = std::move(data);
+  return true;
+}
+
+bool Win32Shell::RunConvertDialog(ConvertDialogParams& params) { return ShowConvertDialog(Editor.MainWindow, params); }
 
 // One byte per read, so that what follows the 26 stays in the input for the next command.
 int Win32Shell::ReadStandardInputChar() {

@@ -10,6 +10,12 @@ class Win32Shell : public Shell {
   std::string SystemMessageText(uint32_t code) override;
   bool ClipboardHasText() override;
   void ActivateKeyboardLayout(std::string_view name) override;
+  uintptr_t CurrentKeyboardLayout() override;
+  void ActivateKeyboardLayoutHandle(uintptr_t layout) override;
+  void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) override;
+  std::string ProgramFilePath() override;
+  bool ReadWholeFile(std::string_view path, std::string* bytes) override;
+  bool RunConvertDialog(ConvertDialogParams& params) override;
   int ReadStandardInputChar() override;
   void OpenHelpIndex() override;
   void ShowAbout() override;

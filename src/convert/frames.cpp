@@ -1,0 +1,300 @@
+#include "convert/frames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "convert/case_layout.h"
+#include "convert/cleanups.h"
+#include "convert/code_page_tables.h"
+#include "convert/formatter.h"
+#include "convert/multi_replace.h"
+#include "convert/rtf_reader.h"
+#include "core/edit_ops.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "files/undo.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+#include "ui/code_page_mode.h"
+
+namespace {
+
+enum : uint16_t {
+  FirstFormatCommand = 19,
+  LastFormatCommand = 22,
+  ConvertDialogBlock = 27,
+  ToAnsiCommand = 29,
+  ToOemCommand = 30,
+  ToKoi8Command = 31,
+  ForMailCommand = 32,
+  TranslitCommand = 33,
+  RtfCommand = 34,
+  EscapesCommand = 35,
+  LineBreaksCommand = 36,
+  FirstSelectionCommand = 500,
+  RussianUkrainianCommand = 514,
+  FirstTwoKeyCommand = 100,
+};
+
+constexpr uint32_t StreamSelection = SF_TEXT | SFF_SELECTION;  // 32769
+
+bool IsFormatCommand(uint16_t command) { return command >= FirstFormatCommand && command <= LastFormatCommand; }
+
+uint8_t CurrentMode() { return Editor.CodePageMode < CodePageModeCount ? Editor.CodePageMode : uint8_t(CodePageAnsi); }
+
+// The text ends at its first zero byte when it goes into the control, so a zero that a
+// conversion produced (from «=00», or from a table file) would cut off everything after it, and
+// the undo record would count bytes the control never got. Zeros are left out instead.
+void DropZeroBytes(Bytes& text) {
+  if (std::memchr(text.data(), 0, text.size())) std::erase(text, '\0');
+}
+
+void StreamIntoSelection(Bytes& bytes) {
+  MemoryStream stream;
+  stream.Buffer = bytes.data();
+  stream.Count = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
+  StreamInFromMemory(stream, StreamSelection);
+}
+
+// The pair list of the table commands: the extension table (or «mbx.tbl») and «all.tbl» in the
+// program's folder; a file that cannot be read is skipped.
+PairList LoadTablesFor(int code) {
+  PairList pairs;
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return pairs;
+  const bool defaultName = code == ToTranslitCode || code == FromTranslitCode;
+  PairTableNames names = PairTableFileNames(shell->ProgramFilePath(), Editor.DocumentPath, defaultName);
+  for (const std::string& name : {names.ExtensionTable, names.CommonTable}) {
+    Bytes file;
+    if (shell->ReadWholeFile(name, &file)) ParsePairTable(file, &pairs);
+  }
+  return pairs;
+}
+
+// A selection that starts inside a line grows to whole lines: its start back to the line's first
+// byte, its end forward to the end of its own line (before the break). One that starts at a
+// line's first byte stays as it is.
+CharRange WidenToLines(EditControl& edit, CharRange selection) {
+  const int32_t lineStart = edit.LineIndex(edit.ExLineFromChar(selection.cpMin));
+  if (selection.cpMin == lineStart) return selection;
+  const int32_t endLineStart = edit.LineIndex(edit.ExLineFromChar(selection.cpMax));
+  const int32_t endLineEnd = endLineStart + edit.LineLength(endLineStart);
+  return {lineStart, std::max(selection.cpMax, endLineEnd)};
+}
+
+FormatSettings ReadFormatSettings() {
+  FormatSettings settings;
+  settings.IgnoreBreaks = ReadSettingInt(Setting::IGInFormatter) != 0;
+  settings.FirstIndent = ReadSettingInt(Setting::FI);
+  settings.LeftIndent = ReadSettingInt(Setting::LI);
+  settings.RightMargin = ReadSettingInt(Setting::RI);
+  return settings;
+}
+
+// RTF to plain text: the control's own reader where it has one; otherwise, or when it read
+// nothing, the editor's reader. Either way the plain characters then go in as plain text, so that
+// nothing of the rich formatting stays, and the mode's format is applied again.
+void ReplaceRtfWithPlainText(EditControl& edit, Bytes& rtf) {
+  MemoryStream stream;
+  stream.Buffer = rtf.data();
+  stream.Count = int32_t(std::min<size_t>(rtf.size(), INT32_MAX));
+  Bytes plain;
+  if (StreamInFromMemory(stream, SF_RTF) > 0) {
+    plain = edit.GetTextRange({0, -1});
+  } else {
+    RtfToPlainText(rtf, &plain);
+  }
+  DropZeroBytes(plain);
+  MemoryStream back;
+  back.Buffer = plain.data();
+  back.Count = int32_t(std::min<size_t>(plain.size(), INT32_MAX));
+  StreamInFromMemory(back, SF_TEXT);
+  edit.SetSel(0, 0);
+  ApplyCodePage();
+}
+
+// The transformation of a block command on the block's bytes, with the block selected: takes the
+// undo snapshot, streams the result in and sets the selection. False when the command changed
+// nothing (not a block command, or command 34 on text that is not RTF).
+bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable, int secondStep, bool whole,
+                            CharRange start, CharRange block) {
+  Bytes bytes = edit.GetSelText();
+  const int32_t n = int32_t(bytes.size());
+  Bytes out;
+  switch (command) {
+    case ConvertDialogBlock:
+    case ToAnsiCommand:
+    case ToOemCommand:
+    case ToKoi8Command:
+    case ForMailCommand:
+      ConvertBlockBytes(bytes.data(), bytes.size(), firstTable, secondStep);
+      DropZeroBytes(bytes);
+      if (whole && command != ConvertDialogBlock) {
+        TakeUndoSnapshot(WholeText, n);
+        Editor.CodePageMode = command == ForMailCommand ? uint8_t(CodePageOem) : uint8_t(command - ToAnsiCommand);
+        ApplyCodePageFormat();  // leaves the whole text, the block, selected
+      } else {
+        TakeUndoSnapshot(ReplacedBlock, int32_t(bytes.size()));
+      }
+      StreamIntoSelection(bytes);
+      edit.ExSetSel(start);
+      return true;
+    case RtfCommand:
+      if (!IsRtfText(bytes)) return false;
+      TakeUndoSnapshot(WholeText, 0);
+      ReplaceRtfWithPlainText(edit, bytes);
+      return true;
+    case TranslitCommand:
+      out = TransliterateBlock(bytes, CurrentMode());
+      break;
+    case EscapesCommand:
+      out = DecodeEscapes(bytes);
+      break;
+    case LineBreaksCommand:
+      out = CompleteLineBreaks(bytes);
+      break;
+    default:
+      if (!IsFormatCommand(command)) return false;
+      out = FormatParagraphs(FormatCommand(command), bytes, ReadFormatSettings());
+      break;
+  }
+  bytes = Bytes();  // the old block is no longer needed while the new one goes in
+  DropZeroBytes(out);
+  const int32_t length = int32_t(std::min<size_t>(out.size(), INT32_MAX));
+  TakeUndoSnapshot(ReplacedBlock, length);
+  StreamIntoSelection(out);
+  if (IsFormatCommand(command)) {
+    // The caret goes to the start of the block; for the whole text, back where it was.
+    const int32_t caret = whole ? start.cpMin : block.cpMin;
+    edit.SetSel(caret, caret);
+  } else {
+    edit.SetSel(start.cpMin, start.cpMin + length);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TransformSelection(int code) {
+  Editor.UntrackedChanges = true;
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  Shell* shell = Editor.ShellServices;
+
+  PairList pairs;
+  if (IsCaseLayoutCode(code)) {
+    const CaseLayoutPreparation preparation = CaseLayoutPreparationFor(code);
+    if (preparation.KeyboardLayout && shell) shell->ActivateKeyboardLayout(preparation.KeyboardLayout);
+    if (preparation.SetsAnsiMode) {
+      // Only the mode and the status bar: the font and the menu mark stay as they were.
+      Editor.CodePageMode = CodePageAnsi;
+      ShowCodePageInStatus();
+    }
+  } else if (code == MultiReplaceCode || code == ReverseMultiReplaceCode || code == ToTranslitCode ||
+             code == FromTranslitCode) {
+    pairs = LoadTablesFor(code);
+  }
+  if ((code == MultiReplaceCode || code == ReverseMultiReplaceCode) && SelectionLength() == 0) edit->SetSel(0, -1);
+
+  Bytes text = GetSelectedText();
+  switch (code) {
+    case Koi8RetypeCode:
+      RetypeKoi8Letters(text.data(), text.size());
+      break;
+    case MultiReplaceCode:
+    case ToTranslitCode:
+      ApplyPairs(pairs, false, &text);
+      break;
+    case ReverseMultiReplaceCode:
+    case FromTranslitCode:
+      ApplyPairs(pairs, true, &text);
+      break;
+    case StripHtmlCode:
+    case StripHtmlKeepLinksCode:
+      text = StripHtml(text, code == StripHtmlKeepLinksCode);
+      break;
+    default:
+      TransformCaseLayout(code, text);  // leaves the text alone for code 14 and unknown codes
+      break;
+  }
+  DropZeroBytes(text);
+  ReplaceSelection(text);
+}
+
+void TransformBlock(uint16_t command, int firstTable, int secondStep) {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  edit->SetRedraw(false);
+  const CharRange start = edit->ExGetSel();
+  const int32_t top = edit->GetFirstVisibleLine();
+  const bool whole = start.cpMin == start.cpMax;
+
+  CharRange block = start;
+  if (whole || command == RtfCommand) {
+    block = {0, edit->GetTextLength()};
+    edit->ExSetSel(block);
+  } else if (IsFormatCommand(command)) {
+    block = WidenToLines(*edit, start);
+    edit->ExSetSel(block);
+  }
+
+  if (block.cpMax > block.cpMin) {
+    bool changed = false;
+    bool failed = false;
+    try {
+      changed = TransformSelectedBlock(*edit, command, firstTable, secondStep, whole, start, block);
+    } catch (const std::bad_alloc&) {
+      failed = true;  // the text and the mode stay as they were, the block still selected
+    }
+    // A command that found nothing to do leaves the selection as the user had it.
+    if (!changed && !failed) edit->ExSetSel(start);
+  }
+
+  // The view stays still: back to the line it showed first, as far as the text reaches.
+  const int32_t now = edit->GetFirstVisibleLine();
+  if (now != top) edit->LineScroll(top - now);
+  edit->SetRedraw(true);
+  edit->InvalidateAll();
+}
+
+void SelectionConversionCommand(uint16_t command) {
+  TransformSelection(command == RussianUkrainianCommand ? RussianUkrainianSwapCode
+                                                        : int(command) - FirstSelectionCommand);
+}
+
+void BlockConversionCommand(uint16_t command) {
+  const uint8_t mode = CurrentMode();
+  switch (command) {
+    case ToAnsiCommand:
+    case ToOemCommand:
+    case ToKoi8Command:
+      TransformBlock(command, IntoOemTable[mode], OutOfOemTable[command - ToAnsiCommand]);
+      break;
+    case ForMailCommand:
+      TransformBlock(command, IntoOemTable[mode], FidoStep);
+      break;
+    default:
+      TransformBlock(command, NoTable, NoTable);
+      break;
+  }
+}
+
+void TwoKeyCodePageCommand(uint16_t command) {
+  const int k = int(command) - FirstTwoKeyCommand;
+  if (k < 0 || k >= CodePageModeCount) return;
+  const int pending = Editor.PendingCodePage;
+  if (pending < 0 || pending >= CodePageModeCount) {
+    Editor.PendingCodePage = k;
+    return;
+  }
+  Editor.PendingCodePage = -1;
+  if (k == pending) {
+    Editor.CodePageMode = uint8_t(k);
+    ApplyCodePage();
+  } else {
+    TransformBlock(uint16_t(ToAnsiCommand + k), IntoOemTable[pending], OutOfOemTable[k]);
+  }
+}
+
+void ForgetPendingCodePage() { Editor.PendingCodePage = -1; }

@@ -1,0 +1,216 @@
+#include "files/undo.h"
+
+#include <new>
+#include <utility>
+
+#include "core/edit_ops.h"
+#include "core/state.h"
+#include "platform/edit_control.h"
+#include "ui/code_page_mode.h"
+
+bool UndoAllocationFailsForTesting = false;
+
+namespace {
+
+constexpr uint32_t SavedBreak = 0x0A0D;  // 13 then 10, as two saved bytes
+
+void ThrowIfAllocationFails() {
+  if (UndoAllocationFailsForTesting) throw std::bad_alloc();
+}
+
+// The two bytes of [start, start + 2) of the text, the first in bits 0-7, 0 where the text ends.
+uint32_t TwoBytesAt(EditControl& edit, int32_t start, int32_t end) {
+  Bytes bytes = edit.GetTextRange({start, end});
+  uint32_t saved = 0;
+  for (size_t i = 0; i < bytes.size() && i < 2; ++i) saved |= uint32_t(uint8_t(bytes[i])) << (8 * i);
+  return saved;
+}
+
+// A copy of the text in a range, into the record.
+void SaveRange(EditControl& edit, CharRange range, UndoRecord& record) {
+  ThrowIfAllocationFails();
+  record.savedText = edit.GetTextRange(range);
+  record.hasSavedText = true;
+}
+
+// The whole text through the plain-text stream, into a buffer that grows as the stream asks:
+// the stream is expected to deliver exactly the text length, but a longer one is never cut off
+// or written past the buffer.
+uint32_t AppendStreamed(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+  auto* text = reinterpret_cast<Bytes*>(cookie);
+  if (count > 0) text->append(buffer, size_t(count));
+  *done = count > 0 ? count : 0;
+  return 0;
+}
+
+void SaveWholeText(EditControl& edit, int32_t length, UndoRecord& record) {
+  ThrowIfAllocationFails();
+  record.savedText.reserve(size_t(length) + 2);
+  EditStream stream{reinterpret_cast<uintptr_t>(&record.savedText), 0, AppendStreamed};
+  edit.StreamOut(SF_TEXT, stream);
+  record.hasSavedText = true;
+  record.savedChars = uint32_t(record.savedText.size());
+}
+
+// Deletes [from, to) after saving it, as the word deletions do themselves.
+bool SaveAndDelete(EditControl& edit, int32_t from, int32_t to, UndoRecord& record) {
+  if (to <= from) return false;
+  SaveRange(edit, {from, to}, record);
+  edit.SetSel(from, to);
+  edit.ReplaceSel(false, {});
+  record.kind = ReplacedBlock;
+  record.rangeStart = record.rangeEnd = from;
+  return true;
+}
+
+// Builds the record of one snapshot; false when this kind records nothing here.
+bool BuildRecord(EditControl& edit, UndoKind kind, int32_t length, UndoRecord& record) {
+  const int32_t textLength = edit.GetTextLength();
+  const CharRange selection = edit.ExGetSel();
+  const int32_t s = selection.cpMin, e = selection.cpMax;
+  UndoHistory& store = Editor.UndoStore;
+
+  if (s != e && (kind == TypedChar || kind == TypedBreak || kind == DeletedChar || kind == BackspacedChar ||
+                 kind == OverwrittenChar))
+    kind = ReplacedBlock;
+
+  record.kind = kind;
+  switch (kind) {
+    case TypedChar:
+    case TypedBreak:
+      if (!store.empty() && store.back().kind == kind && store.back().rangeEnd + length == s) {
+        store.back().rangeEnd = s;  // the keystroke continues the run
+        return false;
+      }
+      record.rangeStart = record.rangeEnd = s;
+      return true;
+    case DeletedChar:
+      if (s >= textLength) return false;
+      record.rangeStart = s;
+      record.rangeEnd = s + 2;
+      record.savedChars = TwoBytesAt(edit, s, s + 2);
+      return true;
+    case BackspacedChar:
+      if (s < 1) return false;
+      record.rangeStart = s == 1 ? 0 : s - 2;
+      record.rangeEnd = s;
+      record.savedChars = TwoBytesAt(edit, record.rangeStart, s);
+      return true;
+    case ReplacedBlock:
+      record.rangeStart = s;
+      record.rangeEnd = s + length;
+      if (s != e) SaveRange(edit, {s, e}, record);
+      return true;
+    case DeletedWordRight:
+      if (s >= textLength) return false;
+      return SaveAndDelete(edit, s, edit.FindWordBreak(WB_MOVEWORDRIGHT, s), record);
+    case DeletedWordLeft:
+      if (s < 1) return false;
+      return SaveAndDelete(edit, edit.FindWordBreak(WB_MOVEWORDLEFT, s), s, record);
+    case WholeText:
+      if (!store.empty() && store.back().kind == WholeText) return false;
+      record.rangeStart = s;
+      record.rangeEnd = e;
+      record.codePage = Editor.CodePageMode;
+      if (textLength > 0) SaveWholeText(edit, textLength, record);
+      return true;
+    case OverwrittenChar: {
+      record.rangeStart = s;
+      record.rangeEnd = s + 1;
+      uint32_t byte = s < textLength ? TwoBytesAt(edit, s, s + 1) : 0;
+      record.savedChars = byte == '\r' ? 0 : byte;
+      return true;
+    }
+  }
+  return false;  // a kind above 8
+}
+
+// Puts text in at the caret without feeding the control's own undo.
+void InsertAt(EditControl& edit, int32_t position, BytesView text) {
+  edit.SetSel(position, position);
+  edit.ReplaceSel(false, text);
+}
+
+}  // namespace
+
+void TakeUndoSnapshot(UndoKind kind, int32_t length) {
+  if (!Editor.MultiLevelUndo || !Editor.EditWindow) return;
+  UndoRecord record;
+  try {
+    if (!BuildRecord(*Editor.EditWindow, kind, length, record)) return;
+    Editor.UndoStore.push_back(std::move(record));
+  } catch (const std::bad_alloc&) {
+    ReportLastError();
+  }
+}
+
+void UndoLastChange() {
+  EditControl* edit = Editor.EditWindow;
+  UndoHistory& store = Editor.UndoStore;
+  if (!edit || store.empty()) return;
+  UndoRecord& r = store.back();
+  switch (r.kind) {
+    case TypedChar:
+    case TypedBreak: {
+      const int32_t k = r.kind == TypedChar ? 1 : 2;
+      if (r.rangeEnd >= r.rangeStart) {
+        edit->SetSel(r.rangeEnd, r.rangeEnd + k);
+        edit->ReplaceSel(false, {});
+        r.rangeEnd -= k;
+      }
+      if (r.rangeEnd >= r.rangeStart) return;  // the run still has keystrokes
+      break;
+    }
+    case DeletedChar: {
+      const char first = char(r.savedChars & 0xFF);
+      InsertAt(*edit, r.rangeStart, r.savedChars == SavedBreak ? BytesView("\r\n") : BytesView(&first, 1));
+      edit->SetSel(r.rangeStart, r.rangeStart);
+      break;
+    }
+    case BackspacedChar:
+      if (r.savedChars == SavedBreak) {
+        InsertAt(*edit, r.rangeEnd - 2, "\r\n");
+      } else {
+        // The byte that stood right before the caret: the second saved one, or the first when
+        // the record was taken at position 1.
+        const char before = char(r.rangeEnd - r.rangeStart == 1 ? r.savedChars & 0xFF : (r.savedChars >> 8) & 0xFF);
+        InsertAt(*edit, r.rangeEnd - 1, BytesView(&before, 1));
+      }
+      break;
+    case ReplacedBlock:
+      edit->SetSel(r.rangeStart, r.rangeEnd);
+      edit->ReplaceSel(false, r.hasSavedText ? BytesView(r.savedText) : BytesView());
+      break;
+    case WholeText: {
+      MemoryStream stream;
+      stream.Buffer = r.savedText.data();
+      stream.Count = int32_t(r.hasSavedText ? r.savedChars : 0);
+      StreamInFromMemory(stream, SF_TEXT);
+      edit->SetSel(r.rangeStart, r.rangeEnd);
+      if (r.codePage != Editor.CodePageMode) {
+        Editor.CodePageMode = r.codePage;
+        ApplyCodePage();
+      }
+      break;
+    }
+    case OverwrittenChar: {
+      const char saved = char(r.savedChars & 0xFF);
+      edit->SetSel(r.rangeStart, r.rangeEnd);
+      edit->ReplaceSel(false, r.savedChars ? BytesView(&saved, 1) : BytesView());
+      break;
+    }
+    default:  // never stored; dropped so that it cannot block the records below it
+      break;
+  }
+  store.pop_back();
+}
+
+void ClearUndoStore() { UndoHistory().swap(Editor.UndoStore); }
+
+void UndoCommand(uint16_t) {
+  if (!Editor.EditWindow) return;
+  if (Editor.MultiLevelUndo)
+    UndoLastChange();
+  else
+    Editor.EditWindow->Undo();
+}

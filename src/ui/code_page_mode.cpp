@@ -1,0 +1,99 @@
+#include "ui/code_page_mode.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/shell.h"
+
+namespace {
+
+constexpr uint16_t FirstModeCommand = 16;  // 16 ANSI, 17 OEM, 18 KOI8-R
+constexpr uint16_t LargerCommand = 49;
+constexpr uint16_t SmallerCommand = 50;
+constexpr int32_t SizeStep = 20;  // one point, in twips
+constexpr int32_t LargestSize = 520;
+constexpr int32_t SmallestSize = 80;
+constexpr uint8_t ModernFamily = 48;  // FF_MODERN | DEFAULT_PITCH
+
+uint8_t CurrentMode() { return Editor.CodePageMode < CodePageModeCount ? Editor.CodePageMode : uint8_t(CodePageAnsi); }
+
+}  // namespace
+
+CharFormat CodePageCharFormat(uint8_t mode) {
+  if (mode >= CodePageModeCount) mode = CodePageAnsi;
+  CharFormat format;
+  format.Mask = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+  format.Effects =
+      uint32_t(ReadSettingInt(PerCodePageSetting(EffGroup, mode), Setting::EffDefault)) & (CFE_BOLD | CFE_ITALIC);
+  format.Height = ReadSettingInt(PerCodePageSetting(SizeGroup, mode), Setting::SizeWhenApplied);
+  format.Offset = 0;
+  format.TextColor = ColorRef(ReadSettingInt(Setting::Cl));
+  format.CharSet = uint8_t(ReadSettingInt(PerCodePageSetting(SetGroup, mode), SetDefaults[mode]) & 0xFF);
+  ReadSettingString(PerCodePageSetting(FontGroup, mode), format.FaceName, sizeof format.FaceName);
+  format.PitchAndFamily = format.FaceName[0] == '\0' ? ModernFamily : 0;
+  return format;
+}
+
+void ApplyCodePageFormat() {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  const uint8_t mode = CurrentMode();
+  const bool modified = edit->GetModify();
+  // The control re-reads the same bytes in the mode's code page; no byte changes.
+  edit->SetCodePage(mode);
+  edit->SetSel(0, -1);
+  const CharFormat format = CodePageCharFormat(mode);
+  Shell* shell = Editor.ShellServices;
+  const uintptr_t layout = shell ? shell->CurrentKeyboardLayout() : 0;
+  edit->SetCharFormat(SCF_SELECTION | SCF_ALL, format);
+  edit->SetCharFormat(SCF_DEFAULT, format);
+  // A format that names a character set may have switched the keyboard layout.
+  if (shell) shell->ActivateKeyboardLayoutHandle(layout);
+  edit->EmptyUndoBuffer();
+  // A change of font never makes the document modified.
+  edit->SetModify(modified);
+  if (shell) shell->CheckMenuRadioItem(FirstModeCommand, FirstModeCommand + 2, uint16_t(FirstModeCommand + mode));
+  ShowCodePageInStatus();
+}
+
+void ApplyCodePage() {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  edit->SetRedraw(false);
+  const int32_t top = edit->GetFirstVisibleLine();
+  const CharRange selection = edit->ExGetSel();
+  ApplyCodePageFormat();
+  edit->ExSetSel(selection);
+  // Selecting the whole text and back moves the view; it goes back to the line it showed, in
+  // whichever direction it moved (as far as the text still reaches).
+  const int32_t now = edit->GetFirstVisibleLine();
+  if (now != top) edit->LineScroll(top - now);
+  edit->SetRedraw(true);
+  edit->InvalidateAll();
+}
+
+void CodePageModeCommand(uint16_t command) {
+  const int mode = int(command) - FirstModeCommand;
+  if (mode < 0 || mode >= CodePageModeCount) return;
+  Editor.CodePageMode = uint8_t(mode);
+  ApplyCodePage();
+}
+
+void FontSizeCommand(uint16_t command) {
+  const char* name = PerCodePageSetting(SizeGroup, CurrentMode());
+  const int32_t height = ReadSettingInt(name, Setting::SizeInDialogs);
+  if (command == LargerCommand) {
+    if (height >= LargestSize) return;
+    WriteSettingInt(name, height + SizeStep);
+  } else if (command == SmallerCommand) {
+    if (height <= SmallestSize) return;
+    WriteSettingInt(name, height - SizeStep);
+  } else {
+    return;
+  }
+  ApplyCodePage();
+}
+
+void ShowCodePageInStatus() {}

@@ -1,0 +1,32 @@
+// The code-page mode: how the document's bytes are shown (font, size, effects and character set
+// of the mode, and the code page the control reads the bytes in), the menu's radio mark on the
+// mode and the size commands. The mode never converts the text by itself.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/edit_control.h"
+
+// The character format of a mode, built from its settings ("SizeW"/"EffW"/"SetW"/"FontW" and
+// the others, "Cl"): bold and italic only from the effects, the low byte of the character set,
+// the modern family when no face is named.
+CharFormat CodePageCharFormat(uint8_t mode);
+
+// Applies Editor.CodePageMode to the whole text and as the default for text typed later; leaves
+// the whole text selected. The modified flag and the active keyboard layout are kept, the
+// control's own one-step undo is emptied, the radio mark moves to the mode's menu item.
+void ApplyCodePageFormat();
+
+// ApplyCodePageFormat with the selection and the view's top line kept, drawn once at the end.
+void ApplyCodePage();
+
+// Commands 16, 17, 18: the mode becomes command - 16; no byte of the text changes.
+void CodePageModeCommand(uint16_t command);
+
+// Commands 49 (larger) and 50 (smaller): the current mode's height by one point (20 twips), from
+// the default 200 and within 80 to 520.
+void FontSizeCommand(uint16_t command);
+
+// The code-page part of the status bar. The status bar is not built yet: this is the one place
+// that tells it the mode, and it does nothing until the status bar exists.
+void ShowCodePageInStatus();
