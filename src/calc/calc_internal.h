@@ -11,8 +11,7 @@
 // The character at a 1-based cursor; anything outside the text reads as a space, which fits
 // no rule of the grammar, like the end sentinel.
 inline unsigned char CalcCharAt(BytesView text, int32_t cursor) {
-  return cursor >= 1 && size_t(cursor) <= text.size() ? static_cast<unsigned char>(text[size_t(cursor) - 1])
-                                                      : ' ';
+  return cursor >= 1 && size_t(cursor) <= text.size() ? static_cast<unsigned char>(text[size_t(cursor) - 1]) : ' ';
 }
 // Only a to z fold; bytes from 128 up are never letters.
 inline unsigned char CalcFold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
@@ -56,7 +55,7 @@ inline CalcValue CalcExp(CalcValue x) { return CalcExpOf(x, 0); }
 void CalcTwoProduct(CalcValue a, CalcValue b, CalcValue& hi, CalcValue& lo);
 
 // The extended constants the library names.
-inline constexpr CalcValue CalcPi = 0xc.90fdaa22168c235p-2L;       // 3.14159265358979323851
-inline constexpr CalcValue CalcHalfPi = 0xc.90fdaa22168c235p-3L;   // 1.57079632679489661926
-inline constexpr CalcValue CalcTwoPi = 0xc.90fdaa22168c235p-1L;    // 6.28318530717958647703
-inline constexpr CalcValue CalcLn2 = 0xb.17217f7d1cf79acp-4L;      // 0.693147180559945309429
+inline constexpr CalcValue CalcPi = 0xc.90fdaa22168c235p-2L;      // 3.14159265358979323851
+inline constexpr CalcValue CalcHalfPi = 0xc.90fdaa22168c235p-3L;  // 1.57079632679489661926
+inline constexpr CalcValue CalcTwoPi = 0xc.90fdaa22168c235p-1L;   // 6.28318530717958647703
+inline constexpr CalcValue CalcLn2 = 0xb.17217f7d1cf79acp-4L;     // 0.693147180559945309429

@@ -521,26 +521,66 @@ constexpr Function Whole(const char* name, CalcValue (*f)(int32_t, int32_t)) {
 constexpr Function Special(const char* name, Arguments kind) { return {name, kind}; }
 
 constexpr Function Functions[] = {
-    One("COS", Cosine), One("SIN", Sine), One("TG", Tangent), One("TAN", Tangent), One("CTG", Cotangent),
-    One("COTAN", Cotangent), One("SINC", Sinc),
+    One("COS", Cosine),
+    One("SIN", Sine),
+    One("TG", Tangent),
+    One("TAN", Tangent),
+    One("CTG", Cotangent),
+    One("COTAN", Cotangent),
+    One("SINC", Sinc),
 
-    One("ARCCOS", Arccos), One("ARCSIN", Arcsin), One("ARCTG", Arctan), One("ARCTAN", Arctan), One("ATN", Arctan),
-    Two("ATAN2", Atan2), Two("ARCTG2", Arctg2),
+    One("ARCCOS", Arccos),
+    One("ARCSIN", Arcsin),
+    One("ARCTG", Arctan),
+    One("ARCTAN", Arctan),
+    One("ATN", Arctan),
+    Two("ATAN2", Atan2),
+    Two("ARCTG2", Arctg2),
 
-    One("SH", Sinh), One("SINH", Sinh), One("CH", Cosh), One("COSH", Cosh), One("TH", Tanh), One("TANH", Tanh),
-    One("ARSH", Arsinh), One("ARCSINH", Arsinh), One("ARCH", Arcosh), One("ARCCOSH", Arcosh), One("ARTH", Artanh),
+    One("SH", Sinh),
+    One("SINH", Sinh),
+    One("CH", Cosh),
+    One("COSH", Cosh),
+    One("TH", Tanh),
+    One("TANH", Tanh),
+    One("ARSH", Arsinh),
+    One("ARCSINH", Arsinh),
+    One("ARCH", Arcosh),
+    One("ARCCOSH", Arcosh),
+    One("ARTH", Artanh),
     One("ARCTANH", Artanh),
 
-    One("SQRT", SquareRoot), One("S", SquareRoot), One("SQR", Square), One("EXP", Exponential),
-    One("E", Exponential), One("DEX", TenPower), One("D", TenPower), One("LN", NaturalLog), One("LG", CommonLog),
-    One("LOG10", CommonLog), Two("LOG", LogBase), Two("POWER", Power), Two("POW", Power), Two("P", Power),
+    One("SQRT", SquareRoot),
+    One("S", SquareRoot),
+    One("SQR", Square),
+    One("EXP", Exponential),
+    One("E", Exponential),
+    One("DEX", TenPower),
+    One("D", TenPower),
+    One("LN", NaturalLog),
+    One("LG", CommonLog),
+    One("LOG10", CommonLog),
+    Two("LOG", LogBase),
+    Two("POWER", Power),
+    Two("POW", Power),
+    Two("P", Power),
 
-    Whole("FACT", Factorial), Whole("FAC1", ReciprocalFactorial), Whole("FACL", LogFactorial),
-    Whole("C", Binomial), Whole("CLN", LogBinomial), Whole("FIBONACCI", Fibonacci), Whole("FI", Fibonacci),
+    Whole("FACT", Factorial),
+    Whole("FAC1", ReciprocalFactorial),
+    Whole("FACL", LogFactorial),
+    Whole("C", Binomial),
+    Whole("CLN", LogBinomial),
+    Whole("FIBONACCI", Fibonacci),
+    Whole("FI", Fibonacci),
 
-    One("ERFC", Erfc), One("ERF", Erf), One("ABS", Absolute), One("SGN", Signum),
+    One("ERFC", Erfc),
+    One("ERF", Erf),
+    One("ABS", Absolute),
+    One("SGN", Signum),
 
-    Special("MAX", Arguments::Max), Special("MIN", Arguments::Min), Special("SUM", Arguments::Sum),
+    Special("MAX", Arguments::Max),
+    Special("MIN", Arguments::Min),
+    Special("SUM", Arguments::Sum),
     Special("IF", Arguments::If),
 };
 
@@ -552,7 +592,8 @@ const Function* FindFunction(const std::string& name) {
 
 CalcValue CallFunction(const Function& f, BytesView text, int32_t& cursor) {
   switch (f.Kind) {
-    case Arguments::One: return f.One(ParseExpression(text, cursor));
+    case Arguments::One:
+      return f.One(ParseExpression(text, cursor));
     case Arguments::Two: {
       CalcValue second;
       CalcValue first = ReadTwoArguments(text, cursor, second);
@@ -570,10 +611,14 @@ CalcValue CallFunction(const Function& f, BytesView text, int32_t& cursor) {
       valid = WholeArgument(second, k) && valid;
       return valid ? f.WholeTwo(n, k) : 0;
     }
-    case Arguments::Max: return Extreme(text, cursor, true);
-    case Arguments::Min: return Extreme(text, cursor, false);
-    case Arguments::Sum: return Sum(text, cursor);
-    case Arguments::If: return If(text, cursor);
+    case Arguments::Max:
+      return Extreme(text, cursor, true);
+    case Arguments::Min:
+      return Extreme(text, cursor, false);
+    case Arguments::Sum:
+      return Sum(text, cursor);
+    case Arguments::If:
+      return If(text, cursor);
   }
   return 0;
 }
@@ -585,10 +630,9 @@ struct NamedConstant {
 
 // Each is the extended value of the decimal shown; GOLD is computed at each use.
 constexpr NamedConstant Constants[] = {
-    {"PI", CalcPi},       {"AU", 1.496e11L},     {"MS", 1.989e30L},     {"RS", 6.96e8L},
-    {"LS", 3.826e26L},    {"L0", 2.97e28L},      {"CC", 2.997925e8L},   {"GG", 6.67e-11L},
-    {"HH", 6.6262e-34L},  {"ME", 9.10956e-31L},  {"MP", 1.672661e-27L}, {"SB", 5.66956e-8L},
-    {"KK", 1.38062e-23L}, {"RR", 8.3143L},       {"PC", 3.0857e16L},
+    {"PI", CalcPi},        {"AU", 1.496e11L},   {"MS", 1.989e30L},    {"RS", 6.96e8L},     {"LS", 3.826e26L},
+    {"L0", 2.97e28L},      {"CC", 2.997925e8L}, {"GG", 6.67e-11L},    {"HH", 6.6262e-34L}, {"ME", 9.10956e-31L},
+    {"MP", 1.672661e-27L}, {"SB", 5.66956e-8L}, {"KK", 1.38062e-23L}, {"RR", 8.3143L},     {"PC", 3.0857e16L},
 };
 
 bool FindConstant(const std::string& name, CalcValue& value) {

@@ -64,9 +64,9 @@ class NestingScope {
 
 // 10^(2^i), each the nearest extended value.
 constexpr CalcValue PowersOfTenBySquares[13] = {
-    0xa000000000000000p-60L, 0xc800000000000000p-57L, 0x9c40000000000000p-50L, 0xbebc200000000000p-37L,
-    0x8e1bc9bf04000000p-10L, 0x9dc5ada82b70b59ep+43L, 0xc2781f49ffcfa6d5p+149L, 0x93ba47c980e98ce0p+362L,
-    0xaa7eebfb9df9de8ep+787L, 0xe319a0aea60e91c7p+1637L, 0xc976758681750c17p+3338L, 0x9e8b3b5dc53d5de5p+6740L,
+    0xa000000000000000p-60L,    0xc800000000000000p-57L,   0x9c40000000000000p-50L,   0xbebc200000000000p-37L,
+    0x8e1bc9bf04000000p-10L,    0x9dc5ada82b70b59ep+43L,   0xc2781f49ffcfa6d5p+149L,  0x93ba47c980e98ce0p+362L,
+    0xaa7eebfb9df9de8ep+787L,   0xe319a0aea60e91c7p+1637L, 0xc976758681750c17p+3338L, 0x9e8b3b5dc53d5de5p+6740L,
     0xc46052028a20979bp+13543L,
 };
 
@@ -148,13 +148,20 @@ enum class Comparator { Equal, Less, LessOrEqual, NotEqual, Greater, GreaterOrEq
 
 bool Compare(CalcValue a, Comparator comparator, CalcValue b) {
   switch (comparator) {
-    case Comparator::Equal: return a == b;
-    case Comparator::Less: return a < b;
-    case Comparator::LessOrEqual: return a <= b;
-    case Comparator::NotEqual: return a != b;
-    case Comparator::Greater: return a > b;
-    case Comparator::GreaterOrEqual: return a >= b;
-    case Comparator::Invalid: break;
+    case Comparator::Equal:
+      return a == b;
+    case Comparator::Less:
+      return a < b;
+    case Comparator::LessOrEqual:
+      return a <= b;
+    case Comparator::NotEqual:
+      return a != b;
+    case Comparator::Greater:
+      return a > b;
+    case Comparator::GreaterOrEqual:
+      return a >= b;
+    case Comparator::Invalid:
+      break;
   }
   return false;
 }

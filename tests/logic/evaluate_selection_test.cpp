@@ -116,7 +116,9 @@ TEST_F(EvaluateSelectionFlow, CyrillicBytesAroundTheExpressionStayAsTheyWere) {
   EXPECT_EQ(All(), before + "120+35.5=155.5" + after);
   // Selected Cyrillic text is no expression: it stays, without its spaces, and nothing follows.
   Run("", "\xF1\xF3\xEC\xEC\xE0 2", "");
-  EXPECT_EQ(All(), "\xF1\xF3\xEC\xEC\xE0" "2");
+  EXPECT_EQ(All(),
+            "\xF1\xF3\xEC\xEC\xE0"
+            "2");
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ TEST(CalcFormat, GeneralFormatWithFifteenSignificantDigits) {
 
 TEST(CalcFormat, PadDecimalPointsAddsZerosAroundPoints) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},           {".5", "0.5"},       {"5.", "5.0"},       {"-.5*2.", "-0.5*2.0"}, {"1.E3", "1.0E3"},
-      {".", "0.0"},       {".5+.5", "0.5+0.5"}, {"1.5", "1.5"},     {"(.5)", "(0.5)"},      {"a.b", "a0.0b"},
-      {"..", "0.0.0"},    {"1..2", "1.0.2"},   {"1,5", "1,5"},      {"2", "2"},             {"x.", "x0.0"},
+      {"", ""},          {".5", "0.5"},    {"5.", "5.0"},        {"-.5*2.", "-0.5*2.0"},
+      {"1.E3", "1.0E3"}, {".", "0.0"},     {".5+.5", "0.5+0.5"}, {"1.5", "1.5"},
+      {"(.5)", "(0.5)"}, {"a.b", "a0.0b"}, {"..", "0.0.0"},      {"1..2", "1.0.2"},
+      {"1,5", "1,5"},    {"2", "2"},       {"x.", "x0.0"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(PadDecimalPoints(in), out) << in;
 }

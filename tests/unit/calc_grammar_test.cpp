@@ -27,10 +27,9 @@ struct ValueCase {
 
 TEST(CalcGrammar, OperatorsAssociateLeftAndUnaryMinusBindsTightest) {
   const ValueCase cases[] = {
-      {"2+3*4", 14},   {"(2+3)*4", 20}, {"2-3-4", -5},   {"8/4/2", 1},   {"-2*3", -6},
-      {"2*-3", -6},    {"2--3", 5},     {"--3", 3},      {"---3", -3},   {"-(2+3)*2", -10},
-      {"2)", 2},       {"2(3)", 2},     {"10^20", 10},   {"2+3=", 5},    {"(((7)))", 7},
-      {"[2.7]", 2},    {"[-2.5]", -3},  {"[-2]", -2},    {"[7/2]*2", 6}, {"[9E18]", 9e18L},
+      {"2+3*4", 14},  {"(2+3)*4", 20}, {"2-3-4", -5},     {"8/4/2", 1}, {"-2*3", -6},   {"2*-3", -6},      {"2--3", 5},
+      {"--3", 3},     {"---3", -3},    {"-(2+3)*2", -10}, {"2)", 2},    {"2(3)", 2},    {"10^20", 10},     {"2+3=", 5},
+      {"(((7)))", 7}, {"[2.7]", 2},    {"[-2.5]", -3},    {"[-2]", -2}, {"[7/2]*2", 6}, {"[9E18]", 9e18L},
   };
   for (const ValueCase& c : cases) {
     std::optional<CalcValue> value = Evaluate(c.Expression);
@@ -88,15 +87,15 @@ TEST(CalcGrammar, LongDigitStringsKeepTheirValue) {
 }
 
 TEST(CalcGrammar, SyntaxErrorsFailTheEvaluation) {
-  const char* failing[] = {"",     "+3",   "(2+3", "[3",  ".5",  "2+",   "*",     ")",     "-",
-                           "2*(",  "()",   "[]",   "XY",  "2+XY", "1/",   "((1)", "\xC0",  "2+\xC0",
-                           "\xC0\xC1\xC2", "#", "2+3+",  "=",   "E2",  " 2"};
+  const char* failing[] = {"",     "+3",     "(2+3",         "[3", ".5",   "2+",   "*",  ")",
+                           "-",    "2*(",    "()",           "[]", "XY",   "2+XY", "1/", "((1)",
+                           "\xC0", "2+\xC0", "\xC0\xC1\xC2", "#",  "2+3+", "=",    "E2", " 2"};
   for (const char* expression : failing) EXPECT_FALSE(Evaluate(expression).has_value()) << expression;
 }
 
 TEST(CalcGrammar, ArithmeticFaultsFailAndUnderflowDoesNot) {
-  const char* faults[] = {"1/0",          "1/(2-2)",      "0/0",         "1E4932*10", "-1E4932-1E4932",
-                          "1E4000*1E4000", "1/1E-4940/1E-10", "[1E19]",   "[-1E19]",   "1E4932+1E4932"};
+  const char* faults[] = {"1/0",           "1/(2-2)",         "0/0",    "1E4932*10", "-1E4932-1E4932",
+                          "1E4000*1E4000", "1/1E-4940/1E-10", "[1E19]", "[-1E19]",   "1E4932+1E4932"};
   for (const char* expression : faults) EXPECT_FALSE(Evaluate(expression).has_value()) << expression;
 
   // Tiny results become denormal or zero without a failure.
@@ -164,13 +163,29 @@ struct ConditionCase {
 
 TEST(CalcGrammar, ConditionsCompareAndChainLessThanComparators) {
   const ConditionCase cases[] = {
-      {"1<2<3", true, false},  {"1<2<2", false, false},  {"1<2<=2", true, false}, {"2<=2<3", true, false},
-      {"2<2<3", false, false}, {"1<=1<=1", true, false}, {"3<2<5", false, false}, {"1=1", true, false},
-      {"1=2", false, false},   {"1<>2", true, false},    {"2<>2", false, false},  {"3>2", true, false},
-      {"2>2", false, false},   {"2>=2", true, false},    {"1>=2", false, false},  {"2<=1", false, false},
-      {"1+1=2*1", true, false}, {"-1<-0.5", true, false},
+      {"1<2<3", true, false},
+      {"1<2<2", false, false},
+      {"1<2<=2", true, false},
+      {"2<=2<3", true, false},
+      {"2<2<3", false, false},
+      {"1<=1<=1", true, false},
+      {"3<2<5", false, false},
+      {"1=1", true, false},
+      {"1=2", false, false},
+      {"1<>2", true, false},
+      {"2<>2", false, false},
+      {"3>2", true, false},
+      {"2>2", false, false},
+      {"2>=2", true, false},
+      {"1>=2", false, false},
+      {"2<=1", false, false},
+      {"1+1=2*1", true, false},
+      {"-1<-0.5", true, false},
       // "=<" and "=>" are no comparators: the right side then starts with "<" or ">".
-      {"1=<2", false, true},   {"1=>2", false, true},    {"1", false, true},      {"1?2", false, true},
+      {"1=<2", false, true},
+      {"1=>2", false, true},
+      {"1", false, true},
+      {"1?2", false, true},
       // Only "<" and "<=" chain; after ">" a second comparator is left unread.
       {"3>2>1", true, false},
   };
@@ -227,9 +242,10 @@ TEST(CalcGrammar, NestingIsBoundedWithoutExhaustingTheStack) {
 // Random texts from the grammar's own pieces, and random bytes: every one gives a finite value
 // or a failure, and the letter variables are all 0 again afterwards.
 TEST(CalcGrammar, AnyByteStringGivesAValueOrAFailure) {
-  const char* pieces[] = {"(", ")", "[", "]", "+", "-", "*", "/", ",", "<", "=", ">", ".", "E", "I", "1",
-                          "0", "9", "2.5", "1E308", "1E-300", "SUM(", "IF(", "MAX(", "MIN(", "FACT(", "P(",
-                          "LN(", "SQRT(", "ERF(", "SINC(", "ATAN2(", "C(", "PI", "X", "\xE0", " "};
+  const char* pieces[] = {"(",      ")",      "[",   "]",    "+",    "-",     "*",  "/",   ",",     "<",
+                          "=",      ">",      ".",   "E",    "I",    "1",     "0",  "9",   "2.5",   "1E308",
+                          "1E-300", "SUM(",   "IF(", "MAX(", "MIN(", "FACT(", "P(", "LN(", "SQRT(", "ERF(",
+                          "SINC(",  "ATAN2(", "C(",  "PI",   "X",    "\xE0",  " "};
   std::mt19937 random(12345);
   // A random text may ask for a sum over millions of indices; that is allowed, just not here.
   struct StepLimit {
