@@ -206,6 +206,27 @@ TEST(RichEditOnly, RichTextStreamsInAsItsPlainText) {
   }
 }
 
+// A mode switch of a text longer than the pieces it is replaced in keeps the format of the text.
+TEST(RichEditOnly, SwitchingTheModeKeepsTheFormat) {
+  OwnedRichEdit edit;
+  edit.ExLimitText(1 << 20);
+  std::string text;
+  while (text.size() < 40000) text += "\x8f\xe0\xa8\xa2\xa5\xe2 \xac\xa8\xe0\r\n";
+  edit.ReplaceSel(false, text);
+  CharFormat oem;
+  oem.Mask = CFM_CHARSET | CFM_FACE;
+  oem.CharSet = 255;
+  std::strcpy(oem.FaceName, "Terminal");
+  edit.SetCharFormat(SCF_ALL, oem);
+  edit.SetCodePage(CodePageOem);
+  EXPECT_EQ(edit.GetTextRange({0, -1}), text);
+  edit.SetSel(0, -1);
+  CharFormat after = edit.GetCharFormat(SCF_SELECTION);
+  EXPECT_TRUE(after.Mask & CFM_CHARSET);
+  EXPECT_EQ(after.CharSet, 255);
+  EXPECT_STREQ(after.FaceName, "Terminal");
+}
+
 // The portable Unicode tables against the platform's reading of all five code pages.
 TEST(UnicodeTablesOnThePlatform, EveryByteReadsAsMultiByteToWideCharReadsIt) {
   for (uint8_t page = 0; page < CodePageCount; ++page) {

@@ -245,6 +245,12 @@ std::string RichEditControl::BreakStartingAt(int32_t position, int32_t length) {
   return bytes.substr(0, size_t(BreakLength(bytes, 0)));
 }
 
+bool RichEditControl::ReadsAlikeThroughAnsi(std::string_view bytes) const {
+  static const bool ansiIs1251 = ::GetACP() == kCodePages[CodePageAnsi];
+  if (mode_ == CodePageAnsi && ansiIs1251) return true;
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
 void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable) {
   std::u16string terminated(text);
   // Without ST_KEEPUNDO the control empties its undo, as EM_REPLACESEL(0) does, but it also
@@ -252,6 +258,19 @@ void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable
   SETTEXTEX how{DWORD(ST_SELECTION | (undoable ? ST_KEEPUNDO : 0)), kUtf16};
   Send(window_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(terminated.c_str()));
   if (!undoable) Send(window_, EM_SETMODIFY, TRUE);
+}
+
+int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
+  // Deleting a long range at once costs this control time that grows faster than the range
+  // (300 KB: 6 s at once, 0.4 s in 4 KB pieces from the end), so all but the first piece go
+  // piece by piece from the end. Each piece forgets the undo.
+  constexpr int32_t kPiece = 4096;
+  while (to - from > 2 * kPiece) {
+    SendSelection(to - kPiece, to);
+    WriteOverSelection(u"", false);
+    to = ExGetSel().cpMin;  // a piece that starts inside a break starts at the break
+  }
+  return to;
 }
 
 void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable) {
@@ -273,8 +292,16 @@ void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view 
     to += int32_t(right.size());
   }
   if (middle.empty() && from == to) return;
+  if (!undoable) to = DeleteTail(from, to);
   SendSelection(from, to);
-  WriteOverSelection(ToUnicode(mode_, middle + right), undoable);
+  std::string bytes = middle + right;
+  if (!undoable && ReadsAlikeThroughAnsi(bytes)) {
+    // The ANSI message reads these bytes as the mode does, and here costs a tenth of
+    // EM_SETTEXTEX without ST_KEEPUNDO (0.3 ms against 2 ms in a 300 KB text).
+    Send(window_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(bytes.c_str()));
+  } else {
+    WriteOverSelection(ToUnicode(mode_, bytes), undoable);
+  }
   if (!right.empty()) SendSelection(start + int32_t(text.size()), start + int32_t(text.size()));
 }
 
@@ -295,6 +322,7 @@ void RichEditControl::Clear() {
 
 void RichEditControl::SetText(std::string_view text) {
   text = UpToZero(text);
+  DeleteTail(0, GetTextLength());
   ::SetWindowTextA(window_, "");
   if (!text.empty()) {
     WriteOverSelection(ToUnicode(mode_, text), false);
@@ -485,6 +513,7 @@ int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
   // Plain text through SF_UNICODE: the ANSI path would read the bytes through code page 1251
   // and switch to UTF-8 when the text starts with EF BB BF.
   InPump pump(&stream, mode_, INT64_MAX);
+  DeleteTail(0, GetTextLength());
   EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
   Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&descriptor));
   return pump.taken;
@@ -593,9 +622,10 @@ void RichEditControl::SetCodePage(uint8_t mode) {
   int32_t firstVisible = GetFirstVisibleLine();
   bool modified = GetModify();
   if (redraw_) Send(window_, WM_SETREDRAW, FALSE);
-  // Replacing the selected whole text keeps its format; without ST_SELECTION it would fall
-  // back to the default format.
-  SendSelection(0, int32_t(bytes.size()));
+  // Replacing the selected whole text keeps the format of its start; without ST_SELECTION it
+  // would fall back to the default format.
+  int32_t rest = DeleteTail(0, int32_t(bytes.size()));
+  SendSelection(0, rest);
   WriteOverSelection(ToUnicode(mode_, bytes), false);
   SendSelection(selection.cpMin, selection.cpMax);
   LineScroll(firstVisible - GetFirstVisibleLine());

@@ -87,6 +87,11 @@ class RichEditControl : public EditControl {
   CharRange Clamp(CharRange range, int32_t length) const;
   void SendSelection(int32_t start, int32_t end);
   void WriteOverSelection(std::u16string_view text, bool undoable);
+  // Whether the control's ANSI messages read these bytes as the mode's code page does.
+  bool ReadsAlikeThroughAnsi(std::string_view bytes) const;
+  // Deletes [from, to) down to its first few KB, which stay selected for the caller to
+  // replace; returns where they end.
+  int32_t DeleteTail(int32_t from, int32_t to);
   // Replaces [start, end) by text so that the control splits the breaks at the seams as a fresh
   // text would be split; the caret ends after the inserted text.
   void ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable);
