@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "calc/evaluate_selection.h"
 #include "convert/frames.h"
 #include "core/dispatcher_ops.h"
 #include "core/state.h"
@@ -28,6 +29,8 @@ enum : int8_t {
 };
 
 using enum EnableRule;
+
+void EvaluateSelectionCommand(uint16_t) { EvaluateSelection(); }
 
 // Sorted by number, so that a lookup is a binary search. Operations that other parts of the
 // editor supply are bound here as they are built; until then the number does nothing.
@@ -122,7 +125,7 @@ constexpr CommandRow Table[] = {
     {563, PasteFromPrivateBuffer, EditPopup, Always},
     {564, PasteFromPrivateBuffer, EditPopup, Always},
     {565, PasteFromPrivateBuffer, EditPopup, Always},
-    {570, nullptr, EditPopup, Always},  // Evaluate the selection
+    {570, EvaluateSelectionCommand, EditPopup, Always},
     {571, nullptr, EditPopup, Always},  // Run association
     {572, nullptr, EditPopup, Always},  // Run block
     {573, nullptr, EditPopup, Always},  // Script change of the block

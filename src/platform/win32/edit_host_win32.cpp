@@ -86,6 +86,9 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         while (::PeekMessageA(&pending, window, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
         }
+        // The default handling counts the keys pressed with Alt; without seeing this one it takes
+        // the release of Alt for Alt pressed alone and opens the menu bar.
+        if (message == WM_SYSKEYDOWN && wParam != VK_F4) ::DefWindowProcA(window, message, wParam, lParam);
         return 0;
       }
       break;
