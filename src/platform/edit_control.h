@@ -66,7 +66,9 @@ class EditControl {
   virtual ~EditControl() = default;
 
   // Selection. Positions outside the text are clamped to it; an end of -1 is the end of the
-  // text. The selection read back never ends beyond the text length.
+  // text. The selection read back never ends beyond the text length, is ordered, and never ends
+  // inside a line break: such an end moves to the start of the break. Setting the selection or
+  // changing the text brings the caret's line into view with the least scroll.
   virtual CharRange ExGetSel() = 0;
   virtual void ExSetSel(CharRange range) = 0;  // caret at the end of the range
   virtual void SetSel(int32_t start, int32_t end) = 0;
@@ -78,7 +80,10 @@ class EditControl {
   virtual int32_t GetTextLength() = 0;
   virtual std::string GetText(int32_t capacity) = 0;  // at most capacity - 1 bytes of the start
 
-  // Lines (no wrapping: the editor's contract holds for the unwrapped view).
+  // Lines (no wrapping: the editor's contract holds for the unwrapped view). Breaks are found
+  // from the start: 13 13 10 and 13 10 are one break each, any other 13 or 10 is a break of its
+  // own. The line count is the number of breaks + 1; the first visible line stays within
+  // [0, max(0, lines - visible lines)].
   virtual int32_t ExLineFromChar(int32_t position) = 0;
   virtual int32_t LineIndex(int32_t line) = 0;     // -1 for a line beyond the last
   virtual int32_t LineLength(int32_t position) = 0;  // without the break
@@ -86,11 +91,16 @@ class EditControl {
   virtual int32_t GetFirstVisibleLine() = 0;
   virtual void LineScroll(int32_t lines) = 0;
 
-  // Word boundaries and the finder.
+  // Word boundaries (the rule of core/word_break.h) and the finder: the first match starting at
+  // or after range.cpMin and ending at or before range.cpMax, forward only. Without FR_MATCHCASE
+  // a-z and the Cyrillic letters fold; FR_WHOLEWORD wants no letter or digit of the code page's
+  // reading just outside the match, looked at in the text even beyond the range.
   virtual int32_t FindWordBreak(int code, int32_t position) = 0;
   virtual int32_t FindText(uint32_t flags, CharRange range, std::string_view pattern) = 0;
 
-  // Text in. The text ends at its first zero byte, as the message's text does.
+  // Text in. The text ends at its first zero byte, as the message's text does. ReplaceSel and a
+  // selection stream-in cut what would grow the text beyond the limit; a non-undoable change
+  // forgets the undo step. SetText leaves the text unmodified with nothing to undo, caret at 0.
   virtual void ReplaceSel(bool undoable, std::string_view text) = 0;
   virtual void Clear() = 0;  // WM_CLEAR: deletes the selection, caret at its start
   virtual void SetText(std::string_view text) = 0;
