@@ -227,6 +227,21 @@ TEST(RichEditOnly, SwitchingTheModeKeepsTheFormat) {
   EXPECT_STREQ(after.FaceName, "Terminal");
 }
 
+// The editor destroys the control's window before the RichEditControl that spoke to it.
+TEST(RichEditOnly, TheWindowMayGoFirst) {
+  for (int round = 0; round < 3; ++round) {
+    auto windows = std::make_unique<HostWindows>();
+    auto control = std::make_unique<RichEditControl>(windows->edit);
+    control->ReplaceSel(false, "text");
+    EXPECT_EQ(control->GetTextRange({0, 2}), "te");
+    windows.reset();
+    control.reset();
+  }
+  OwnedRichEdit after;
+  after.ReplaceSel(false, "still works");
+  EXPECT_EQ(after.GetTextRange({0, -1}), "still works");
+}
+
 // The portable Unicode tables against the platform's reading of all five code pages.
 TEST(UnicodeTablesOnThePlatform, EveryByteReadsAsMultiByteToWideCharReadsIt) {
   for (uint8_t page = 0; page < CodePageCount; ++page) {
