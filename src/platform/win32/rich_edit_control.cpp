@@ -372,6 +372,7 @@ int32_t RichEditControl::FindText(uint32_t flags, CharRange range, std::string_v
     int32_t readFrom = std::max(0, first - 1);
     int32_t readTo = std::min(length, last + size + 1);
     std::string text = ReadBytes(readFrom, readTo);
+    if (int32_t(text.size()) < readTo - readFrom) return -1;  // the control gave less than it holds
     if (!matchCase)
       for (char& c : text) c = char(table.fold[uint8_t(c)]);
     for (int32_t at = first; at <= last; ++at) {
