@@ -1,0 +1,55 @@
+// The script change of a block (F11): the first line of the selected text is a one-line script
+// that is applied to every following line: trimming blanks, or a column template that cuts byte
+// columns out of each line and puts fixed texts between them. The script line is dropped.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/types.h"
+
+inline constexpr size_t ScriptTemplateMaxItems = 20;
+
+enum class ScriptKind : uint8_t {
+  TrimTrailing,  // " *"
+  TrimLeading,   // "* "
+  TrimBoth,      // "*"
+  Template,      // anything else
+};
+ScriptKind ClassifyScriptLine(BytesView line);
+
+// One item of a column template: a literal text, or the byte columns Start to End of a line,
+// counted from 1 (End 0: to the end of the line; Start below 1: nothing).
+struct ScriptItem {
+  bool Literal = false;
+  Bytes Text;
+  int32_t Start = 0;
+  int32_t End = 0;
+};
+struct ScriptTemplate {
+  std::vector<ScriptItem> Items;
+  // Decided by the last number read (true when none is read), then also false when an item's columns run backwards, or
+  // when the line has more than 20 items.
+  bool Valid = false;
+};
+
+// A number of the template: leading blanks skipped, "$", "x" or "0x" (x in either case) for
+// hexadecimal digits. Invalid when empty or followed by other bytes; the value is what was read
+// before the first wrong byte, and a value beyond 32 bits is invalid too.
+struct ScriptNumber {
+  int32_t Value = 0;
+  bool Valid = false;
+};
+ScriptNumber ParseScriptNumber(BytesView text);
+
+ScriptTemplate ParseScriptTemplate(BytesView line);
+
+// What the selection becomes: each line after the script line changed by it, with its line break
+// if it had one. A template in error gives the text back unchanged, script line included.
+Bytes ApplyScriptChange(BytesView text);
+
+// Commands 573 and 574: the selected text through ApplyScriptChange, in place of the selection.
+// Nothing selected changes nothing. No undo step is recorded; the change is marked as untracked,
+// so that closing still asks to save it.
+void ScriptChangeBlock(BytesView text);
+void ScriptChangeCommand(uint16_t command);
