@@ -1,0 +1,119 @@
+// The editor's flows on the portable text control: a keystroke with and without its undo
+// snapshot (and how many allocations the snapshots make), a whole-text code-page conversion
+// with its undo record and its Undo.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include "core/commands.h"
+#include "core/state.h"
+#include "files/undo.h"
+#include "platform/portable/memory_settings.h"
+#include "platform/portable/scripted_shell.h"
+#include "platform/portable/text_model.h"
+
+// Every allocation of the program is counted, so that a benchmark can tell how many a step made.
+// The replaced new allocates with malloc, so free is its match, whatever the compiler infers.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<size_t> Allocations{0};
+void* operator new(size_t size) {
+  Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { ::operator delete(p); }
+
+namespace {
+
+// Lines of 40 to 80 bytes of Latin and Windows-1251 letters and spaces, each ending in 13, 10.
+std::string MakeText(size_t bytes) {
+  std::mt19937 rng(7);
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz      \xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xC0\xC1\xC2\xB8";
+  std::string text;
+  text.reserve(bytes + 100);
+  while (text.size() < bytes) {
+    size_t length = 40 + rng() % 41;
+    for (size_t i = 0; i < length; ++i) text += letters[rng() % (sizeof letters - 1)];
+    text += "\r\n";
+  }
+  text.resize(bytes);
+  return text;
+}
+
+struct Flow {
+  TextModel text;
+  MemorySettingsStore settings;
+  ScriptedShell shell;
+  Flow() {
+    text.ExLimitText(0x7FFFFFF0);
+    Editor.EditWindow = &text;
+    Editor.Settings = &settings;
+    Editor.ShellServices = &shell;
+    ResetEditorState();
+  }
+  ~Flow() {
+    Editor.EditWindow = nullptr;
+    Editor.Settings = nullptr;
+    Editor.ShellServices = nullptr;
+    ResetEditorState();
+  }
+};
+
+// A typed run in the middle of a 1 MB text; the text is reloaded every 64 K keystrokes.
+void Typing(benchmark::State& state, bool snapshot) {
+  Flow flow;
+  const std::string base = MakeText(1 << 20);
+  flow.text.SetText(base);
+  int32_t caret = int32_t(base.size() / 2);
+  flow.text.SetSel(caret, caret);
+  size_t snapshotAllocations = 0, keys = 0;
+  for (auto _ : state) {
+    if (snapshot) {
+      size_t before = Allocations.load(std::memory_order_relaxed);
+      TakeUndoSnapshot(TypedChar, 1);
+      snapshotAllocations += Allocations.load(std::memory_order_relaxed) - before;
+    }
+    flow.text.ReplaceSel(true, "x");
+    if (++keys % 65536 == 0) {
+      state.PauseTiming();
+      flow.text.SetText(base);
+      flow.text.SetSel(caret, caret);
+      ClearUndoStore();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["snapshot_allocations_per_key"] =
+      benchmark::Counter(double(snapshotAllocations) / double(keys ? keys : 1));
+  state.counters["records"] = double(Editor.UndoStore.size());
+  state.SetItemsProcessed(int64_t(keys));
+}
+void BM_KeystrokeWithUndoSnapshot(benchmark::State& state) { Typing(state, true); }
+void BM_KeystrokeWithoutUndo(benchmark::State& state) { Typing(state, false); }
+BENCHMARK(BM_KeystrokeWithUndoSnapshot);
+BENCHMARK(BM_KeystrokeWithoutUndo);
+
+// "-> OEM" with nothing selected on a 20 MB text (whole-text record, mode switch, stream back),
+// then Ctrl+Z, which streams the saved text back and switches the mode again.
+void BM_ToOemThenUndo(benchmark::State& state) {
+  Flow flow;
+  const std::string base = MakeText(20u << 20);
+  for (auto _ : state) {
+    state.PauseTiming();
+    flow.text.SetText(base);
+    ClearUndoStore();
+    Editor.CodePageMode = CodePageAnsi;
+    state.ResumeTiming();
+    RunCommand(30);
+    RunCommand(4);
+  }
+  if (flow.text.GetTextLength() != int32_t(base.size())) state.SkipWithError("the text did not come back");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(base.size()));
+}
+BENCHMARK(BM_ToOemThenUndo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
