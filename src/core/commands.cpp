@@ -7,6 +7,7 @@
 #include "convert/frames.h"
 #include "core/dispatcher_ops.h"
 #include "core/state.h"
+#include "files/document.h"
 #include "files/undo.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
@@ -40,9 +41,9 @@ constexpr CommandRow Table[] = {
     {3, nullptr, EditPopup, ClipboardHasText},   // Paste
     {4, UndoCommand, EditPopup, UndoAvailable},  // Undo
     {6, nullptr, EditPopup, SelectionNotEmpty},  // Delete
-    {7, nullptr, FilePopup, Always},             // New
-    {8, nullptr, FilePopup, Always},             // Open
-    {9, nullptr, FilePopup, Modified},           // Save
+    {7, NewCommand, FilePopup, Always},
+    {8, OpenCommand, FilePopup, Always},
+    {9, SaveCommand, FilePopup, Modified},
     {10, nullptr, OtherPopup, Always},           // Print preview
     {11, nullptr, OtherPopup, Always},           // Character map
     {12, ShowHelpIndex, HelpPopup, Always},
@@ -59,7 +60,7 @@ constexpr CommandRow Table[] = {
     {23, nullptr, OtherPopup, Always},                    // Page numbering
     {24, nullptr, OtherPopup, Always},                    // Page setup
     {25, nullptr, EditPopup, Always},                     // Word wrap
-    {26, nullptr, FilePopup, Always},                     // Save as
+    {26, SaveAsCommand, FilePopup, Always},
     {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog
     {28, nullptr, SearchPopup, Always},                   // Find again
     {29, BlockConversionCommand, CodePagePopup, Always},  // -> ANSI
@@ -71,7 +72,7 @@ constexpr CommandRow Table[] = {
     {35, BlockConversionCommand, CodePagePopup, Always},  // =XX and \'xx codes
     {36, BlockConversionCommand, CodePagePopup, Always},  // Lone carriage returns
     {37, nullptr, OtherPopup, Always},                    // Options
-    {38, nullptr, FilePopup, Always},                     // Insert file
+    {38, InsertFileCommand, FilePopup, Always},
     {39, nullptr, OtherPopup, Always},                    // Date and time
     {40, nullptr, FontPopup, Always},                     // Font ANSI
     {41, nullptr, FontPopup, Always},                     // Font OEM
@@ -133,17 +134,17 @@ constexpr CommandRow Table[] = {
     {603, ToggleRussianLayout, NoPopup, Always},
     {604, ToggleUkrainianLayout, NoPopup, Always},
     {605, InsertStandardInput, NoPopup, Always},
-    {729, nullptr, FilePopup, Always},  // Save with backup
-    {900, nullptr, FilePopup, Always},  // Recent files 0 to 9
-    {901, nullptr, FilePopup, Always},
-    {902, nullptr, FilePopup, Always},
-    {903, nullptr, FilePopup, Always},
-    {904, nullptr, FilePopup, Always},
-    {905, nullptr, FilePopup, Always},
-    {906, nullptr, FilePopup, Always},
-    {907, nullptr, FilePopup, Always},
-    {908, nullptr, FilePopup, Always},
-    {909, nullptr, FilePopup, Always},
+    {729, SaveWithBackupCommand, FilePopup, Always},
+    {900, RecentFileCommand, FilePopup, Always},  // Recent files 0 to 9
+    {901, RecentFileCommand, FilePopup, Always},
+    {902, RecentFileCommand, FilePopup, Always},
+    {903, RecentFileCommand, FilePopup, Always},
+    {904, RecentFileCommand, FilePopup, Always},
+    {905, RecentFileCommand, FilePopup, Always},
+    {906, RecentFileCommand, FilePopup, Always},
+    {907, RecentFileCommand, FilePopup, Always},
+    {908, RecentFileCommand, FilePopup, Always},
+    {909, RecentFileCommand, FilePopup, Always},
 };
 
 constexpr bool SortedAndUnique() {

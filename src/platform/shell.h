@@ -47,6 +47,17 @@ constexpr int IDNO = 7;
 
 struct ConvertDialogParams;  // ui/convert_dialog.h
 
+// Files as the document flows see them.
+using FileHandle = uintptr_t;
+constexpr uint32_t FileAttributeReadOnly = 0x01;
+constexpr uint32_t FileAttributeDirectory = 0x10;
+constexpr uint32_t FileAttributeArchive = 0x20;
+struct FileEntry {
+  uint32_t Attributes = 0;
+  std::string StoredName;  // the name without its folder, spelt as the directory stores it
+};
+struct DocumentFileDialog;  // files/file_types.h
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -56,6 +67,36 @@ class Shell {
   // The platform's last error code and its message text (at most 255 characters).
   virtual uint32_t LastErrorCode() = 0;
   virtual std::string SystemMessageText(uint32_t code) = 0;
+
+  // Document files. A handle is non-zero; 0 means the file could not be opened or created, and
+  // LastErrorCode tells why. Closing and removing keep the last error code, so that the failure
+  // before them can still be reported.
+  virtual bool FindFileEntry(std::string_view path, FileEntry* entry) = 0;  // the directory's entry
+  virtual FileHandle OpenFileForReading(std::string_view path) = 0;
+  virtual int64_t FileSizeOf(FileHandle file) = 0;  // -1 when it cannot be told
+  virtual int32_t ReadFromFile(FileHandle file, char* buffer, int32_t count) = 0;  // 0 at the end, -1 on an error
+  // A new empty file with a name of its own in the folder of path (so it can be renamed over
+  // path), open for writing; its full name goes to created.
+  virtual FileHandle CreateFileBeside(std::string_view path, std::string* created) = 0;
+  virtual bool WriteToFile(FileHandle file, const char* bytes, int32_t count) = 0;  // false unless all were written
+  virtual bool FlushFile(FileHandle file) = 0;  // to the disk, not only to the system's cache
+  virtual void CloseFile(FileHandle file) = 0;
+  virtual bool RemoveFile(std::string_view path) = 0;
+  virtual bool RenameFile(std::string_view from, std::string_view to) = 0;  // fails when to exists
+  // Puts the file source in place of target in one step (target may be missing); source's name
+  // is gone afterwards. Fails, touching neither, when target cannot be replaced.
+  virtual bool ReplaceFileWith(std::string_view source, std::string_view target) = 0;
+  virtual bool SetFileAttributesOf(std::string_view path, uint32_t attributes) = 0;
+  // The short (8.3) form of an existing file's path; empty when it cannot be made.
+  virtual std::string ShortPathOf(std::string_view path) = 0;
+  // Whether the root ("C:\") is a local fixed disk.
+  virtual bool IsFixedDrive(std::string_view root) = 0;
+  // The Open, Insert and Save As dialog of documents: true on OK, params then holding the
+  // chosen path and type.
+  virtual bool RunDocumentFileDialog(DocumentFileDialog& params) = 0;
+  virtual void SetMainWindowCaption(std::string_view text) = 0;
+  // Makes the menu measure the ten recent-file items 900 to 909 again.
+  virtual void RefreshRecentFileItems() = 0;
 
   // Clipboard.
   virtual bool ClipboardHasText() = 0;

@@ -1,8 +1,10 @@
 #include "platform/portable/scripted_shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/file_types.h"
 #include "ui/convert_dialog.h"
 
 namespace {
@@ -100,3 +102,219 @@ std::vector<std::string> ScriptedShell::CallsStartingWith(std::string_view prefi
     if (std::string_view(line).substr(0, prefix.size()) == prefix) lines.push_back(line);
   return lines;
 }
+
+// ---- Document files ---------------------------------------------------------------------------
+
+namespace {
+
+// The folder part of a path, without its closing backslash.
+std::string_view FolderOf(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view LastPartOf(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool ScriptedShell::FindFileEntry(std::string_view path, FileEntry* entry) {
+  if (Folders.count(path)) {
+    entry->Attributes = FileAttributeDirectory;
+    entry->StoredName = std::string(LastPartOf(path));
+    return true;
+  }
+  if (!Files.count(path)) {
+    LastError = 2;
+    return false;
+  }
+  auto attributes = Attributes.find(path);
+  entry->Attributes = attributes != Attributes.end() ? attributes->second : FileAttributeArchive;
+  auto stored = StoredNames.find(path);
+  entry->StoredName = stored != StoredNames.end() ? stored->second : std::string(LastPartOf(path));
+  return true;
+}
+
+FileHandle ScriptedShell::OpenFileForReading(std::string_view path) {
+  Record("OpenFileForReading(" + std::string(path) + ")");
+  if (Folders.count(path)) {
+    LastError = 5;
+    return 0;
+  }
+  if (LockedFiles.count(path)) {
+    LastError = 32;
+    return 0;
+  }
+  if (!Files.count(path)) {
+    LastError = 2;
+    return 0;
+  }
+  FileHandle file = nextFile_++;
+  openFiles_[file] = OpenFile{std::string(path), 0};
+  return file;
+}
+
+int64_t ScriptedShell::FileSizeOf(FileHandle file) {
+  auto open = openFiles_.find(file);
+  if (open == openFiles_.end()) return -1;
+  return int64_t(Files[open->second.Path].size());
+}
+
+int32_t ScriptedShell::ReadFromFile(FileHandle file, char* buffer, int32_t count) {
+  auto open = openFiles_.find(file);
+  if (open == openFiles_.end() || count < 0) return -1;
+  OpenFile& reading = open->second;
+  const std::string& bytes = Files[reading.Path];
+  size_t end = bytes.size();
+  auto fails = ReadFailsAfter.find(reading.Path);
+  if (fails != ReadFailsAfter.end()) {
+    if (reading.Position >= fails->second) {
+      LastError = 23;
+      return -1;
+    }
+    end = std::min(end, fails->second);
+  }
+  size_t n = std::min(size_t(count), end - std::min(end, reading.Position));
+  bytes.copy(buffer, n, reading.Position);
+  reading.Position += n;
+  return int32_t(n);
+}
+
+FileHandle ScriptedShell::CreateFileBeside(std::string_view path, std::string* created) {
+  std::string folder(FolderOf(path));
+  if (ReadOnlyFolders.count(folder) || (!folder.empty() && folder.back() != ':' && !Folders.count(folder))) {
+    LastError = ReadOnlyFolders.count(folder) ? 5 : 3;
+    Record("CreateFileBeside(" + std::string(path) + "): error " + std::to_string(LastError));
+    return 0;
+  }
+  std::string name;
+  do name = folder + "\\~tv" + std::to_string(nextTemporary_++) + ".tmp";
+  while (Files.count(name));
+  Files[name];
+  *created = name;
+  FileHandle file = nextFile_++;
+  openFiles_[file] = OpenFile{name, 0};
+  Record("CreateFileBeside(" + std::string(path) + "): " + name);
+  return file;
+}
+
+bool ScriptedShell::WriteToFile(FileHandle file, const char* bytes, int32_t count) {
+  auto open = openFiles_.find(file);
+  if (open == openFiles_.end() || count < 0) return false;
+  size_t n = size_t(count);
+  bool fits = DiskRoom < 0 || int64_t(n) <= DiskRoom;
+  if (!fits) n = size_t(DiskRoom);
+  Files[open->second.Path].append(bytes, n);
+  if (DiskRoom >= 0) DiskRoom -= int64_t(n);
+  if (!fits) LastError = 112;
+  return fits;
+}
+
+bool ScriptedShell::FlushFile(FileHandle file) {
+  auto open = openFiles_.find(file);
+  if (open == openFiles_.end()) return false;
+  Record("FlushFile(" + open->second.Path + ")");
+  return true;
+}
+
+void ScriptedShell::CloseFile(FileHandle file) { openFiles_.erase(file); }
+
+bool ScriptedShell::RemoveFile(std::string_view path) {
+  Record("RemoveFile(" + std::string(path) + ")");
+  uint32_t kept = LastError;
+  bool removable = Files.count(path) && !LockedFiles.count(path) && !ReadOnlyFolders.count(FolderOf(path)) &&
+                   !(Attributes.count(path) && (Attributes.find(path)->second & FileAttributeReadOnly));
+  if (removable) {
+    Files.erase(Files.find(path));
+    if (Attributes.count(path)) Attributes.erase(Attributes.find(path));
+    if (StoredNames.count(path)) StoredNames.erase(StoredNames.find(path));
+  }
+  LastError = kept;
+  return removable;
+}
+
+bool ScriptedShell::RenameFile(std::string_view from, std::string_view to) {
+  Record("RenameFile(" + std::string(from) + "," + std::string(to) + ")");
+  if (!Files.count(from)) LastError = 2;
+  else if (Files.count(to) || Folders.count(to)) LastError = 183;
+  else if (LockedFiles.count(from) || ReadOnlyFolders.count(FolderOf(from)) || ReadOnlyFolders.count(FolderOf(to)))
+    LastError = LockedFiles.count(from) ? 32 : 5;
+  else {
+    auto bytes = Files.find(from);
+    Files[std::string(to)] = std::move(bytes->second);
+    Files.erase(bytes);
+    if (auto attributes = Attributes.find(from); attributes != Attributes.end()) {
+      Attributes[std::string(to)] = attributes->second;
+      Attributes.erase(attributes);
+    }
+    if (auto stored = StoredNames.find(from); stored != StoredNames.end()) StoredNames.erase(stored);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedShell::ReplaceFileWith(std::string_view source, std::string_view target) {
+  Record("ReplaceFileWith(" + std::string(source) + "," + std::string(target) + ")");
+  auto targetAttributes = Attributes.find(target);
+  if (!Files.count(source)) LastError = 2;
+  else if (Folders.count(target) || ReadOnlyFolders.count(FolderOf(target)) ||
+           (targetAttributes != Attributes.end() && (targetAttributes->second & FileAttributeReadOnly)))
+    LastError = 5;
+  else if (LockedFiles.count(target)) LastError = 32;
+  else {
+    auto bytes = Files.find(source);
+    Files[std::string(target)] = std::move(bytes->second);
+    Files.erase(bytes);
+    auto attributes = Attributes.find(source);
+    Attributes[std::string(target)] = attributes != Attributes.end() ? attributes->second : FileAttributeArchive;
+    if (attributes != Attributes.end()) Attributes.erase(attributes);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedShell::SetFileAttributesOf(std::string_view path, uint32_t attributes) {
+  Record("SetFileAttributesOf(" + std::string(path) + "," + std::to_string(attributes) + ")");
+  if (!Files.count(path)) {
+    LastError = 2;
+    return false;
+  }
+  Attributes[std::string(path)] = attributes;
+  return true;
+}
+
+std::string ScriptedShell::ShortPathOf(std::string_view path) {
+  auto found = ShortNames.find(path);
+  if (found != ShortNames.end()) return found->second;
+  if (Files.count(path) || Folders.count(path)) return std::string(path);
+  LastError = 2;
+  return {};
+}
+
+bool ScriptedShell::IsFixedDrive(std::string_view root) {
+  if (root.size() != 3 || root[1] != ':' || root[2] != '\\') return false;
+  char letter = root[0] >= 'a' && root[0] <= 'z' ? char(root[0] - 'a' + 'A') : root[0];
+  return FixedDrives.count(letter) != 0;
+}
+
+bool ScriptedShell::RunDocumentFileDialog(DocumentFileDialog& params) {
+  static const char* const kinds[] = {"Open", "Insert", "SaveAs"};
+  Record("FileDialog(" + std::string(kinds[params.Purpose]) + "," + params.FileName + "," +
+         std::to_string(params.TypeIndex) + ")");
+  if (FileDialogAnswers.empty()) return false;
+  FileDialogAnswer answer = FileDialogAnswers.front();
+  FileDialogAnswers.pop_front();
+  if (answer.Path.empty()) return false;
+  params.TypeIndex = answer.TypeIndex;
+  params.FileName = WithDefaultExtension(answer.Path, answer.TypeIndex);
+  return true;
+}
+
+void ScriptedShell::SetMainWindowCaption(std::string_view text) {
+  Caption = std::string(text);
+  Record("SetMainWindowCaption(" + Caption + ")");
+}
+
+void ScriptedShell::RefreshRecentFileItems() { Record("RefreshRecentFileItems"); }

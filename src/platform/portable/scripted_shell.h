@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,25 @@ class ScriptedShell : public Shell {
   void ShowAbout() override;
   void CloseMainWindow() override;
 
+  // Document files, kept in Files (every path spelt exactly as the tests give it).
+  bool FindFileEntry(std::string_view path, FileEntry* entry) override;
+  FileHandle OpenFileForReading(std::string_view path) override;
+  int64_t FileSizeOf(FileHandle file) override;
+  int32_t ReadFromFile(FileHandle file, char* buffer, int32_t count) override;
+  FileHandle CreateFileBeside(std::string_view path, std::string* created) override;
+  bool WriteToFile(FileHandle file, const char* bytes, int32_t count) override;
+  bool FlushFile(FileHandle file) override;
+  void CloseFile(FileHandle file) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RenameFile(std::string_view from, std::string_view to) override;
+  bool ReplaceFileWith(std::string_view source, std::string_view target) override;
+  bool SetFileAttributesOf(std::string_view path, uint32_t attributes) override;
+  std::string ShortPathOf(std::string_view path) override;
+  bool IsFixedDrive(std::string_view root) override;
+  bool RunDocumentFileDialog(DocumentFileDialog& params) override;
+  void SetMainWindowCaption(std::string_view text) override;
+  void RefreshRecentFileItems() override;
+
   // Answers. A message box with no queued answer answers IDOK.
   std::deque<int> MessageBoxAnswers;
   uint32_t LastError = 0;
@@ -49,6 +69,33 @@ class ScriptedShell : public Shell {
   // queue closes it without a choice.
   std::deque<std::pair<int, int>> ConvertDialogAnswers;
 
+  // The file system of the document flows: Files above, and for each path what the platform
+  // would tell. A missing attribute entry is the archive attribute alone; a missing stored name
+  // is the path's last part; a missing short name is the path itself (for a path that exists).
+  std::map<std::string, uint32_t, std::less<>> Attributes;
+  std::set<std::string, std::less<>> Folders;
+  std::map<std::string, std::string, std::less<>> StoredNames;
+  std::map<std::string, std::string, std::less<>> ShortNames;
+  std::set<char> FixedDrives{'C', 'D'};  // drive letters, upper case
+  // Faults: a file another program holds (it cannot be opened, removed, renamed or replaced:
+  // error 32), folders in which nothing can be created, renamed or replaced (error 5), reads that
+  // fail once so many bytes were delivered (error 23), and the room left on the disk (-1: no
+  // end; a write beyond it stores what fits and fails with error 112).
+  std::set<std::string, std::less<>> LockedFiles;
+  std::set<std::string, std::less<>> ReadOnlyFolders;  // spelt without the closing backslash
+  std::map<std::string, size_t, std::less<>> ReadFailsAfter;
+  int64_t DiskRoom = -1;
+  // Answers of the document dialogs: a path (the type's default extension is added as the
+  // platform's dialog adds it) and a type; an empty path or an empty queue is Cancel.
+  struct FileDialogAnswer {
+    std::string Path;
+    int TypeIndex = 1;
+  };
+  std::deque<FileDialogAnswer> FileDialogAnswers;
+  std::string Caption;
+  // Files opened and not yet closed.
+  size_t OpenFileCount() const { return openFiles_.size(); }
+
   // The calls so far, one line each.
   std::vector<std::string> Calls;
   // The lines that begin with prefix, in order.
@@ -59,4 +106,11 @@ class ScriptedShell : public Shell {
 
  private:
   size_t inputRead_ = 0;
+  struct OpenFile {
+    std::string Path;
+    size_t Position = 0;
+  };
+  std::map<FileHandle, OpenFile> openFiles_;
+  FileHandle nextFile_ = 1;
+  int nextTemporary_ = 1;
 };

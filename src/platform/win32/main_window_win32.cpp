@@ -12,6 +12,8 @@
 #include "platform/edit_control.h"
 #include "platform/win32/app_win32.h"
 #include "resources/resource_ids.h"
+#include "ui/menus.h"
+#include "ui/menus_win32.h"
 
 namespace {
 
@@ -34,9 +36,8 @@ void StorePlacementAtExit() {
   WriteWindowPlacement(std::string_view(reinterpret_cast<const char*>(&placement), sizeof placement));
 }
 
-// Where the document subsystem opens the command-line document; until it exists the editor
-// starts untitled (the file itself was already created when it was missing).
-void OpenCommandLineDocument(const std::string& fullPath) { (void)fullPath; }
+// A document that cannot be opened leaves the editor untitled, without a message.
+void OpenCommandLineDocument(const std::string& fullPath) { OpenDocument(fullPath); }
 
 }  // namespace
 
@@ -44,6 +45,7 @@ void SetUpMenus() {
   Editor.MainMenu = ::GetMenu(MainHwnd());
   for (int i = 0; i < int(Editor.SubMenus.size()); ++i)
     Editor.SubMenus[i] = ::GetSubMenu(static_cast<HMENU>(Editor.MainMenu), i);
+  SetUpOwnerDrawnMenus();
 }
 
 void InitializeEditor(const ParsedCommandLine& commandLine) {
@@ -69,6 +71,7 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
     DWORD length = ::GetFullPathNameA(commandLine.Document.c_str(), MAX_PATH, fullPath, nullptr);
     if (length > 0 && length < MAX_PATH) OpenCommandLineDocument(fullPath);
   }
+  LoadMenuImages();
 }
 
 void ShutDownEditor() {
@@ -95,6 +98,14 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITMENUPOPUP:
       if (PopupHasEnablingRule(LOWORD(lParam), HIWORD(lParam) != 0)) ApplyMenuEnabling(reinterpret_cast<HMENU>(wParam));
       break;
+    case WM_MEASUREITEM:
+      if (wParam == 0) MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      break;
+    case WM_DRAWITEM:
+      if (wParam == 0) DrawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      break;
+    case WM_MENUCHAR:
+      return AnswerMenuCharacter(wParam, lParam);
     case WM_SIZE:
       LayOutMainWindow(LOWORD(lParam), HIWORD(lParam));
       break;

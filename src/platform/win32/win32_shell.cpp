@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 
 #include "resources/resource_ids.h"
 #include "core/state.h"
+#include "files/file_types.h"
 #include "ui/convert_dialog.h"
+#include "ui/menus.h"
 
 namespace {
 
@@ -120,3 +123,129 @@ void Win32Shell::ShowAbout() {
 void Win32Shell::CloseMainWindow() {
   if (HWND window = MainWindowHandle()) ::SendMessageA(window, WM_CLOSE, 0, 0);
 }
+
+// ---- Document files ---------------------------------------------------------------------------
+
+namespace {
+
+HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// Clean-up calls keep the error of the failure that led to them.
+class LastErrorKept {
+ public:
+  LastErrorKept() : code_(::GetLastError()) {}
+  ~LastErrorKept() { ::SetLastError(code_); }
+
+ private:
+  DWORD code_;
+};
+
+}  // namespace
+
+bool Win32Shell::FindFileEntry(std::string_view path, FileEntry* entry) {
+  WIN32_FIND_DATAA found{};
+  HANDLE search = ::FindFirstFileA(std::string(path).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  entry->Attributes = found.dwFileAttributes;
+  entry->StoredName = found.cFileName;
+  return true;
+}
+
+FileHandle Win32Shell::OpenFileForReading(std::string_view path) {
+  HANDLE file = ::CreateFileA(std::string(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
+}
+
+int64_t Win32Shell::FileSizeOf(FileHandle file) {
+  LARGE_INTEGER size{};
+  return ::GetFileSizeEx(AsHandle(file), &size) ? int64_t(size.QuadPart) : -1;
+}
+
+int32_t Win32Shell::ReadFromFile(FileHandle file, char* buffer, int32_t count) {
+  DWORD got = 0;
+  if (!::ReadFile(AsHandle(file), buffer, DWORD(count), &got, nullptr)) return -1;
+  return int32_t(got);
+}
+
+// A short name of our own (~tvXXXX.tmp) rather than one from GetTempFileNameA, which refuses
+// folders longer than 246 characters.
+FileHandle Win32Shell::CreateFileBeside(std::string_view path, std::string* created) {
+  size_t slash = path.find_last_of("\\/");
+  std::string folder = slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+  DWORD seed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
+  for (DWORD attempt = 0; attempt < 256; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~tv%04lx.tmp", static_cast<unsigned long>((seed + attempt) & 0xFFFF));
+    std::string candidate = folder + name;
+    HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE,
+                                nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      *created = candidate;
+      return reinterpret_cast<FileHandle>(file);
+    }
+    DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return 0;
+  }
+  return 0;
+}
+
+bool Win32Shell::WriteToFile(FileHandle file, const char* bytes, int32_t count) {
+  while (count > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(AsHandle(file), bytes, DWORD(count), &written, nullptr)) return false;
+    if (written == 0) {
+      ::SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    bytes += written;
+    count -= int32_t(written);
+  }
+  return true;
+}
+
+bool Win32Shell::FlushFile(FileHandle file) { return ::FlushFileBuffers(AsHandle(file)) != FALSE; }
+
+void Win32Shell::CloseFile(FileHandle file) {
+  LastErrorKept kept;
+  ::CloseHandle(AsHandle(file));
+}
+
+bool Win32Shell::RemoveFile(std::string_view path) {
+  LastErrorKept kept;
+  return ::DeleteFileA(std::string(path).c_str()) != FALSE;
+}
+
+bool Win32Shell::RenameFile(std::string_view from, std::string_view to) {
+  return ::MoveFileA(std::string(from).c_str(), std::string(to).c_str()) != FALSE;
+}
+
+bool Win32Shell::ReplaceFileWith(std::string_view source, std::string_view target) {
+  return ::MoveFileExA(std::string(source).c_str(), std::string(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool Win32Shell::SetFileAttributesOf(std::string_view path, uint32_t attributes) {
+  return ::SetFileAttributesA(std::string(path).c_str(), attributes) != FALSE;
+}
+
+std::string Win32Shell::ShortPathOf(std::string_view path) {
+  char buffer[MAX_PATH + 1];
+  DWORD n = ::GetShortPathNameA(std::string(path).c_str(), buffer, sizeof buffer);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+}
+
+bool Win32Shell::IsFixedDrive(std::string_view root) {
+  return ::GetDriveTypeA(std::string(root).c_str()) == DRIVE_FIXED;
+}
+
+bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
+  return ShowDocumentFileDialog(Editor.MainWindow, params);
+}
+
+void Win32Shell::SetMainWindowCaption(std::string_view text) {
+  if (HWND window = MainWindowHandle()) ::SetWindowTextA(window, std::string(text).c_str());
+}
+
+void Win32Shell::RefreshRecentFileItems() { RefreshRecentFileMenuItems(); }

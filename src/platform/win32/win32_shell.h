@@ -20,6 +20,24 @@ class Win32Shell : public Shell {
   void OpenHelpIndex() override;
   void ShowAbout() override;
   void CloseMainWindow() override;
+
+  bool FindFileEntry(std::string_view path, FileEntry* entry) override;
+  FileHandle OpenFileForReading(std::string_view path) override;
+  int64_t FileSizeOf(FileHandle file) override;
+  int32_t ReadFromFile(FileHandle file, char* buffer, int32_t count) override;
+  FileHandle CreateFileBeside(std::string_view path, std::string* created) override;
+  bool WriteToFile(FileHandle file, const char* bytes, int32_t count) override;
+  bool FlushFile(FileHandle file) override;
+  void CloseFile(FileHandle file) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RenameFile(std::string_view from, std::string_view to) override;
+  bool ReplaceFileWith(std::string_view source, std::string_view target) override;
+  bool SetFileAttributesOf(std::string_view path, uint32_t attributes) override;
+  std::string ShortPathOf(std::string_view path) override;
+  bool IsFixedDrive(std::string_view root) override;
+  bool RunDocumentFileDialog(DocumentFileDialog& params) override;
+  void SetMainWindowCaption(std::string_view text) override;
+  void RefreshRecentFileItems() override;
 };
 
 // The help page, beside the program file.

@@ -1,0 +1,94 @@
+// tavo2-cli detect, run as a user runs it: one line per file with the editor's guess.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "convert/code_page_tables.h"
+#include "files/code_page_guess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int Exit = -1;
+  std::string Out, Err;
+};
+
+class CliDetect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavo2-cli-detect-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << bytes;
+  }
+  Result Run(const std::string& args) {
+    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' detect " + args + " >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    Result r;
+    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = Read("stdout");
+    r.Err = Read("stderr");
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliDetect, OneLinePerFileWithTheDisplayName) {
+  Write("ansi.txt", std::string(AnsiBytes("Съешь же ещё этих мягких французских булок, да выпей чаю.")));
+  Write("oem.txt", std::string(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐")));
+  Write("koi8.txt", std::string(EncodeInCodePage(CodePageKoi8, "Привет, Мир! Вот Текст, Где Слова С Большой Буквы.")));
+  Write("empty.txt", "");
+  Write("name with space.txt", "plain");
+  Result r = Run("ansi.txt oem.txt koi8.txt empty.txt 'name with space.txt'");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "ansi.txt\tANSI (1251)\noem.txt\tOEM (866)\nkoi8.txt\tKOI8 R\nempty.txt\tANSI (1251)\n"
+            "name with space.txt\tANSI (1251)\n");
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(CliDetect, TheSampleIsTheTextWithoutZeroBytes) {
+  // 4,092 zero bytes and then box drawing: the control drops the zeros, so the box drawing is
+  // the beginning of the text the editor guesses from.
+  Write("zeros.bin", std::string(CodePageSampleSize, '\0') + std::string(10, '\xB0'));
+  // Box drawing only after the sample: nothing counts.
+  Write("late.txt", std::string(CodePageSampleSize, 'x') + std::string(100, '\xB0'));
+  Result r = Run("zeros.bin late.txt");
+  EXPECT_EQ(r.Exit, 0);
+  EXPECT_EQ(r.Out, "zeros.bin\tOEM (866)\nlate.txt\tANSI (1251)\n");
+}
+
+TEST_F(CliDetect, UnreadableFilesAreReportedAndTheRestGoesOn) {
+  Write("plain.txt", "plain");
+  fs::create_directory(dir_ / "folder");
+  Result r = Run("missing.txt folder plain.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_EQ(r.Out, "plain.txt\tANSI (1251)\n");
+  EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("folder"), std::string::npos) << r.Err;
+
+  Result none = Run("");
+  EXPECT_EQ(none.Exit, 2);
+  EXPECT_EQ(none.Out, "");
+}
+
+}  // namespace
