@@ -49,6 +49,13 @@ void CopyStripCell(HDC target, HBITMAP strip, int number, int x, int y) {
   ::DeleteDC(source);
 }
 
+// The key hint after a tab stays beside the name instead of in a column of its own; the tab
+// itself shows as a space (the font would draw it as a box).
+void TabsAsSpaces(std::string& text) {
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+}
+
 }  // namespace
 
 void SetUpOwnerDrawnMenus() {
@@ -64,10 +71,14 @@ void SetUpOwnerDrawnMenus() {
     if (Editor.SubMenus[item.Popup]) MakeOwnerDrawn(item.Popup, item.Command);
 }
 
+// The strip of small standard images is bitmap resource 120 of the common controls; the
+// IDB_STD_SMALL_COLOR of the headers (0) is only what TB_ADDBITMAP understands.
+constexpr int StandardSmallImagesResource = 120;
+
 void LoadMenuImages() {
   if (Editor.StandardImages) return;
   HMODULE controls = ::GetModuleHandleA("comctl32.dll");
-  if (controls) Editor.StandardImages = ::CreateMappedBitmap(controls, IDB_STD_SMALL_COLOR, 0, nullptr, 0);
+  if (controls) Editor.StandardImages = ::CreateMappedBitmap(controls, StandardSmallImagesResource, 0, nullptr, 0);
 }
 
 void RefreshRecentFileMenuItems() {
@@ -82,6 +93,7 @@ void RefreshRecentFileMenuItems() {
 void MeasureMenuItem(MEASUREITEMSTRUCT& measure) {
   if (measure.CtlType != ODT_MENU) return;
   MenuItemContent content = MenuItemContentOf(uint16_t(measure.itemID));
+  TabsAsSpaces(content.Text);
   SIZE text{0, 0};
   if (!content.Text.empty()) {
     HDC dc = ::GetDC(static_cast<HWND>(Editor.MainWindow));
@@ -102,6 +114,7 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
   uint16_t command = uint16_t(draw.itemID);
   MenuItemContent content = MenuItemContentOf(command);
   if (content.Text.empty()) return;
+  TabsAsSpaces(content.Text);
   bool selected = draw.itemState & ODS_SELECTED;
   bool greyed = draw.itemState & (ODS_GRAYED | ODS_DISABLED);
   bool checked = draw.itemState & ODS_CHECKED;

@@ -253,6 +253,51 @@ const char* ShowState(HWND main) {
   return "normal";
 }
 
+// The editor's open dialog or message box: a visible top-level window of class #32770 of its
+// process, owned by the main window. Waits for it at most the given time.
+HWND FindEditorDialog(HWND main, long milliseconds) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(main, &process);
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    OtherWindowSearch search{main, process, {}};
+    ::EnumWindows(CollectOtherWindow, LPARAM(&search));
+    for (HWND window : search.Found)
+      if (ClassName(window) == "#32770") return window;
+    if (long(::GetTickCount() - start) > milliseconds) Fail("no dialog or message box of the editor is open");
+    ::Sleep(50);
+  }
+}
+
+std::string DialogItemTextUtf8(HWND dialog, int id) {
+  HWND item = ::GetDlgItem(dialog, id);
+  return item ? WindowTextUtf8(item) : std::string();
+}
+
+// Clicks a button of the dialog as the mouse would.
+void PressButton(HWND dialog, int id) {
+  HWND button = ::GetDlgItem(dialog, id);
+  if (!button) Fail("the dialog has no button " + std::to_string(id));
+  ::SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+// The common file dialog: the type (1-based, 0 keeps it) is picked in its list as a user picks
+// it, the name typed into its name field, then OK.
+void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
+  const int typeList = 0x470, nameField = 0x480, nameCombo = 0x47C;
+  if (type > 0) {
+    HWND list = ::GetDlgItem(dialog, typeList);
+    if (!list) Fail("the dialog has no list of file types");
+    ::SendMessageA(list, CB_SETCURSEL, WPARAM(type - 1), 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(typeList, CBN_SELCHANGE), LPARAM(list));
+  }
+  HWND field = ::GetDlgItem(dialog, nameField);
+  if (!field) field = ::GetDlgItem(dialog, nameCombo);
+  if (!field) Fail("the dialog has no file name field");
+  ::SendMessageA(field, WM_SETTEXT, 0, LPARAM(name.c_str()));
+  PressButton(dialog, IDOK);
+}
+
 void Usage() {
   std::fputs(
       "usage: tavo2-driver VERB [ARGS] ...\n"
@@ -272,7 +317,10 @@ void Usage() {
       "  state            normal, maximized or minimized\n"
       "  xid              the X window of the main window, in decimal\n"
       "  others           visible top-level windows of the editor's process besides the main one\n"
-      "                   (of every other process while there is no main window)\n",
+      "                   (of every other process while there is no main window)\n"
+      "  box              the caption and the text of the editor's open message box\n"
+      "  press ID         click button ID (1 OK, 2 Cancel, 6 Yes, 7 No) of its open dialog or box\n"
+      "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n",
       stderr);
 }
 
@@ -339,6 +387,17 @@ int main(int argc, char** argv) {
       PrintLine(std::to_string(reinterpret_cast<uintptr_t>(x)));
     } else if (verb == "others") {
       PrintOtherWindows(FindMain());
+    } else if (verb == "box") {
+      HWND box = FindEditorDialog(RequireMain(), 5000);
+      PrintLine(WindowTextUtf8(box));
+      PrintLine(Escaped(DialogItemTextUtf8(box, 0xFFFF)));
+    } else if (verb == "press") {
+      long id = ParseNumber(argument("a button id"), "press");
+      PressButton(FindEditorDialog(RequireMain(), 5000), int(id));
+    } else if (verb == "file-dialog") {
+      std::string name = argument("a file name");
+      long type = ParseNumber(argument("a file type"), "file-dialog");
+      AnswerFileDialog(FindEditorDialog(RequireMain(), 5000), name, type);
     } else {
       Usage();
       Fail("unknown verb " + verb);
