@@ -5,7 +5,9 @@
 
 #include "calc/evaluate_selection.h"
 #include "convert/frames.h"
+#include "core/clipboard.h"
 #include "core/dispatcher_ops.h"
+#include "core/edit_host.h"
 #include "core/state.h"
 #include "files/document.h"
 #include "files/undo.h"
@@ -36,11 +38,11 @@ void EvaluateSelectionCommand(uint16_t) { EvaluateSelection(); }
 // Sorted by number, so that a lookup is a binary search. Operations that other parts of the
 // editor supply are bound here as they are built; until then the number does nothing.
 constexpr CommandRow Table[] = {
-    {1, nullptr, EditPopup, SelectionNotEmpty},  // Cut
-    {2, nullptr, EditPopup, SelectionNotEmpty},  // Copy
-    {3, nullptr, EditPopup, ClipboardHasText},   // Paste
+    {1, CutCommand, EditPopup, SelectionNotEmpty},
+    {2, CopyCommand, EditPopup, SelectionNotEmpty},
+    {3, PasteCommand, EditPopup, ClipboardHasText},
     {4, UndoCommand, EditPopup, UndoAvailable},  // Undo
-    {6, nullptr, EditPopup, SelectionNotEmpty},  // Delete
+    {6, DeleteCommand, EditPopup, SelectionNotEmpty},
     {7, NewCommand, FilePopup, Always},
     {8, OpenCommand, FilePopup, Always},
     {9, SaveCommand, FilePopup, Modified},
@@ -59,7 +61,7 @@ constexpr CommandRow Table[] = {
     {22, BlockConversionCommand, AlignPopup, Always},     // Right
     {23, nullptr, OtherPopup, Always},                    // Page numbering
     {24, nullptr, OtherPopup, Always},                    // Page setup
-    {25, nullptr, EditPopup, Always},                     // Word wrap
+    {25, WordWrapCommand, EditPopup, Always},
     {26, SaveAsCommand, FilePopup, Always},
     {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog
     {28, nullptr, SearchPopup, Always},                   // Find again

@@ -44,6 +44,13 @@ constexpr int IDYES = 6;
 #ifndef IDNO
 constexpr int IDNO = 7;
 #endif
+// Clipboard formats of text: plain (the ANSI code page) and OEM text.
+#ifndef CF_TEXT
+constexpr uint32_t CF_TEXT = 1;
+#endif
+#ifndef CF_OEMTEXT
+constexpr uint32_t CF_OEMTEXT = 7;
+#endif
 
 struct ConvertDialogParams;  // ui/convert_dialog.h
 
@@ -100,6 +107,12 @@ class Shell {
 
   // Clipboard.
   virtual bool ClipboardHasText() = 0;
+  // Empties the clipboard and hands it the bytes in a text format (CF_TEXT or CF_OEMTEXT), the
+  // main window as its owner. False when the clipboard cannot be opened or no block can be had.
+  virtual bool PutClipboardText(uint32_t format, std::string_view bytes) = 0;
+  // The clipboard's data in a text format up to its first zero byte (the platform makes one text
+  // form from the other itself). False when the clipboard cannot be opened or holds no such data.
+  virtual bool GetClipboardText(uint32_t format, std::string* bytes) = 0;
 
   // Keyboard layouts: load and activate a layout by its eight-digit name ("00000419").
   virtual void ActivateKeyboardLayout(std::string_view name) = 0;
@@ -107,6 +120,14 @@ class Shell {
   // a format change that names a character set may switch the layout, and the user's is kept.
   virtual uintptr_t CurrentKeyboardLayout() = 0;
   virtual void ActivateKeyboardLayoutHandle(uintptr_t layout) = 0;
+  // The name of the thread's active layout: eight hexadecimal digits ("00000419").
+  virtual std::string KeyboardLayoutName() = 0;
+
+  // A part of the status bar (Editor.StatusBarWindow, which the caller knows to exist); raised
+  // draws the part with a raised border.
+  virtual void SetStatusText(int part, std::string_view text, bool raised) = 0;
+  // The check mark of a main-menu item, by command number.
+  virtual void CheckMenuItem(uint16_t command, bool checked) = 0;
 
   // The radio mark of the main menu among the items first to last (by command number), on one.
   virtual void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) = 0;

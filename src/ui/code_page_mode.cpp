@@ -95,5 +95,3 @@ void FontSizeCommand(uint16_t command) {
   }
   ApplyCodePage();
 }
-
-void ShowCodePageInStatus() {}

@@ -27,6 +27,5 @@ void CodePageModeCommand(uint16_t command);
 // the default 200 and within 80 to 520.
 void FontSizeCommand(uint16_t command);
 
-// The code-page part of the status bar. The status bar is not built yet: this is the one place
-// that tells it the mode, and it does nothing until the status bar exists.
+// The code-page part of the status bar (ui/status_bar.h); nothing while the bar is absent.
 void ShowCodePageInStatus();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "files/file_types.h"
+#include "convert/code_page_tables.h"
 #include "ui/convert_dialog.h"
 
 namespace {
@@ -38,7 +39,31 @@ std::string ScriptedShell::SystemMessageText(uint32_t code) {
 
 bool ScriptedShell::ClipboardHasText() {
   Record("ClipboardHasText");
-  return ClipboardText;
+  return ClipboardText || !Clipboard.empty();
+}
+
+bool ScriptedShell::PutClipboardText(uint32_t format, std::string_view bytes) {
+  Record("PutClipboardText(" + std::to_string(format) + ")");
+  if (ClipboardFails) return false;
+  Clipboard.clear();
+  Clipboard[format] = std::string(bytes.substr(0, bytes.find('\0')));
+  return true;
+}
+
+bool ScriptedShell::GetClipboardText(uint32_t format, std::string* bytes) {
+  Record("GetClipboardText(" + std::to_string(format) + ")");
+  if (ClipboardFails) return false;
+  if (auto found = Clipboard.find(format); found != Clipboard.end()) {
+    *bytes = found->second.substr(0, found->second.find('\0'));
+    return true;
+  }
+  // The platform makes each text form from the other.
+  const uint32_t other = format == CF_TEXT ? CF_OEMTEXT : CF_TEXT;
+  auto found = Clipboard.find(other);
+  if ((format != CF_TEXT && format != CF_OEMTEXT) || found == Clipboard.end()) return false;
+  *bytes = found->second.substr(0, found->second.find('\0'));
+  ApplyTable(*bytes, format == CF_TEXT ? OemToAnsiNumber : AnsiToOemNumber);
+  return true;
 }
 
 void ScriptedShell::ActivateKeyboardLayout(std::string_view name) {
@@ -52,6 +77,25 @@ uintptr_t ScriptedShell::CurrentKeyboardLayout() { return KeyboardLayout; }
 void ScriptedShell::ActivateKeyboardLayoutHandle(uintptr_t layout) {
   Record("ActivateKeyboardLayoutHandle(" + Hex(layout) + ")");
   KeyboardLayout = layout;
+}
+
+// Reading the name is not recorded either.
+std::string ScriptedShell::KeyboardLayoutName() {
+  char name[32];
+  std::snprintf(name, sizeof name, "%08llX", static_cast<unsigned long long>(KeyboardLayout));
+  return name;
+}
+
+void ScriptedShell::SetStatusText(int part, std::string_view text, bool raised) {
+  Record("SetStatusText(" + std::to_string(part) + "): " + std::string(text));
+  if (part < 0 || part >= 4) return;
+  StatusTexts[part] = std::string(text);
+  StatusRaised[part] = raised;
+}
+
+void ScriptedShell::CheckMenuItem(uint16_t command, bool checked) {
+  Record("CheckMenuItem(" + std::to_string(command) + "," + (checked ? "on" : "off") + ")");
+  CheckedMenuItems[command] = checked;
 }
 
 void ScriptedShell::CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) {

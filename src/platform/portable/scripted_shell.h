@@ -18,9 +18,14 @@ class ScriptedShell : public Shell {
   uint32_t LastErrorCode() override;
   std::string SystemMessageText(uint32_t code) override;
   bool ClipboardHasText() override;
+  bool PutClipboardText(uint32_t format, std::string_view bytes) override;
+  bool GetClipboardText(uint32_t format, std::string* bytes) override;
   void ActivateKeyboardLayout(std::string_view name) override;
   uintptr_t CurrentKeyboardLayout() override;
   void ActivateKeyboardLayoutHandle(uintptr_t layout) override;
+  std::string KeyboardLayoutName() override;
+  void SetStatusText(int part, std::string_view text, bool raised) override;
+  void CheckMenuItem(uint16_t command, bool checked) override;
   void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) override;
   std::string ProgramFilePath() override;
   bool ReadWholeFile(std::string_view path, std::string* bytes) override;
@@ -54,12 +59,22 @@ class ScriptedShell : public Shell {
   uint32_t LastError = 0;
   std::map<uint32_t, std::string> SystemMessages;  // an unknown code gives "error <code>"
   bool ClipboardText = false;
+  // The system clipboard: the bytes put there in each text format. Reading the other text form
+  // gives what the platform makes of it (the 1251 and 866 byte tables). While ClipboardFails is
+  // set the clipboard cannot be opened.
+  std::map<uint32_t, std::string> Clipboard;
+  bool ClipboardFails = false;
+  // The status bar's four parts as last set, and which were drawn raised.
+  std::string StatusTexts[4];
+  bool StatusRaised[4] = {};
+  // Check marks set on main-menu items, by command number.
+  std::map<uint16_t, bool> CheckedMenuItems;
   // Standard input: the bytes still to be read, then end of input (26), or a read error (-1)
   // once they are used up when StandardInputFails is set.
   std::string StandardInput;
   bool StandardInputFails = false;
   // The active keyboard layout; loading one by name makes it the handle of that name's number
-  // (so "00000419" gives 0x419).
+  // (so "00000419" gives 0x419), and the layout's name is that number in eight digits.
   uintptr_t KeyboardLayout = 0x409;
   // The item the last radio mark was put on, 0 before any.
   uint16_t RadioMarkedItem = 0;

@@ -1,30 +1,114 @@
-// The text control's host: creating the control and the filter in front of its procedure.
+// The text control's host: creating the control and the filter in front of its procedure. The
+// procedure decodes each message and leaves the decisions to the editor logic (core/edit_filter.h).
 #include <windows.h>
+#include <shellapi.h>
 
 #include <memory>
 
-#include "core/settings.h"
+#include "core/edit_filter.h"
+#include "core/edit_host.h"
 #include "core/state.h"
 #include "platform/win32/app_win32.h"
+#include "platform/win32/ole_callback_win32.h"
 #include "platform/win32/rich_edit_control.h"
 
 namespace {
 
 std::unique_ptr<RichEditControl> Control;
+ATOM AltSpaceAtom = 0;
 
-// Styles of the first-generation control.
+// Styles and a message of the first-generation control (richedit.h would redefine the stream
+// formats the text-control contract names).
 constexpr DWORD ES_SELECTIONBAR_ = 0x01000000;
 constexpr DWORD ES_NOOLEDRAGDROP_ = 0x00000008;
+constexpr UINT EM_SETOLECALLBACK_ = WM_USER + 70;
+
+constexpr int EditMenuIndex = 1;
+
+void RegisterHotKeysOf(HWND edit) {
+  if (AltSpaceAtom) ::RegisterHotKey(edit, AltSpaceAtom, MOD_ALT, VK_SPACE);
+  if (Editor.HotKeyAtom) ::RegisterHotKey(edit, Editor.HotKeyAtom, MOD_CONTROL, VK_SPACE);
+}
+
+// The main window's layout places the control, as after any change of size.
+void SendMainWindowItsSize() {
+  RECT client;
+  ::GetClientRect(MainHwnd(), &client);
+  ::SendMessageA(MainHwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
+
+void DestroyForToggle() { DestroyEditWindow(); }
+
+// The characters that the loop's TranslateMessage made of a key the editor took must not reach
+// the text (nor open a menu by its letter).
+void DropCharactersOfKey(HWND window) {
+  MSG pending;
+  while (::PeekMessageA(&pending, window, WM_CHAR, WM_DEADCHAR, PM_REMOVE)) {
+  }
+  while (::PeekMessageA(&pending, window, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+  }
+}
+
+// The editor's keys first, translated for the main window: they act only while the text has the
+// focus, and a key of a greyed menu item does nothing.
+bool TranslateEditorKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG translated{MainHwnd(), message, wParam, lParam, 0, {}};
+  if (!Editor.Accelerators ||
+      !::TranslateAcceleratorA(MainHwnd(), static_cast<HACCEL>(Editor.Accelerators), &translated))
+    return false;
+  DropCharactersOfKey(window);
+  // The default handling counts the keys pressed with Alt; without seeing this one it takes the
+  // release of Alt for Alt pressed alone and opens the menu bar.
+  if (message == WM_SYSKEYDOWN && wParam != VK_F4) ::DefWindowProcA(window, message, wParam, lParam);
+  return true;
+}
+
+EditKey KeyOf(WPARAM key) {
+  switch (key) {
+    case VK_BACK:
+      return EditKey::Backspace;
+    case VK_RETURN:
+      return EditKey::Enter;
+    case VK_CONTROL:
+      return EditKey::Control;
+    case VK_INSERT:
+      return EditKey::Insert;
+    case VK_DELETE:
+      return EditKey::Delete;
+  }
+  return EditKey::Other;
+}
+
+// The Edit popup at the mouse, centred on it; the control never sees the click, so the caret
+// stays where it was.
+void ShowEditMenu(HWND window, LPARAM lParam) {
+  POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+  ::ClientToScreen(window, &at);
+  if (HMENU edit = static_cast<HMENU>(Editor.SubMenus[EditMenuIndex]))
+    ::TrackPopupMenu(edit, TPM_CENTERALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, MainHwnd(), nullptr);
+}
+
+// The first dropped file's name (at most 260 characters); a drop without one, or with a longer
+// one, goes on to the control.
+bool OpenDroppedFile(HDROP drop) {
+  char name[MAX_PATH + 1] = {};
+  UINT needed = ::DragQueryFileA(drop, 0, nullptr, 0);
+  if (needed == 0 || needed > MAX_PATH || ::DragQueryFileA(drop, 0, name, sizeof name) == 0) return false;
+  ::DragFinish(drop);
+  FilesDropped(name);
+  return true;
+}
 
 }  // namespace
 
 HWND EditHwnd() { return Control ? Control->Window() : nullptr; }
 
 bool CreateEditWindow() {
+  EditWindowLifecycle = {CreateEditWindow, DestroyForToggle, SendMainWindowItsSize};
   DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP_ |
                 ES_MULTILINE | Editor.WordWrap;
-  HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, 0, 0, 100, 100,
-                                MainHwnd(), nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
+  HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, 0, 0, 100, 100, MainHwnd(),
+                                nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
   if (!edit) return false;
   Control = std::make_unique<RichEditControl>(edit);
   Editor.EditWindow = Control.get();
@@ -33,10 +117,12 @@ bool CreateEditWindow() {
   // Focusing a child of the still hidden main window leaves its frame drawn inactive; at
   // start-up the main window passes the focus on when it is shown and activated.
   if (::IsWindowVisible(MainHwnd())) ::SetFocus(edit);
-  Control->ExLimitText(Editor.TextLimit);
-  Control->SetBkgndColor(ColorRef(ReadSettingInt(Setting::Bk, int32_t(::GetSysColor(COLOR_WINDOW)))));
-  Editor.OverwriteMode = false;
-  Editor.ShownSelection.cpMin = -1;
+  ConfigureEditWindow(ColorRef(::GetSysColor(COLOR_WINDOW)));
+  Editor.EditOleCallback = EditOleCallbackObject();
+  ::SendMessageA(edit, EM_SETOLECALLBACK_, 0, reinterpret_cast<LPARAM>(EditOleCallbackObject()));
+  // The system-wide keys belong to the control's window; a control made anew by the word-wrap
+  // switch takes them over.
+  RegisterHotKeysOf(edit);
   RECT client;
   ::GetClientRect(MainHwnd(), &client);
   LayOutMainWindow(client.right, client.bottom);
@@ -52,12 +138,9 @@ void DestroyEditWindow() {
 }
 
 void RegisterHotKeys() {
-  HWND edit = EditHwnd();
-  ATOM altSpace = ::GlobalAddAtomA("AltSpace");
-  ::RegisterHotKey(edit, altSpace, MOD_ALT, VK_SPACE);
-  ATOM ctrlSpace = ::GlobalAddAtomA("Ctrl_1");
-  ::RegisterHotKey(edit, ctrlSpace, MOD_CONTROL, VK_SPACE);
-  Editor.HotKeyAtom = ctrlSpace;
+  AltSpaceAtom = ::GlobalAddAtomA("AltSpace");
+  Editor.HotKeyAtom = ::GlobalAddAtomA("Ctrl_1");
+  RegisterHotKeysOf(EditHwnd());
 }
 
 void UnregisterHotKeys() {
@@ -73,26 +156,41 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR:
-    case WM_SYSCHAR: {
-      // The editor's keys first, translated for the main window: they act only while the text
-      // has the focus, and a key of a greyed menu item does nothing.
-      MSG translated{MainHwnd(), message, wParam, lParam, 0, {}};
-      if (Editor.Accelerators &&
-          ::TranslateAcceleratorA(MainHwnd(), static_cast<HACCEL>(Editor.Accelerators), &translated)) {
-        // The character that the loop's TranslateMessage made of this key must not reach the
-        // text (or open a menu by its letter).
-        MSG pending;
-        while (::PeekMessageA(&pending, window, WM_CHAR, WM_DEADCHAR, PM_REMOVE)) {
-        }
-        while (::PeekMessageA(&pending, window, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
-        }
-        // The default handling counts the keys pressed with Alt; without seeing this one it takes
-        // the release of Alt for Alt pressed alone and opens the menu bar.
-        if (message == WM_SYSKEYDOWN && wParam != VK_F4) ::DefWindowProcA(window, message, wParam, lParam);
+    case WM_SYSCHAR:
+      if (TranslateEditorKey(window, message, wParam, lParam)) return 0;
+      break;
+  }
+  switch (message) {
+    case WM_INPUTLANGCHANGE:
+      InputLanguageChanged();
+      return 0;
+    case WM_KEYDOWN:
+      if (FilterKeyDown(KeyOf(wParam), ::GetKeyState(VK_CONTROL) < 0)) {
+        DropCharactersOfKey(window);
         return 0;
       }
       break;
+    case WM_KEYUP:
+      CaretMayHaveMoved();
+      break;
+    case WM_CHAR: {
+      TypedCharOutcome outcome = FilterTypedChar(uint32_t(wParam));
+      if (outcome.Consumed) return 0;
+      wParam = outcome.Char;
+      break;
     }
+    case WM_LBUTTONDOWN:
+      ::PostMessageA(MainHwnd(), WM_TAVO_CARET, 0, 0);
+      break;
+    case WM_RBUTTONDOWN:
+      ShowEditMenu(window, lParam);
+      return 0;
+    case WM_DROPFILES:
+      if (OpenDroppedFile(reinterpret_cast<HDROP>(wParam))) return 0;
+      break;
+    case WM_HOTKEY:
+      HotKeyPressed(LOWORD(lParam), HIWORD(lParam));
+      break;
   }
   return ::CallWindowProcA(defaultProc, window, message, wParam, lParam);
 }

@@ -12,6 +12,8 @@
 #include "platform/edit_control.h"
 #include "platform/win32/app_win32.h"
 #include "resources/resource_ids.h"
+#include "ui/status_bar.h"
+#include "ui/status_bar_win32.h"
 #include "ui/menus.h"
 #include "ui/menus_win32.h"
 
@@ -64,6 +66,7 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
   Editor.TextLimit = ComputeTextLimit(memory.dwTotalPhys);
   InitializeCommonControls();
   // The status bar comes before the text control, the toolbar after it.
+  if (ReadSettingInt(Setting::ST) != 0) CreateStatusBar();
   if (Editor.RichEditLibrary) CreateEditWindow();
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
   if (!commandLine.Document.empty()) {
@@ -85,8 +88,12 @@ void ShutDownEditor() {
 
 void IdleUpdate() {}
 
+// Toolbar at the top, status bar at the bottom, the text between them.
 void LayOutMainWindow(int width, int height) {
-  if (HWND edit = EditHwnd()) ::MoveWindow(edit, 0, 0, width, height, TRUE);
+  const int toolbarHeight = SizeBarAndMeasure(Editor.ToolbarWindow, width, height);
+  const int statusBarHeight = SizeBarAndMeasure(Editor.StatusBarWindow, width, height);
+  const ChildPlacement place = PlaceEditWindow(width, height, toolbarHeight, statusBarHeight);
+  if (HWND edit = EditHwnd()) ::MoveWindow(edit, place.X, place.Y, place.Width, place.Height, TRUE);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,6 +115,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return AnswerMenuCharacter(wParam, lParam);
     case WM_SIZE:
       LayOutMainWindow(LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_TAVO_CARET:
+      ShowCaretPositionInStatus();
       break;
     case WM_SETFOCUS:
       if (HWND edit = EditHwnd()) ::SetFocus(edit);

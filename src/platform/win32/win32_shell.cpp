@@ -1,9 +1,11 @@
 #include "platform/win32/win32_shell.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "resources/resource_ids.h"
@@ -56,6 +58,44 @@ std::string Win32Shell::SystemMessageText(uint32_t code) {
 
 bool Win32Shell::ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_TEXT) != FALSE; }
 
+// The block is the clipboard's once it is handed over; until then it is ours to free.
+bool Win32Shell::PutClipboardText(uint32_t format, std::string_view bytes) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes.size() + 1);
+  if (!block) return false;
+  char* data = static_cast<char*>(::GlobalLock(block));
+  if (!data) {
+    ::GlobalFree(block);
+    return false;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  ::GlobalUnlock(block);
+  if (!::OpenClipboard(MainWindowHandle())) {
+    ::GlobalFree(block);
+    return false;
+  }
+  ::EmptyClipboard();
+  bool handed = ::SetClipboardData(format, block) != nullptr;
+  ::CloseClipboard();
+  if (!handed) ::GlobalFree(block);
+  return handed;
+}
+
+bool Win32Shell::GetClipboardText(uint32_t format, std::string* bytes) {
+  if (!::OpenClipboard(MainWindowHandle())) return false;
+  bool got = false;
+  if (HANDLE data = ::GetClipboardData(format)) {
+    if (const char* text = static_cast<const char*>(::GlobalLock(data))) {
+      // A block without a terminating zero is read no further than its own size.
+      size_t size = ::GlobalSize(data);
+      bytes->assign(text, ::strnlen(text, size));
+      ::GlobalUnlock(data);
+      got = true;
+    }
+  }
+  ::CloseClipboard();
+  return got;
+}
+
 void Win32Shell::ActivateKeyboardLayout(std::string_view name) {
   ::LoadKeyboardLayoutA(std::string(name).c_str(), KLF_ACTIVATE);
 }
@@ -64,6 +104,23 @@ uintptr_t Win32Shell::CurrentKeyboardLayout() { return reinterpret_cast<uintptr_
 
 void Win32Shell::ActivateKeyboardLayoutHandle(uintptr_t layout) {
   if (layout) ::ActivateKeyboardLayout(reinterpret_cast<HKL>(layout), 0);
+}
+
+std::string Win32Shell::KeyboardLayoutName() {
+  char name[KL_NAMELENGTH] = {};
+  if (!::GetKeyboardLayoutNameA(name)) return {};
+  return name;
+}
+
+void Win32Shell::SetStatusText(int part, std::string_view text, bool raised) {
+  if (!Editor.StatusBarWindow) return;
+  ::SendMessageA(static_cast<HWND>(Editor.StatusBarWindow), SB_SETTEXTA, WPARAM(part | (raised ? SBT_POPOUT : 0)),
+                 reinterpret_cast<LPARAM>(std::string(text).c_str()));
+}
+
+void Win32Shell::CheckMenuItem(uint16_t command, bool checked) {
+  if (Editor.MainMenu)
+    ::CheckMenuItem(static_cast<HMENU>(Editor.MainMenu), command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void Win32Shell::CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) {

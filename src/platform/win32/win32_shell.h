@@ -9,9 +9,14 @@ class Win32Shell : public Shell {
   uint32_t LastErrorCode() override;
   std::string SystemMessageText(uint32_t code) override;
   bool ClipboardHasText() override;
+  bool PutClipboardText(uint32_t format, std::string_view bytes) override;
+  bool GetClipboardText(uint32_t format, std::string* bytes) override;
   void ActivateKeyboardLayout(std::string_view name) override;
   uintptr_t CurrentKeyboardLayout() override;
   void ActivateKeyboardLayoutHandle(uintptr_t layout) override;
+  std::string KeyboardLayoutName() override;
+  void SetStatusText(int part, std::string_view text, bool raised) override;
+  void CheckMenuItem(uint16_t command, bool checked) override;
   void CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t checked) override;
   std::string ProgramFilePath() override;
   bool ReadWholeFile(std::string_view path, std::string* bytes) override;

@@ -137,9 +137,8 @@ std::string PeekDllPath() {
   return dir + PeekDllName;
 }
 
-// Menus cannot be read from another process under this platform, so the question is asked
-// inside the editor's process by the hook of tavo2-peek.dll (next to this program).
-std::string Peek(HWND main, PeekRequestKind kind, int position) {
+// The hook of tavo2-peek.dll (next to this program) on the editor's thread.
+HHOOK InstallPeekHook(HWND main) {
   std::string dllPath = PeekDllPath();
   HMODULE dll = ::LoadLibraryA(dllPath.c_str());
   if (!dll) Fail("cannot load " + dllPath);
@@ -148,6 +147,14 @@ std::string Peek(HWND main, PeekRequestKind kind, int position) {
   if (!found) found = ::GetProcAddress(dll, "PeekHook");
   auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(found));
   if (!hook) Fail(dllPath + " has no PeekHook");
+  HHOOK installed = ::SetWindowsHookExA(WH_CALLWNDPROC, hook, dll, ::GetWindowThreadProcessId(main, nullptr));
+  if (!installed) Fail("cannot hook the editor's thread");
+  return installed;
+}
+
+// Menus cannot be read from another process under this platform, so the question is asked
+// inside the editor's process by the hook.
+std::string Peek(HWND main, PeekRequestKind kind, int position) {
 
   WNDCLASSA receiverClass{};
   receiverClass.lpfnWndProc = PeekReceiverProc;
@@ -158,9 +165,7 @@ std::string Peek(HWND main, PeekRequestKind kind, int position) {
                                     receiverClass.hInstance, nullptr);
   if (!receiver) Fail("cannot create the answer window");
 
-  DWORD thread = ::GetWindowThreadProcessId(main, nullptr);
-  HHOOK installed = ::SetWindowsHookExA(WH_CALLWNDPROC, hook, dll, thread);
-  if (!installed) Fail("cannot hook the editor's thread");
+  HHOOK installed = InstallPeekHook(main);
   PeekAnswered = false;
   DWORD_PTR result = 0;
   // While this call waits, the hook's WM_COPYDATA is delivered to the receiver.
@@ -171,6 +176,108 @@ std::string Peek(HWND main, PeekRequestKind kind, int position) {
   if (!sent) Fail("the editor did not take the menu request (busy or hung)");
   if (!PeekAnswered) Fail("the editor's process did not answer the menu request");
   return PeekAnswer;
+}
+
+// A drop of files on the text control, made by the hook in the editor's process: a drop record
+// holds addresses of the process that receives it.
+void DropFiles(HWND main, const std::vector<std::string>& names) {
+  std::string record;
+  for (const std::string& name : names) record += name + '\0';
+  record += '\0';
+  HHOOK installed = InstallPeekHook(main);
+  COPYDATASTRUCT data{PeekDropTag, DWORD(record.size()), record.data()};
+  DWORD_PTR result = 0;
+  LRESULT sent = ::SendMessageTimeoutA(main, WM_COPYDATA, 0, LPARAM(&data), SMTO_NORMAL, 10000, &result);
+  ::UnhookWindowsHookEx(installed);
+  if (!sent) Fail("the editor did not take the drop (busy or hung)");
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  char two[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  return hex;
+}
+
+std::string FromHex(const char* hex) {
+  std::string bytes;
+  size_t length = std::strlen(hex);
+  if (length % 2) Fail(std::string("odd number of hexadecimal digits: ") + hex);
+  for (size_t i = 0; i < length; i += 2) {
+    char two[3] = {hex[i], hex[i + 1], 0};
+    char* end = nullptr;
+    long value = std::strtol(two, &end, 16);
+    if (*end) Fail(std::string("not hexadecimal: ") + hex);
+    bytes += char(value);
+  }
+  return bytes;
+}
+
+// The text as characters (what the user sees), written in a code page: the document's bytes
+// when it is the code page of the document's mode. The characters are read in the editor's
+// process, where no code page stands between them and the driver.
+void PrintTextInCodePage(HWND main, UINT codePage) {
+  std::string utf16 = Peek(main, PeekUnicodeText, 0);
+  if (utf16 == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
+  std::wstring text(utf16.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), utf16.data(), text.size() * sizeof(wchar_t));
+  std::string bytes;
+  if (!text.empty()) {
+    int size = ::WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) Fail("the text cannot be written in code page " + std::to_string(codePage));
+    bytes.assign(size_t(size), '\0');
+    ::WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+  }
+  PrintLine(Hex(bytes));
+}
+
+void PrintClipboard(UINT format) {
+  if (!::OpenClipboard(nullptr)) Fail("the clipboard cannot be opened");
+  HANDLE data = ::GetClipboardData(format);
+  std::string bytes;
+  const char* text = data ? static_cast<const char*>(::GlobalLock(data)) : nullptr;
+  if (text) {
+    bytes.assign(text, ::strnlen(text, ::GlobalSize(data)));
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  if (!text) Fail("the clipboard holds no data of format " + std::to_string(format));
+  PrintLine(Hex(bytes));
+}
+
+// An empty bytes with format 0 only empties the clipboard.
+void PutClipboard(UINT format, const std::string& bytes) {
+  if (!::OpenClipboard(nullptr)) Fail("the clipboard cannot be opened");
+  ::EmptyClipboard();
+  if (format) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    char* data = block ? static_cast<char*>(::GlobalLock(block)) : nullptr;
+    if (!data) {
+      ::CloseClipboard();
+      Fail("no memory for the clipboard's text");
+    }
+    std::memcpy(data, bytes.data(), bytes.size());
+    data[bytes.size()] = 0;
+    ::GlobalUnlock(block);
+    if (!::SetClipboardData(format, block)) {
+      ::CloseClipboard();
+      Fail("the clipboard did not take the text");
+    }
+  }
+  ::CloseClipboard();
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM main) {
+  if (::GetParent(child) != reinterpret_cast<HWND>(main)) return TRUE;
+  RECT r;
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, reinterpret_cast<HWND>(main), reinterpret_cast<POINT*>(&r), 2);
+  PrintLine(ClassName(child) + "\t" + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+            std::to_string(r.right) + " " + std::to_string(r.bottom));
+  return TRUE;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -310,6 +417,13 @@ void Usage() {
       "  text             the text control's text (\\r, \\n, \\t, \\\\ escaped)\n"
       "  bytes            the text control's text as the ANSI interface gives it, in hex\n"
       "  select A B       EM_SETSEL(A, B) in the text control\n"
+      "  sel              the text control's selection: start end\n"
+      "  bytes-cp CP      the text's characters written in code page CP (866, 20866...), in hex\n"
+      "  status N         the text of part N of the status bar\n"
+      "  children         the main window's children: class, tab, rectangle in client coordinates\n"
+      "  clip-get F       the clipboard's data of format F (1 text, 7 OEM text) in hex\n"
+      "  clip-put F HEX   the clipboard holds these bytes as format F (format 0: emptied)\n"
+      "  drop N P1 .. PN  N files dropped on the text control, as the shell drops them\n"
       "  command N        post WM_COMMAND N to the main window\n"
       "  close            post WM_CLOSE to the main window\n"
       "  terminate        end the editor's process (exit code 1)\n"
@@ -360,6 +474,31 @@ int main(int argc, char** argv) {
       long start = ParseNumber(argument("a start"), "select");
       long end = ParseNumber(argument("an end"), "select");
       ::SendMessageA(FindEditChild(RequireMain()), EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "sel") {
+      std::string answer = Peek(RequireMain(), PeekSelection, 0);
+      if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
+      PrintLine(answer);
+    } else if (verb == "bytes-cp") {
+      long codePage = ParseNumber(argument("a code page"), "bytes-cp");
+      PrintTextInCodePage(RequireMain(), UINT(codePage));
+    } else if (verb == "status") {
+      long part = ParseNumber(argument("a part number"), "status");
+      std::string answer = Peek(RequireMain(), PeekStatusPart, int(part));
+      if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no status bar");
+      PrintLine(Utf8FromAnsi(answer));
+    } else if (verb == "children") {
+      HWND main = RequireMain();
+      ::EnumChildWindows(main, PrintChild, reinterpret_cast<LPARAM>(main));
+    } else if (verb == "clip-get") {
+      PrintClipboard(UINT(ParseNumber(argument("a clipboard format"), "clip-get")));
+    } else if (verb == "clip-put") {
+      long format = ParseNumber(argument("a clipboard format"), "clip-put");
+      PutClipboard(UINT(format), FromHex(argument("hexadecimal bytes")));
+    } else if (verb == "drop") {
+      long count = ParseNumber(argument("a number of files"), "drop");
+      std::vector<std::string> names;
+      for (long k = 0; k < count; ++k) names.push_back(argument("a file name"));
+      DropFiles(RequireMain(), names);
     } else if (verb == "command") {
       long command = ParseNumber(argument("a command number"), "command");
       if (!::PostMessageA(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), 0)) Fail("WM_COMMAND not posted");

@@ -10,8 +10,20 @@ inline constexpr ULONG_PTR PeekAnswerTag = 0x54415632;  // "TAV2"
 // An answer of this one byte: there is no such menu.
 inline constexpr char PeekNoMenu = '\x01';
 
-// lParam of the request: what to read in its high half, a popup position in its low half.
-enum PeekRequestKind : int { PeekMenuBar = 1, PeekPopup = 2 };
+// lParam of the request: what to read in its high half, a popup position (or a status bar
+// part) in its low half.
+enum PeekRequestKind : int {
+  PeekMenuBar = 1,
+  PeekPopup = 2,
+  PeekStatusPart = 3,
+  PeekSelection = 4,
+  PeekUnicodeText = 5,  // the text control's characters as UTF-16, read without any code page
+};
 inline LPARAM PeekRequest(PeekRequestKind kind, int position) { return LPARAM((kind << 16) | (position & 0xFFFF)); }
 inline int PeekKind(LPARAM request) { return int((request >> 16) & 0xFFFF); }
 inline int PeekPosition(LPARAM request) { return int(request & 0xFFFF); }
+
+// A file drop as the shell delivers one: WM_COPYDATA to the main window with this tag and the
+// names, each ended by a zero byte, then one more zero. The hook builds the drop in the editor's
+// process and posts it to the text control.
+inline constexpr ULONG_PTR PeekDropTag = 0x54415644;  // "TAVD"

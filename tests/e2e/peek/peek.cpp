@@ -1,9 +1,15 @@
 // tavo2-peek.dll: read inside the editor's process what another process cannot read.
 // Menus live in the memory of the process that made them, so GetMenuStringA from the driver
 // finds nothing; the driver installs this hook on the editor's thread, sends it a request and
-// gets the answer back as WM_COPYDATA. The hook reads only; it changes nothing in the editor.
+// gets the answer back as WM_COPYDATA. The hook reads only; it changes nothing in the editor,
+// except that it can hand the text control a file drop, which the shell would make in the
+// receiving process too.
 #include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <string>
 
 #include "../driver/peek_protocol.h"
@@ -44,7 +50,64 @@ std::string PopupLines(HMENU popup) {
   return lines;
 }
 
+HWND ChildOfClass(HWND window, const char* className) { return ::FindWindowExA(window, nullptr, className, nullptr); }
+
+// The text of a status bar part, or the one byte PeekNoMenu when there is no status bar.
+std::string StatusPartText(HWND window, int part) {
+  HWND bar = ChildOfClass(window, STATUSCLASSNAMEA);
+  if (!bar) return std::string(1, PeekNoMenu);
+  LRESULT length = ::SendMessageA(bar, SB_GETTEXTLENGTHA, WPARAM(part), 0);
+  std::string text(size_t(LOWORD(length)) + 1, '\0');
+  ::SendMessageA(bar, SB_GETTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+std::string SelectionText(HWND window) {
+  HWND edit = ChildOfClass(window, "RICHEDIT");
+  if (!edit) return std::string(1, PeekNoMenu);
+  CHARRANGE selection{};
+  ::SendMessageA(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  return std::to_string(selection.cpMin) + " " + std::to_string(selection.cpMax);
+}
+
+// The control is an ANSI window: its WM_GETTEXT, even asked for in UTF-16, goes through the ANSI
+// code page and loses every character that page lacks (box drawing in OEM mode).
+std::string UnicodeText(HWND window) {
+  HWND edit = ChildOfClass(window, "RICHEDIT");
+  if (!edit) return std::string(1, PeekNoMenu);
+  GETTEXTLENGTHEX how{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  LRESULT length = ::SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
+  std::wstring text(size_t(length > 0 ? length : 0) + 1, L'\0');
+  GETTEXTEX get{DWORD(text.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+  LRESULT got =
+      ::SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got > 0 ? size_t(got) : 0);
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// names: each ended by a zero, then one more zero, as in the shell's drop record.
+void PostDrop(HWND window, const char* names, size_t size) {
+  HWND edit = ChildOfClass(window, "RICHEDIT");
+  if (!edit) return;
+  HGLOBAL drop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + size + 2);
+  if (!drop) return;
+  auto* record = static_cast<DROPFILES*>(::GlobalLock(drop));
+  record->pFiles = sizeof(DROPFILES);
+  std::memcpy(reinterpret_cast<char*>(record) + sizeof(DROPFILES), names, size);
+  ::GlobalUnlock(drop);
+  if (!::PostMessageA(edit, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) ::GlobalFree(drop);
+}
+
 std::string Answer(HWND window, LPARAM request) {
+  switch (PeekKind(request)) {
+    case PeekStatusPart:
+      return StatusPartText(window, PeekPosition(request));
+    case PeekSelection:
+      return SelectionText(window);
+    case PeekUnicodeText:
+      return UnicodeText(window);
+  }
   HMENU bar = ::GetMenu(window);
   if (!bar) return std::string(1, PeekNoMenu);
   int position = PeekPosition(request);
@@ -64,6 +127,11 @@ std::string Answer(HWND window, LPARAM request) {
 extern "C" __declspec(dllexport) LRESULT CALLBACK PeekHook(int code, WPARAM wParam, LPARAM lParam) {
   static const UINT request = ::RegisterWindowMessageA(PeekMessageName);
   auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_COPYDATA) {
+    auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message->lParam);
+    if (data && data->dwData == PeekDropTag)
+      PostDrop(message->hwnd, static_cast<const char*>(data->lpData), data->cbData);
+  }
   if (code == HC_ACTION && message->message == request) {
     std::string answer = Answer(message->hwnd, message->lParam);
     COPYDATASTRUCT data{PeekAnswerTag, DWORD(answer.size()), answer.data()};
