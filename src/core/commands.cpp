@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "byteedit/byte_edit.h"
 #include "calc/evaluate_selection.h"
 #include "convert/frames.h"
 #include "core/clipboard.h"
@@ -13,6 +14,10 @@
 #include "files/undo.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
+#include "search/find.h"
+#include "tools/char_map.h"
+#include "tools/run_block.h"
+#include "tools/script_change.h"
 #include "ui/code_page_mode.h"
 #include "ui/convert_dialog.h"
 
@@ -47,10 +52,10 @@ constexpr CommandRow Table[] = {
     {8, OpenCommand, FilePopup, Always},
     {9, SaveCommand, FilePopup, Modified},
     {10, nullptr, OtherPopup, Always},           // Print preview
-    {11, nullptr, OtherPopup, Always},           // Character map
+    {11, CharacterMapCommand, OtherPopup, Always},
     {12, ShowHelpIndex, HelpPopup, Always},
-    {13, nullptr, SearchPopup, Always},                   // Find
-    {14, nullptr, SearchPopup, Always},                   // Replace
+    {13, FindReplaceCommand, SearchPopup, Always},        // Find
+    {14, FindReplaceCommand, SearchPopup, Always},        // Replace
     {15, nullptr, OtherPopup, Always},                    // Print
     {16, CodePageModeCommand, CodePagePopup, Always},     // Mode ANSI
     {17, CodePageModeCommand, CodePagePopup, Always},     // Mode OEM
@@ -64,7 +69,7 @@ constexpr CommandRow Table[] = {
     {25, WordWrapCommand, EditPopup, Always},
     {26, SaveAsCommand, FilePopup, Always},
     {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog
-    {28, nullptr, SearchPopup, Always},                   // Find again
+    {28, FindAgainCommand, SearchPopup, Always},
     {29, BlockConversionCommand, CodePagePopup, Always},  // -> ANSI
     {30, BlockConversionCommand, CodePagePopup, Always},  // -> OEM
     {31, BlockConversionCommand, CodePagePopup, Always},  // -> KOI8
@@ -75,11 +80,11 @@ constexpr CommandRow Table[] = {
     {36, BlockConversionCommand, CodePagePopup, Always},  // Lone carriage returns
     {37, nullptr, OtherPopup, Always},                    // Options
     {38, InsertFileCommand, FilePopup, Always},
-    {39, nullptr, OtherPopup, Always},                    // Date and time
+    {39, DateTimeCommand, OtherPopup, Always},
     {40, nullptr, FontPopup, Always},                     // Font ANSI
     {41, nullptr, FontPopup, Always},                     // Font OEM
     {42, nullptr, FontPopup, Always},                     // Font KOI8-R
-    {43, nullptr, OtherPopup, Always},                    // Byte editor
+    {43, EditFileBytes, OtherPopup, Always},             // Byte editor
     {44, ExitEditor, FilePopup, Always},
     {45, nullptr, OtherPopup, Always},  // Customize toolbar
     {46, nullptr, FontPopup, Always},   // Background colour
@@ -129,10 +134,10 @@ constexpr CommandRow Table[] = {
     {564, PasteFromPrivateBuffer, EditPopup, Always},
     {565, PasteFromPrivateBuffer, EditPopup, Always},
     {570, EvaluateSelectionCommand, EditPopup, Always},
-    {571, nullptr, EditPopup, Always},  // Run association
-    {572, nullptr, EditPopup, Always},  // Run block
-    {573, nullptr, EditPopup, Always},  // Script change of the block
-    {574, nullptr, NoPopup, Always},    // The same as 573
+    {571, RunAssociationCommand, EditPopup, Always},
+    {572, RunBlockCommand, EditPopup, Always},
+    {573, ScriptChangeCommand, EditPopup, Always},  // Script change of the block
+    {574, ScriptChangeCommand, NoPopup, Always},   // The same as 573
     {603, ToggleRussianLayout, NoPopup, Always},
     {604, ToggleUkrainianLayout, NoPopup, Always},
     {605, InsertStandardInput, NoPopup, Always},

@@ -53,6 +53,12 @@ constexpr uint32_t CF_OEMTEXT = 7;
 #endif
 
 struct ConvertDialogParams;  // ui/convert_dialog.h
+struct FindDialogParams;     // search/find.h
+// What ReadFileByte found.
+struct FileByte {
+  int64_t Size = -1;
+  int Byte = -1;
+};
 
 // Files as the document flows see them.
 using FileHandle = uintptr_t;
@@ -149,4 +155,50 @@ class Shell {
 
   // Asks the main window to close (the closing asks to save first).
   virtual void CloseMainWindow() = 0;
+
+  // ---- Find and replace, the byte editor and the tools -------------------------------------
+  // The find dialog (dialog resource 1) in the mode params names, owned by the main window:
+  // 1 when it was left with "Ok" or "All" (params then holding what the user left there), 2
+  // otherwise.
+  virtual int RunFindDialog(FindDialogParams& params) = 0;
+  // The replace question (dialog resource 3): 1 "Да", 2 "Нет" (also Escape), 6 "Все", 7 "Отменить".
+  virtual int AskReplaceQuestion() = 0;
+  // A key of a profile (INI) file in the system's Windows folder, at most maxChars characters;
+  // empty when the file, the section or the key is missing.
+  virtual std::string ReadWindowsProfileString(std::string_view file, std::string_view section,
+                                               std::string_view key, size_t maxChars) = 0;
+  // The byte editor's own open dialog (program files first, the file must exist and be
+  // writable): true with the chosen path.
+  virtual bool ChooseByteEditFile(std::string* path) = 0;
+  // The file's title as the system shows it (GetFileTitleA), at most maxChars characters.
+  virtual std::string FileTitleOf(std::string_view path, size_t maxChars) = 0;
+  // The byte dialog (dialog resource 2) on the file, modal, owned by the main window.
+  virtual void RunByteEditDialog(std::string_view path, std::string_view caption) = 0;
+  // One byte of an existing file, the file opened for this call only (for reading, or for
+  // reading and writing with forWriting): its size, and the byte at the offset or -1 when the
+  // offset is not below the size or the byte cannot be read. False when it cannot be opened.
+  virtual bool ReadFileByte(std::string_view path, uint32_t offset, bool forWriting, FileByte* found) = 0;
+  // Opens an existing file for writing, writes the byte at the offset and closes it again.
+  virtual bool WriteFileByte(std::string_view path, uint32_t offset, uint8_t byte) = 0;
+  // Creates the file, or empties an existing one, with the bytes; false on any failure, with
+  // LastErrorCode telling why.
+  virtual bool WriteNewFile(std::string_view path, std::string_view bytes) = 0;
+  // A message box owned by the given window (a dialog), not by the main window.
+  virtual int ShowMessageOver(void* owner, std::string_view text, std::string_view caption, uint32_t style) = 0;
+  // The value of an environment variable of the process, empty when it is not set.
+  virtual std::string EnvironmentVariable(std::string_view name) = 0;
+  // Starts the command line in a new console (no window with show mode 0), in the folder (the
+  // editor's own when empty), and waits at most timeLimit milliseconds (-1: no limit). True when
+  // it was started and ended in time; a process still running is handed out through handle when
+  // one is given, otherwise its handle is closed.
+  virtual bool StartProcess(std::string_view commandLine, std::string_view folder, int showMode, int32_t timeLimit,
+                            uintptr_t* handle) = 0;
+  // Opens the file with the program the system associates with its type ("open", normal window,
+  // no owner window), in the folder.
+  virtual void OpenWithAssociation(std::string_view path, std::string_view folder) = 0;
+  // The character map (dialog resource 6), modal, owned by the main window.
+  virtual void RunCharacterMap() = 0;
+  // The local date and time of one moment in the user's default short date and time formats, each
+  // at most 32 characters; a part the platform cannot format is left empty.
+  virtual void FormatLocalDateTime(std::string* date, std::string* time) = 0;
 };

@@ -202,8 +202,8 @@ TEST_F(Dispatcher, StandardInputThatFailsInsertsNothing) {
 TEST_F(Dispatcher, UnboundAndConsumedNumbersChangeNothing) {
   Start("stay as you are", 2, 6);
   Editor.ClipboardSlots[1] = "x";
-  // Numbers without an operation yet, and numbers without a row.
-  for (uint16_t number : {574, 5, 54, 560, 566, 999, 0xF060}) {
+  // Numbers without a row.
+  for (uint16_t number : {5, 54, 560, 566, 999, 0xF060}) {
     EXPECT_FALSE(RunCommand(number)) << number;
   }
   // The consumed keys have an operation, and it does nothing.

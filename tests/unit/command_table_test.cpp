@@ -388,10 +388,12 @@ TEST(CommandTable, LookupAndRun) {
   // A number without a row, or whose operation is not there yet, does nothing.
   EXPECT_FALSE(RunCommand(5));
   EXPECT_FALSE(RunCommand(0xF060));
-  const CommandRow* unbound = FindCommand(574);
-  ASSERT_NE(unbound, nullptr);
-  ASSERT_EQ(unbound->Operation, nullptr);
-  EXPECT_FALSE(RunCommand(574));
+  // A row whose operation is not there yet, while there is one.
+  for (const CommandRow* row = CommandTableBegin(); row != CommandTableEnd(); ++row) {
+    if (row->Operation) continue;
+    EXPECT_FALSE(RunCommand(row->Number)) << row->Number;
+    break;
+  }
 }
 
 TEST(CommandTable, OnlyTheRuledCommandsCarryARule) {

@@ -110,6 +110,10 @@ bool ScriptedShell::ReadWholeFile(std::string_view path, std::string* bytes) {
   Record("ReadWholeFile(" + std::string(path) + ")");
   auto found = Files.find(path);
   if (found == Files.end()) return false;
+  if (LockedFiles.count(path)) {
+    LastError = 32;
+    return false;
+  }
   *bytes = found->second;
   return true;
 }
@@ -362,3 +366,127 @@ void ScriptedShell::SetMainWindowCaption(std::string_view text) {
 }
 
 void ScriptedShell::RefreshRecentFileItems() { Record("RefreshRecentFileItems"); }
+
+// ---- Find and replace, the byte editor and the tools ----------------------------------------
+
+int ScriptedShell::RunFindDialog(FindDialogParams& params) {
+  Record(std::string("FindDialog(") + (params.ReplaceMode ? "replace" : "find") + ")");
+  FindDialogOpenings.push_back(params);
+  if (FindDialogUsers.empty()) return FindDialogCancel;
+  auto user = std::move(FindDialogUsers.front());
+  FindDialogUsers.pop_front();
+  return user(params);
+}
+
+int ScriptedShell::AskReplaceQuestion() {
+  Record("ReplaceQuestion");
+  if (WhileReplaceQuestion) WhileReplaceQuestion();
+  if (ReplaceAnswers.empty()) return ReplaceAnswerNo;
+  int answer = ReplaceAnswers.front();
+  ReplaceAnswers.pop_front();
+  return answer;
+}
+
+std::string ScriptedShell::ReadWindowsProfileString(std::string_view file, std::string_view section,
+                                                    std::string_view key, size_t maxChars) {
+  std::string name = std::string(file) + "|" + std::string(section) + "|" + std::string(key);
+  auto found = ProfileStrings.find(name);
+  return found == ProfileStrings.end() ? std::string() : found->second.substr(0, maxChars);
+}
+
+bool ScriptedShell::ChooseByteEditFile(std::string* path) {
+  Record("ChooseByteEditFile");
+  if (ByteEditFileChoices.empty()) return false;
+  *path = ByteEditFileChoices.front();
+  ByteEditFileChoices.pop_front();
+  return true;
+}
+
+std::string ScriptedShell::FileTitleOf(std::string_view path, size_t maxChars) {
+  size_t slash = path.find_last_of("\\/");
+  return std::string(path.substr(slash == std::string_view::npos ? 0 : slash + 1).substr(0, maxChars));
+}
+
+void ScriptedShell::RunByteEditDialog(std::string_view path, std::string_view caption) {
+  Record("ByteEditDialog(" + std::string(caption) + ")");
+  if (WhileByteEditDialog) WhileByteEditDialog(path);
+}
+
+// The byte editor's files follow the document files: a file another program holds cannot be
+// opened (error 32), a read-only one cannot be opened for writing (error 5).
+bool ScriptedShell::ReadFileByte(std::string_view path, uint32_t offset, bool forWriting, FileByte* found) {
+  Record(std::string("ReadFileByte(") + std::string(path) + "," + std::to_string(offset) +
+         (forWriting ? ",write)" : ")"));
+  if (!OpenableForBytes(path, forWriting)) return false;
+  const std::string& bytes = Files.find(path)->second;
+  found->Size = int64_t(bytes.size());
+  found->Byte = offset < bytes.size() ? uint8_t(bytes[offset]) : -1;
+  return true;
+}
+
+bool ScriptedShell::WriteFileByte(std::string_view path, uint32_t offset, uint8_t byte) {
+  Record("WriteFileByte(" + std::string(path) + "," + std::to_string(offset) + "," + std::to_string(byte) + ")");
+  if (!OpenableForBytes(path, true)) return false;
+  std::string& bytes = Files.find(path)->second;
+  if (bytes.size() <= offset) bytes.resize(size_t(offset) + 1, '\0');
+  bytes[offset] = char(byte);
+  return true;
+}
+
+bool ScriptedShell::OpenableForBytes(std::string_view path, bool forWriting) {
+  auto attributes = Attributes.find(path);
+  bool readOnly = attributes != Attributes.end() && (attributes->second & FileAttributeReadOnly);
+  if (!Files.count(path))
+    LastError = 2;
+  else if (LockedFiles.count(path))
+    LastError = 32;
+  else if (forWriting && readOnly)
+    LastError = 5;
+  else
+    return true;
+  return false;
+}
+
+bool ScriptedShell::WriteNewFile(std::string_view path, std::string_view bytes) {
+  Record("WriteNewFile(" + std::string(path) + ")");
+  std::string folder(FolderOf(path));
+  bool folderMissing = !folder.empty() && folder.back() != ':' && !Folders.count(folder);
+  if (ReadOnlyFolders.count(folder) || folderMissing || Folders.count(path)) {
+    LastError = folderMissing ? 3 : 5;
+    return false;
+  }
+  if (Files.count(path) && !OpenableForBytes(path, true)) return false;
+  Files[std::string(path)] = std::string(bytes);
+  return true;
+}
+
+int ScriptedShell::ShowMessageOver(void*, std::string_view text, std::string_view caption, uint32_t style) {
+  return ShowMessage(text, caption, style);
+}
+
+std::string ScriptedShell::EnvironmentVariable(std::string_view name) {
+  auto found = Environment.find(name);
+  return found == Environment.end() ? std::string() : found->second;
+}
+
+bool ScriptedShell::StartProcess(std::string_view commandLine, std::string_view folder, int showMode, int32_t,
+                                 uintptr_t*) {
+  Record("StartProcess(" + std::string(commandLine) + " | " + std::string(folder) + " | " + std::to_string(showMode) +
+         ")");
+  return Programs && Programs(commandLine, folder);
+}
+
+void ScriptedShell::OpenWithAssociation(std::string_view path, std::string_view folder) {
+  Record("OpenWithAssociation(" + std::string(path) + " | " + std::string(folder) + ")");
+}
+
+void ScriptedShell::RunCharacterMap() {
+  Record("CharacterMap");
+  if (WhileCharacterMap) WhileCharacterMap();
+}
+
+void ScriptedShell::FormatLocalDateTime(std::string* date, std::string* time) {
+  Record("FormatLocalDateTime");
+  *date = LocalDate;
+  *time = LocalTime;
+}

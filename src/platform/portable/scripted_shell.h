@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/shell.h"
+#include "search/find.h"
 
 class ScriptedShell : public Shell {
  public:
@@ -53,6 +55,25 @@ class ScriptedShell : public Shell {
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
   void SetMainWindowCaption(std::string_view text) override;
   void RefreshRecentFileItems() override;
+
+  // Find and replace, the byte editor and the tools.
+  int RunFindDialog(FindDialogParams& params) override;
+  int AskReplaceQuestion() override;
+  std::string ReadWindowsProfileString(std::string_view file, std::string_view section, std::string_view key,
+                                       size_t maxChars) override;
+  bool ChooseByteEditFile(std::string* path) override;
+  std::string FileTitleOf(std::string_view path, size_t maxChars) override;
+  void RunByteEditDialog(std::string_view path, std::string_view caption) override;
+  bool ReadFileByte(std::string_view path, uint32_t offset, bool forWriting, FileByte* found) override;
+  bool WriteFileByte(std::string_view path, uint32_t offset, uint8_t byte) override;
+  bool WriteNewFile(std::string_view path, std::string_view bytes) override;
+  int ShowMessageOver(void* owner, std::string_view text, std::string_view caption, uint32_t style) override;
+  std::string EnvironmentVariable(std::string_view name) override;
+  bool StartProcess(std::string_view commandLine, std::string_view folder, int showMode, int32_t timeLimit,
+                    uintptr_t* handle) override;
+  void OpenWithAssociation(std::string_view path, std::string_view folder) override;
+  void RunCharacterMap() override;
+  void FormatLocalDateTime(std::string* date, std::string* time) override;
 
   // Answers. A message box with no queued answer answers IDOK.
   std::deque<int> MessageBoxAnswers;
@@ -111,6 +132,31 @@ class ScriptedShell : public Shell {
   // Files opened and not yet closed.
   size_t OpenFileCount() const { return openFiles_.size(); }
 
+  // The find dialog: each opening hands its parameters to the next of these, which plays the
+  // user (changes the fields, answers 1 for "Ok"/"All" or 2); with none left it is cancelled.
+  // FindDialogOpenings keeps the parameters of every opening as the dialog received them.
+  std::deque<std::function<int(FindDialogParams&)>> FindDialogUsers;
+  std::vector<FindDialogParams> FindDialogOpenings;
+  // Answers of the replace question; with none left it is answered "Нет" (as Escape does).
+  // WhileReplaceQuestion runs while the question is shown.
+  std::deque<int> ReplaceAnswers;
+  std::function<void()> WhileReplaceQuestion;
+  // Profile files of the Windows folder: "file|section|key" -> text.
+  std::map<std::string, std::string, std::less<>> ProfileStrings;
+  // The byte editor's open dialog: the paths chosen, one per opening; none left: cancelled.
+  std::deque<std::string> ByteEditFileChoices;
+  // Runs while the byte dialog is open, with the file's path.
+  std::function<void(std::string_view path)> WhileByteEditDialog;
+  std::map<std::string, std::string, std::less<>> Environment;
+  // The programs: started with the command line and the folder, a program may change Files;
+  // it answers false when it cannot be started. None: nothing can be started.
+  std::function<bool(std::string_view commandLine, std::string_view folder)> Programs;
+  // Runs while the character map is open.
+  std::function<void()> WhileCharacterMap;
+  // The local date and time as the platform formats them; empty: it cannot.
+  std::string LocalDate = "22.12.2024";
+  std::string LocalTime = "3:20:05";
+
   // The calls so far, one line each.
   std::vector<std::string> Calls;
   // The lines that begin with prefix, in order.
@@ -128,4 +174,6 @@ class ScriptedShell : public Shell {
   std::map<FileHandle, OpenFile> openFiles_;
   FileHandle nextFile_ = 1;
   int nextTemporary_ = 1;
+  // Whether an existing file of Files may be opened for the byte editor; sets LastError if not.
+  bool OpenableForBytes(std::string_view path, bool forWriting);
 };

@@ -43,6 +43,25 @@ class Win32Shell : public Shell {
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
   void SetMainWindowCaption(std::string_view text) override;
   void RefreshRecentFileItems() override;
+
+  // Find and replace, the byte editor and the tools (tools/tool_services_win32.cpp).
+  int RunFindDialog(FindDialogParams& params) override;
+  int AskReplaceQuestion() override;
+  std::string ReadWindowsProfileString(std::string_view file, std::string_view section, std::string_view key,
+                                       size_t maxChars) override;
+  bool ChooseByteEditFile(std::string* path) override;
+  std::string FileTitleOf(std::string_view path, size_t maxChars) override;
+  void RunByteEditDialog(std::string_view path, std::string_view caption) override;
+  bool ReadFileByte(std::string_view path, uint32_t offset, bool forWriting, FileByte* found) override;
+  bool WriteFileByte(std::string_view path, uint32_t offset, uint8_t byte) override;
+  bool WriteNewFile(std::string_view path, std::string_view bytes) override;
+  int ShowMessageOver(void* owner, std::string_view text, std::string_view caption, uint32_t style) override;
+  std::string EnvironmentVariable(std::string_view name) override;
+  bool StartProcess(std::string_view commandLine, std::string_view folder, int showMode, int32_t timeLimit,
+                    uintptr_t* handle) override;
+  void OpenWithAssociation(std::string_view path, std::string_view folder) override;
+  void RunCharacterMap() override;
+  void FormatLocalDateTime(std::string* date, std::string* time) override;
 };
 
 // The help page, beside the program file.
