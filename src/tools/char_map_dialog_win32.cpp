@@ -25,8 +25,10 @@ INT_PTR CALLBACK CharacterMapProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       state->Map = std::make_unique<RichEditControl>(::GetDlgItem(dialog, IDC_MAP_TEXT));
       PrepareCharacterMap(*state->Map, ColorRef(::GetSysColor(COLOR_WINDOW)));
+      // The focus is given here: the dialog's own focusing would select the whole map.
+      ::SetFocus(state->Map->Window());
       state->Map->SetSel(0, 0);
-      return TRUE;
+      return FALSE;
     }
     case WM_COMMAND: {
       auto* state = reinterpret_cast<MapDialog*>(::GetWindowLongPtrA(dialog, DWLP_USER));
