@@ -6,6 +6,7 @@
 #include "convert/code_page_tables.h"
 #include "core/edit_filter.h"
 #include "edit_host_fixture.h"
+#include "files/document.h"
 #include "ui/status_bar.h"
 
 namespace {
@@ -379,6 +380,52 @@ TEST_F(EditFilter, ADropWithoutANameGoesToTheControlAndAsksNothing) {
   EXPECT_FALSE(FilesDropped(""));
   EXPECT_TRUE(shell.CallsStartingWith("MessageBox").empty());
   EXPECT_EQ(All(), "keep");
+}
+
+class FileDrop : public EditFilter {
+ protected:
+  void SetUp() override {
+    EditFilter::SetUp();
+    Editor.TextLimit = 0x7FFFFFF0;
+    SetDocumentPath(UntitledName);
+    shell.Folders = {"C:\\Docs"};
+    shell.Files["C:\\Docs\\first.txt"] = "first file";
+    shell.Files["C:\\Docs\\second.txt"] = "second file";
+  }
+  // A document the user has changed, so that abandoning it asks to save.
+  void StartChanged(const std::string& bytes) {
+    Start(bytes, 0, 0);
+    Type("!");
+    ASSERT_TRUE(DocumentChanged());
+  }
+};
+
+TEST_F(FileDrop, TheFirstDroppedFileIsOpenedAfterTheSaveQuestion) {
+  Start("unchanged");
+  EXPECT_TRUE(FilesDropped("C:\\Docs\\first.txt"));
+  EXPECT_EQ(All(), "first file");
+  EXPECT_STREQ(Editor.DocumentPath, "C:\\Docs\\first.txt");
+  EXPECT_TRUE(shell.CallsStartingWith("MessageBox").empty()) << "an unchanged text needs no question";
+}
+
+TEST_F(FileDrop, CancelToTheSaveQuestionLeavesEverythingAsItWas) {
+  StartChanged("mine");
+  shell.MessageBoxAnswers = {IDCANCEL};
+  EXPECT_TRUE(FilesDropped("C:\\Docs\\first.txt")) << "the drop is the editor's even when cancelled";
+  EXPECT_EQ(shell.CallsStartingWith("MessageBox").size(), 1u);
+  EXPECT_EQ(All(), "!mine");
+  EXPECT_STREQ(Editor.DocumentPath, UntitledName);
+  EXPECT_TRUE(DocumentChanged());
+}
+
+TEST_F(FileDrop, AFolderOrAMissingFileLosesNothingOfTheDocument) {
+  for (const char* name : {"C:\\Docs", "C:\\Docs\\missing.txt"}) {
+    StartChanged("mine");
+    shell.MessageBoxAnswers = {IDNO};  // do not save, go on
+    EXPECT_TRUE(FilesDropped(name));
+    EXPECT_EQ(All(), "!mine") << name;
+    EXPECT_STREQ(Editor.DocumentPath, UntitledName) << name;
+  }
 }
 
 TEST_F(EditFilter, DroppedDataIsRecordedAsTheWholeTextOnce) {

@@ -153,16 +153,17 @@ HHOOK InstallPeekHook(HWND main) {
 }
 
 // Menus cannot be read from another process under this platform, so the question is asked
-// inside the editor's process by the hook.
-std::string Peek(HWND main, PeekRequestKind kind, int position) {
+// inside the editor's process by the hook. The answer window's text carries what a request
+// needs beyond its number (the names of a drop).
+std::string Peek(HWND main, PeekRequestKind kind, int position, const std::string& detail = {}) {
 
   WNDCLASSA receiverClass{};
   receiverClass.lpfnWndProc = PeekReceiverProc;
   receiverClass.hInstance = ::GetModuleHandleA(nullptr);
   receiverClass.lpszClassName = "TAVO2DriverReceiver";
   ::RegisterClassA(&receiverClass);
-  HWND receiver = ::CreateWindowExA(0, receiverClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    receiverClass.hInstance, nullptr);
+  HWND receiver = ::CreateWindowExA(0, receiverClass.lpszClassName, detail.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                    nullptr, receiverClass.hInstance, nullptr);
   if (!receiver) Fail("cannot create the answer window");
 
   HHOOK installed = InstallPeekHook(main);
@@ -179,17 +180,11 @@ std::string Peek(HWND main, PeekRequestKind kind, int position) {
 }
 
 // A drop of files on the text control, made by the hook in the editor's process: a drop record
-// holds addresses of the process that receives it.
+// lives in the memory of the process that receives it.
 void DropFiles(HWND main, const std::vector<std::string>& names) {
-  std::string record;
-  for (const std::string& name : names) record += name + '\0';
-  record += '\0';
-  HHOOK installed = InstallPeekHook(main);
-  COPYDATASTRUCT data{PeekDropTag, DWORD(record.size()), record.data()};
-  DWORD_PTR result = 0;
-  LRESULT sent = ::SendMessageTimeoutA(main, WM_COPYDATA, 0, LPARAM(&data), SMTO_NORMAL, 10000, &result);
-  ::UnhookWindowsHookEx(installed);
-  if (!sent) Fail("the editor did not take the drop (busy or hung)");
+  std::string lines;
+  for (const std::string& name : names) lines += (lines.empty() ? "" : std::string(1, PeekDropSeparator)) + name;
+  if (Peek(main, PeekDrop, 0, lines) != "posted") Fail("the drop could not be made");
 }
 
 std::string Hex(const std::string& bytes) {
@@ -423,6 +418,7 @@ void Usage() {
       "  children         the main window's children: class, tab, rectangle in client coordinates\n"
       "  clip-get F       the clipboard's data of format F (1 text, 7 OEM text) in hex\n"
       "  clip-put F HEX   the clipboard holds these bytes as format F (format 0: emptied)\n"
+      "  clip-file F PATH the clipboard holds the bytes of the file PATH as format F\n"
       "  drop N P1 .. PN  N files dropped on the text control, as the shell drops them\n"
       "  command N        post WM_COMMAND N to the main window\n"
       "  close            post WM_CLOSE to the main window\n"
@@ -494,6 +490,18 @@ int main(int argc, char** argv) {
     } else if (verb == "clip-put") {
       long format = ParseNumber(argument("a clipboard format"), "clip-put");
       PutClipboard(UINT(format), FromHex(argument("hexadecimal bytes")));
+    } else if (verb == "clip-file") {
+      long format = ParseNumber(argument("a clipboard format"), "clip-file");
+      const char* path = argument("a file");
+      std::string bytes;
+      if (FILE* file = std::fopen(path, "rb")) {
+        char chunk[65536];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
+        std::fclose(file);
+      } else {
+        Fail(std::string("cannot read ") + path);
+      }
+      PutClipboard(UINT(format), bytes);
     } else if (verb == "drop") {
       long count = ParseNumber(argument("a number of files"), "drop");
       std::vector<std::string> names;

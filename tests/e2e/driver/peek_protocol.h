@@ -18,12 +18,12 @@ enum PeekRequestKind : int {
   PeekStatusPart = 3,
   PeekSelection = 4,
   PeekUnicodeText = 5,  // the text control's characters as UTF-16, read without any code page
+  PeekDrop = 6,         // a file drop on the text control, of the names in the answer window's text
 };
 inline LPARAM PeekRequest(PeekRequestKind kind, int position) { return LPARAM((kind << 16) | (position & 0xFFFF)); }
 inline int PeekKind(LPARAM request) { return int((request >> 16) & 0xFFFF); }
 inline int PeekPosition(LPARAM request) { return int(request & 0xFFFF); }
 
-// A file drop as the shell delivers one: WM_COPYDATA to the main window with this tag and the
-// names, each ended by a zero byte, then one more zero. The hook builds the drop in the editor's
-// process and posts it to the text control.
-inline constexpr ULONG_PTR PeekDropTag = 0x54415644;  // "TAVD"
+// The names of a drop stand in the answer window's text, one a line; the hook builds the drop
+// in the editor's process, as the shell would, and posts it to the text control.
+inline constexpr char PeekDropSeparator = '\n';

@@ -2,8 +2,8 @@
 // Menus live in the memory of the process that made them, so GetMenuStringA from the driver
 // finds nothing; the driver installs this hook on the editor's thread, sends it a request and
 // gets the answer back as WM_COPYDATA. The hook reads only; it changes nothing in the editor,
-// except that it can hand the text control a file drop, which the shell would make in the
-// receiving process too.
+// except that it can hand the text control a file drop, whose record the shell, too, makes in
+// the receiving process.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -86,21 +86,34 @@ std::string UnicodeText(HWND window) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-// names: each ended by a zero, then one more zero, as in the shell's drop record.
-void PostDrop(HWND window, const char* names, size_t size) {
+// The names are the answer window's text, one a line. Answers "posted" or PeekNoMenu.
+std::string PostDrop(HWND window, HWND receiver) {
   HWND edit = ChildOfClass(window, "RICHEDIT");
-  if (!edit) return;
-  HGLOBAL drop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + size + 2);
-  if (!drop) return;
+  int length = ::GetWindowTextLengthA(receiver);
+  if (!edit || length <= 0) return std::string(1, PeekNoMenu);
+  std::string names(size_t(length) + 1, '\0');
+  names.resize(size_t(::GetWindowTextA(receiver, names.data(), length + 1)));
+  // The drop record: the names, each ended by a zero, then one more zero.
+  for (char& c : names)
+    if (c == PeekDropSeparator) c = '\0';
+  names += std::string(2, '\0');
+  HGLOBAL drop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  if (!drop) return std::string(1, PeekNoMenu);
   auto* record = static_cast<DROPFILES*>(::GlobalLock(drop));
   record->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(record) + sizeof(DROPFILES), names, size);
+  std::memcpy(reinterpret_cast<char*>(record) + sizeof(DROPFILES), names.data(), names.size());
   ::GlobalUnlock(drop);
-  if (!::PostMessageA(edit, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) ::GlobalFree(drop);
+  if (!::PostMessageA(edit, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
+    ::GlobalFree(drop);
+    return std::string(1, PeekNoMenu);
+  }
+  return "posted";
 }
 
-std::string Answer(HWND window, LPARAM request) {
+std::string Answer(HWND window, HWND receiver, LPARAM request) {
   switch (PeekKind(request)) {
+    case PeekDrop:
+      return PostDrop(window, receiver);
     case PeekStatusPart:
       return StatusPartText(window, PeekPosition(request));
     case PeekSelection:
@@ -127,13 +140,8 @@ std::string Answer(HWND window, LPARAM request) {
 extern "C" __declspec(dllexport) LRESULT CALLBACK PeekHook(int code, WPARAM wParam, LPARAM lParam) {
   static const UINT request = ::RegisterWindowMessageA(PeekMessageName);
   auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && message->message == WM_COPYDATA) {
-    auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message->lParam);
-    if (data && data->dwData == PeekDropTag)
-      PostDrop(message->hwnd, static_cast<const char*>(data->lpData), data->cbData);
-  }
   if (code == HC_ACTION && message->message == request) {
-    std::string answer = Answer(message->hwnd, message->lParam);
+    std::string answer = Answer(message->hwnd, reinterpret_cast<HWND>(message->wParam), message->lParam);
     COPYDATASTRUCT data{PeekAnswerTag, DWORD(answer.size()), answer.data()};
     ::SendMessageA(reinterpret_cast<HWND>(message->wParam), WM_COPYDATA, 0, LPARAM(&data));
   }
