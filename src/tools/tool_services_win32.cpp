@@ -155,6 +155,9 @@ bool Win32Shell::StartProcess(std::string_view commandLine, std::string_view fol
     ::CloseHandle(process.hProcess);
   else
     *handle = reinterpret_cast<uintptr_t>(process.hProcess);
+  // The program's console window took the activation; the editor takes it back, so that the
+  // keys reach the text again.
+  if (HWND main = MainWindowHandle()) ::SetForegroundWindow(main);
   return ended;
 }
 

@@ -223,6 +223,53 @@ e2e_screenshot() {  # name
   printf '%s\n' "$file"
 }
 
+# --- the editor's dialogs --------------------------------------------------------------------
+
+# Waits until a dialog or message box of the editor with this caption is open.
+e2e_wait_dialog() {  # caption
+  local i open=''
+  for i in $(seq 1 "$E2E_POLL_TRIES"); do
+    open=$(driver others 2>/dev/null | cut -f2)
+    printf '%s\n' "$open" | grep -qxF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "no window «$1» of the editor; open: ${open//$'\n'/; }"
+}
+
+# Waits until the editor has no dialog or message box open any more.
+e2e_wait_no_dialog() {
+  local i
+  for i in $(seq 1 "$E2E_POLL_TRIES"); do
+    [ -z "$(driver others 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "a window of the editor is still open: $(driver others 2>/dev/null | cut -f2 | tr '\n' ';')"
+}
+
+# Keys and typing go to the open dialog (its own X window) rather than to the main window.
+e2e_dialog_focus() {
+  local xid
+  xid=$(driver dialog-xid) || fail "the editor has no open dialog"
+  timeout 5 xdotool windowfocus --sync "$xid" || fail "the dialog cannot take the keyboard focus"
+}
+e2e_dialog_key() {
+  e2e_dialog_focus
+  xdotool key --delay 60 "$@" || fail "xdotool could not press: $*"
+}
+e2e_dialog_type() {
+  e2e_dialog_focus
+  xdotool type --delay 100 -- "$1" || fail "xdotool could not type: $1"
+}
+
+# A picture of the open dialog, saved as $E2E_ARTIFACTS/NAME.png; prints its path.
+e2e_dialog_screenshot() {  # name
+  local xid file="$E2E_ARTIFACTS/$1.png"
+  mkdir -p "$E2E_ARTIFACTS"
+  xid=$(driver dialog-xid) || fail "the editor has no open dialog"
+  import -window "$xid" "$file" 2>/dev/null || fail "no screenshot of the dialog"
+  printf '%s\n' "$file"
+}
+
 # --- the registry ----------------------------------------------------------------------------
 
 # The settings key as a user who never ran the editor has it: absent.

@@ -430,7 +430,12 @@ void Usage() {
       "                   (of every other process while there is no main window)\n"
       "  box              the caption and the text of the editor's open message box\n"
       "  press ID         click button ID (1 OK, 2 Cancel, 6 Yes, 7 No) of its open dialog or box\n"
-      "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n",
+      "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n"
+      "  item ID          the text of control ID of the editor's open dialog (escaped as text is)\n"
+      "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
+      "  enabled ID       1 when control ID of the open dialog is enabled, else 0\n"
+      "  item-select ID A B  EM_SETSEL(A, B) in control ID of the open dialog\n"
+      "  dialog-xid       the X window of the editor's open dialog, in decimal\n",
       stderr);
 }
 
@@ -545,6 +550,34 @@ int main(int argc, char** argv) {
       std::string name = argument("a file name");
       long type = ParseNumber(argument("a file type"), "file-dialog");
       AnswerFileDialog(FindEditorDialog(RequireMain(), 5000), name, type);
+    } else if (verb == "item") {
+      // Asked by message: the caption another process can read is not the text of an edit field
+      // or a combo box.
+      long id = ParseNumber(argument("a control id"), "item");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      LRESULT length = ::SendMessageW(item, WM_GETTEXTLENGTH, 0, 0);
+      std::wstring text(size_t(length) + 1, L'\0');
+      LRESULT got = ::SendMessageW(item, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data()));
+      text.resize(got > 0 ? size_t(got) : 0);
+      PrintLine(Escaped(Utf8FromWide(text)));
+    } else if (verb == "checked" || verb == "enabled") {
+      long id = ParseNumber(argument("a control id"), verb.c_str());
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      bool on = verb == "checked" ? ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED : ::IsWindowEnabled(item) != 0;
+      PrintLine(on ? "1" : "0");
+    } else if (verb == "item-select") {
+      long id = ParseNumber(argument("a control id"), "item-select");
+      long start = ParseNumber(argument("a start"), "item-select");
+      long end = ParseNumber(argument("an end"), "item-select");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      ::SendMessageA(item, EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "dialog-xid") {
+      HANDLE x = ::GetPropA(FindEditorDialog(RequireMain(), 5000), "__wine_x11_whole_window");
+      if (!x) Fail("the dialog has no X window");
+      PrintLine(std::to_string(reinterpret_cast<uintptr_t>(x)));
     } else {
       Usage();
       Fail("unknown verb " + verb);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# "Дата и Время": the date in the short format, a blank and the time replace the selection, and
+# two Ctrl+Z take back the time and then the date.
+. "$(dirname "$0")/lib.sh"
+
+reg_delete_settings
+e2e_start
+e2e_type "Date: XX."
+e2e_wait_for "typed" 'Date: XX.' text
+driver select 6 8 >/dev/null
+today=$(date +%d.%m.%Y)
+driver command 39 >/dev/null
+got=''
+for _ in $(seq 1 "$E2E_POLL_TRIES"); do
+  got=$(driver text)
+  [ "$got" != 'Date: XX.' ] && break
+  sleep 0.1
+done
+[[ "$got" =~ ^Date:\ ([0-9]{2}\.[0-9]{2}\.[0-9]{4})\ ([0-9]{1,2}:[0-9]{2}:[0-9]{2})\.$ ]] ||
+  fail "the date and time: got «$got»"
+expect_eq "the date is today's" "$today" "${BASH_REMATCH[1]}"
+note "inserted: ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+note "screenshot: $(e2e_screenshot date-time)"
+e2e_key ctrl+z
+e2e_wait_for "the time taken back" "Date: ${BASH_REMATCH[1]} ." text
+e2e_key ctrl+z
+e2e_wait_for "then the date, the selection back" 'Date: XX.' text
+echo "PASS [$E2E_NAME]"
