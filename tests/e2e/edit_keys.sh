@@ -52,6 +52,15 @@ e2e_wait_for "insert mode shown" 'Insert' status 3
 e2e_key ctrl+z ctrl+z ctrl+z ctrl+z
 e2e_wait_for "overwriting undone" 'первая строка\r\nвторая\r\nтретья' text
 
+# Ctrl+Backspace and Ctrl+Delete take a word each, and Ctrl+Z brings them back.
+driver select 23 23 >/dev/null
+e2e_key ctrl+BackSpace
+e2e_wait_for "word left of the caret deleted" 'первая строка\r\nтретья' text
+e2e_key ctrl+Delete
+e2e_wait_for "word right of the caret deleted" 'первая строка\r\n' text
+e2e_key ctrl+z ctrl+z
+e2e_wait_for "both words back" 'первая строка\r\nвторая\r\nтретья' text
+
 # Ctrl+W: a new control with the same text and caret; "WW" becomes 0 (wrap at the edge).
 driver select 28 28 >/dev/null
 e2e_key ctrl+w

@@ -428,6 +428,21 @@ TEST_F(FileDrop, AFolderOrAMissingFileLosesNothingOfTheDocument) {
   }
 }
 
+// ---- The system-wide hot keys --------------------------------------------------------------------
+
+TEST_F(EditFilter, CtrlSpaceAloneRunsTheBlockOtherHotKeysDoNothing) {
+  Start("echo block", 0, 10);
+  shell.Environment["COMSPEC"] = "C:\\windows\\system32\\cmd.exe";
+  constexpr uint32_t Alt = 0x0001, Shift = 0x0004;
+  HotKeyPressed(Alt, HotKeySpace);
+  HotKeyPressed(HotKeyControl | Shift, HotKeySpace);
+  HotKeyPressed(HotKeyControl, 0x0D);
+  EXPECT_TRUE(shell.CallsStartingWith("StartProcess").empty());
+  HotKeyPressed(HotKeyControl, HotKeySpace);
+  ASSERT_EQ(shell.CallsStartingWith("StartProcess").size(), 1u) << "the block runs once";
+  EXPECT_NE(shell.CallsStartingWith("StartProcess")[0].find("Block_.bat"), std::string::npos);
+}
+
 TEST_F(EditFilter, DroppedDataIsRecordedAsTheWholeTextOnce) {
   Start("before the drop", 2, 5);
   DroppedDataAccepted();
