@@ -26,20 +26,19 @@ bool Fits(EditControl& edit, int32_t replaced, int32_t inserted) {
 
 // In overwrite mode a typed character takes the place of the byte after the caret, but never of
 // a line break's byte nor of the end of the text: there it is inserted, as undo expects.
-bool SelectByteToOverwrite(EditControl& edit, CharRange caret) {
-  if (caret.cpMin != caret.cpMax) return false;
-  const std::string next = edit.GetTextRange({caret.cpMin, caret.cpMin + 1});
-  if (next.empty() || next[0] == '\r' || next[0] == '\n') return false;
-  edit.SetSel(caret.cpMin, caret.cpMin + 1);
-  return true;
+bool OverwritableByteAt(EditControl& edit, int32_t position) {
+  const std::string next = edit.GetTextRange({position, position + 1});
+  return !next.empty() && next[0] != '\r' && next[0] != '\n';
+}
+
+void SelectByteToOverwrite(EditControl& edit, CharRange caret) {
+  if (caret.cpMin == caret.cpMax && OverwritableByteAt(edit, caret.cpMin)) edit.SetSel(caret.cpMin, caret.cpMin + 1);
 }
 
 // The bytes that a typed character replaces: the selection, or in overwrite mode the next byte.
 int32_t ReplacedByTyping(EditControl& edit, CharRange selection) {
   if (selection.cpMin != selection.cpMax) return selection.cpMax - selection.cpMin;
-  if (!Editor.OverwriteMode) return 0;
-  const std::string next = edit.GetTextRange({selection.cpMin, selection.cpMin + 1});
-  return !next.empty() && next[0] != '\r' && next[0] != '\n' ? 1 : 0;
+  return Editor.OverwriteMode && OverwritableByteAt(edit, selection.cpMin) ? 1 : 0;
 }
 
 // The undo step of a typed character. In overwrite mode the step saves the byte after the caret

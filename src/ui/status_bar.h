@@ -19,14 +19,14 @@ std::string CaretPositionText(int32_t line, int32_t column);
 // it stands.
 std::string KeyboardLayoutText(std::string_view layoutName);
 
-// Part 0, only when the selection differs from Editor.ShownSelection (a start of -1 there forces
-// it); a key release that does not move the caret costs one selection query.
+// The caret part, only when the selection differs from Editor.ShownSelection (a start of -1
+// there forces it); a key release that does not move the caret costs one selection query.
 void ShowCaretPositionInStatus();
-// Part 1, raised: the active keyboard layout.
+// The layout part, drawn raised: the active keyboard layout.
 void ShowKeyboardLayoutInStatus();
-// Part 2: the display name of Editor.CodePageMode.
+// The code-page part: the display name of Editor.CodePageMode.
 void ShowCodePageInStatus();
-// Part 3: "Insert" or "Overwrite" by Editor.OverwriteMode.
+// The insert-mode part: "Insert" or "Overwrite" by Editor.OverwriteMode.
 void ShowInsertModeInStatus();
 // What a new status bar shows at once: its code page and keyboard layout parts.
 void FillNewStatusBar();
