@@ -107,4 +107,17 @@ for _ in $(seq 1 "$E2E_POLL_TRIES"); do
 done
 e2e_wait_for "caret after the menu closed" '5 5' sel
 e2e_wait_for "the text after the menu" 'первая строка\r\nвторая\r\nтретьъя' text
+
+# Without the status bar ("ST" 0) the text control takes its height, and the keys that show
+# something in the bar work as before.
+e2e_kill_editor
+reg_set_dword ST 0
+e2e_start
+e2e_type "без строки"
+e2e_key Insert Home
+e2e_type "Б"
+e2e_key Insert
+e2e_wait_for "typing without the status bar" 'Без строки' text
+children=$(driver children)
+expect_eq "children without the status bar" "RICHEDIT	0 0 $er $bb" "$children"
 echo "PASS [$E2E_NAME]"
