@@ -179,9 +179,9 @@ bool OpenDocument(std::string_view path) {
       ReportError(code);
       return false;
   }
-  // The text control cannot hold a zero byte: they are left out, and the user is told so before
-  // a save can write the file without them.
-  size_t zeros = size_t(std::count(bytes.begin(), bytes.end(), '\0'));
+  // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
+  // and the user is told so before a save can write the file without them.
+  size_t zeros = std::erase(bytes, '\0');
   StreamBytesIn(bytes, SF_TEXT);
   ClearUndoStore();
   Editor.EditWindow->SetModify(false);
@@ -240,6 +240,7 @@ void InsertFile() {
   Bytes bytes;
   uint32_t code = 0;
   if (ReadWholeDocumentFile(dialog.FileName, &bytes, &code) != FileRead::Read) return;
+  std::erase(bytes, '\0');
   TakeUndoSnapshot(WholeText, 0);
   StreamBytesIn(bytes, SF_TEXT | SFF_SELECTION);
 }

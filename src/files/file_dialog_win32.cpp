@@ -35,7 +35,10 @@ bool ShowDocumentFileDialog(void* owner, DocumentFileDialog& params) {
   dialog.nFilterIndex = DWORD(type);
   dialog.lpstrFile = name;
   dialog.nMaxFile = sizeof name;
-  dialog.lpstrDefExt = DefaultExtensionOf(type);
+  // Never null: a dialog given no default extension at the start appends none even after the user
+  // picks a type that has one (the platform's dialog then takes the type's own extension).
+  const char* extension = DefaultExtensionOf(type);
+  dialog.lpstrDefExt = extension ? extension : "";
   dialog.lpfnHook = FollowTypeHook;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLESIZING;
   bool chosen;

@@ -376,11 +376,12 @@ std::string DialogItemTextUtf8(HWND dialog, int id) {
   return item ? WindowTextUtf8(item) : std::string();
 }
 
-// Clicks a button of the dialog as the mouse would.
+// Clicks a button of the dialog as the mouse would. Posted, so that a box the click opens does
+// not hold the driver.
 void PressButton(HWND dialog, int id) {
   HWND button = ::GetDlgItem(dialog, id);
   if (!button) Fail("the dialog has no button " + std::to_string(id));
-  ::SendMessageA(button, BM_CLICK, 0, 0);
+  if (!::PostMessageA(button, BM_CLICK, 0, 0)) Fail("the click could not be posted");
 }
 
 // The common file dialog: the type (1-based, 0 keeps it) is picked in its list as a user picks
@@ -391,6 +392,8 @@ void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
     HWND list = ::GetDlgItem(dialog, typeList);
     if (!list) Fail("the dialog has no list of file types");
     ::SendMessageA(list, CB_SETCURSEL, WPARAM(type - 1), 0);
+    // A choice in the list ends as these two notifications; the dialog acts on the first.
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(typeList, CBN_SELENDOK), LPARAM(list));
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(typeList, CBN_SELCHANGE), LPARAM(list));
   }
   HWND field = ::GetDlgItem(dialog, nameField);
@@ -431,6 +434,8 @@ void Usage() {
       "  box              the caption and the text of the editor's open message box\n"
       "  press ID         click button ID (1 OK, 2 Cancel, 6 Yes, 7 No) of its open dialog or box\n"
       "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n"
+      "  timed N          send WM_COMMAND N and wait for its handling; prints the milliseconds\n"
+      "  hold FILE MS     keep FILE open with no sharing for MS milliseconds, as another program may\n"
       "  item ID          the text of control ID of the editor's open dialog (escaped as text is)\n"
       "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
       "  enabled ID       1 when control ID of the open dialog is enabled, else 0\n"
@@ -578,6 +583,25 @@ int main(int argc, char** argv) {
       HANDLE x = ::GetPropA(FindEditorDialog(RequireMain(), 5000), "__wine_x11_whole_window");
       if (!x) Fail("the dialog has no X window");
       PrintLine(std::to_string(reinterpret_cast<uintptr_t>(x)));
+    } else if (verb == "hold") {
+      std::string file = argument("a file");
+      long milliseconds = ParseNumber(argument("a time in milliseconds"), "hold");
+      HANDLE held = ::CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (held == INVALID_HANDLE_VALUE) Fail("cannot open " + file);
+      PrintLine("held");
+      std::fflush(stdout);
+      ::Sleep(DWORD(milliseconds));
+      ::CloseHandle(held);
+    } else if (verb == "timed") {
+      long command = ParseNumber(argument("a command number"), "timed");
+      LARGE_INTEGER frequency, start, end;
+      ::QueryPerformanceFrequency(&frequency);
+      ::QueryPerformanceCounter(&start);
+      DWORD_PTR result = 0;
+      if (!::SendMessageTimeoutA(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), 0, SMTO_NORMAL, 600000, &result))
+        Fail("the editor did not handle the command within 10 minutes");
+      ::QueryPerformanceCounter(&end);
+      PrintLine(std::to_string((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart));
     } else {
       Usage();
       Fail("unknown verb " + verb);
