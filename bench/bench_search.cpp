@@ -100,7 +100,12 @@ void BM_BackwardSearch100MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_BackwardSearch100MB)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackwardSearch100MB)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BackwardSearchDense100MB(benchmark::State& state) {
   Editing editing;

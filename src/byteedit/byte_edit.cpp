@@ -23,7 +23,10 @@ HexNumber ParseHexNumber(std::string_view text) {
   HexNumber number;
   for (size_t i = 0; i < text.size() && i < 8; ++i) {
     char c = text[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : -1;
     if (digit < 0) return {0, false};
     number.Value = (number.Value << 4) | uint32_t(digit);
   }

@@ -23,7 +23,8 @@ void Show(HWND dialog, const ByteDialogUpdate& update) {
   HWND apply = ::GetDlgItem(dialog, IDC_BYTE_APPLY);
   bool enable = update.Apply == ByteDialogUpdate::Button::Enable;
   // A disabled button cannot keep the focus: it goes on to the value field.
-  if (!enable && ::GetFocus() == apply) ::SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(::GetDlgItem(dialog, IDC_BYTE_VALUE)), TRUE);
+  if (!enable && ::GetFocus() == apply)
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(::GetDlgItem(dialog, IDC_BYTE_VALUE)), TRUE);
   ::EnableWindow(apply, enable);
 }
 
@@ -43,7 +44,8 @@ INT_PTR CALLBACK ByteEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
           return TRUE;
         case IDC_BYTE_APPLY:
           if (HIWORD(wParam) == BN_CLICKED)
-            Show(dialog, ApplyByteChange(FieldText(dialog, IDC_BYTE_ADDRESS), FieldText(dialog, IDC_BYTE_VALUE), dialog));
+            Show(dialog,
+                 ApplyByteChange(FieldText(dialog, IDC_BYTE_ADDRESS), FieldText(dialog, IDC_BYTE_VALUE), dialog));
           return TRUE;
         case IDCANCEL:  // "Закрыть" and Escape
           ::EndDialog(dialog, IDCANCEL);

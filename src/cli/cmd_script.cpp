@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr const char* ScriptUsage = "[FILE]  the first line is a script line (\" *\", \"* \", \"*\" or a column template such as 1-3,' | ',10-), applied to every further line as F11 does; exit 1 when the template is in error";
+constexpr const char* ScriptUsage =
+    "[FILE]  the first line is a script line (\" *\", \"* \", \"*\" or a column template such as 1-3,' | ',10-), "
+    "applied to every further line as F11 does; exit 1 when the template is in error";
 
 // Exit 0 when the script changed the block as asked, 1 when the column template is in error
 // (the input is printed unchanged, as the editor leaves the selection), 2 for a wrong call.

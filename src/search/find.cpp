@@ -94,7 +94,7 @@ FindDialogParams PrepareFindDialog() {
   if (Shell* shell = Editor.ShellServices) {
     for (size_t k = 0; k < SearchHistoryCount; ++k)
       AppendIfNotEmpty(params.History, shell->ReadWindowsProfileString(FileManagerIniName, FileManagerHistorySection,
-                                                                        std::to_string(k), SearchFieldMaxChars));
+                                                                       std::to_string(k), SearchFieldMaxChars));
   }
 
   if (EditControl* edit = Editor.EditWindow) {
@@ -130,8 +130,7 @@ void AcceptFindDialog(const FindDialogParams& params) {
     return;
   }
   if (Search.ReplaceMode)
-    Search.ReplaceText =
-        Limited(DialogTextToDocument(params.ReplaceField, Editor.CodePageMode), ReplaceTextMaxBytes);
+    Search.ReplaceText = Limited(DialogTextToDocument(params.ReplaceField, Editor.CodePageMode), ReplaceTextMaxBytes);
   Search.SearchPattern = Limited(DialogTextToDocument(params.PatternText, Editor.CodePageMode), SearchPatternMaxBytes);
   UpdateSearchHistory(params.PatternText);
 }

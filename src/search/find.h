@@ -12,8 +12,8 @@
 
 // What the search keeps for the whole run. Only the history outlives it (settings "0" to "9").
 struct SearchState {
-  Bytes SearchPattern;  // at most 35 bytes, in the document's code page; empty finds nothing
-  Bytes ReplaceText;    // at most 32 bytes
+  Bytes SearchPattern;         // at most 35 bytes, in the document's code page; empty finds nothing
+  Bytes ReplaceText;           // at most 32 bytes
   int32_t SearchPosition = 0;  // where the next search goes on; -1 after one that found nothing
   bool WholeWord = false;
   bool MatchCase = false;
@@ -31,7 +31,7 @@ void ResetSearchState();
 struct FindDialogParams {
   bool ReplaceMode = false;
   bool WholeWord = false, MatchCase = false, EntireScope = false, SearchBackward = false;
-  bool PromptOnReplace = true;  // shown in replace mode only
+  bool PromptOnReplace = true;       // shown in replace mode only
   std::vector<std::string> History;  // the combo box list, top first, in Windows-1251
   std::string PatternText;           // the combo box text (Windows-1251)
   std::string ReplaceField;          // 109

@@ -98,7 +98,8 @@ INT_PTR CALLBACK FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       FindDialogParams* params = ParamsOf(dialog);
       switch (LOWORD(wParam)) {
         case IDC_FIND_HEX_BUTTON:
-          if (HIWORD(wParam) == BN_CLICKED) ShowEntry(dialog, params->ReplaceMode, Checked(dialog, IDC_FIND_HEX_BUTTON));
+          if (HIWORD(wParam) == BN_CLICKED)
+            ShowEntry(dialog, params->ReplaceMode, Checked(dialog, IDC_FIND_HEX_BUTTON));
           return TRUE;
         case IDOK:
           Leave(dialog, *params, false);

@@ -32,8 +32,7 @@ Bytes DialogTextToDocument(BytesView typed, uint8_t codePageMode) {
   Bytes bytes(typed);
   // An ANSI document takes the typed bytes as they are; a round trip through 866 would change
   // the characters 866 lacks.
-  if (codePageMode == CodePageOem || codePageMode == CodePageKoi8)
-    ConvertCodePage(bytes, CodePageAnsi, codePageMode);
+  if (codePageMode == CodePageOem || codePageMode == CodePageKoi8) ConvertCodePage(bytes, CodePageAnsi, codePageMode);
   return bytes;
 }
 

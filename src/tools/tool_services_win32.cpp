@@ -42,8 +42,8 @@ int Win32Shell::RunFindDialog(FindDialogParams& params) { return RunFindDialogBo
 
 int Win32Shell::AskReplaceQuestion() { return RunReplaceQuestionBox(Editor.MainWindow); }
 
-std::string Win32Shell::ReadWindowsProfileString(std::string_view file, std::string_view section,
-                                                 std::string_view key, size_t maxChars) {
+std::string Win32Shell::ReadWindowsProfileString(std::string_view file, std::string_view section, std::string_view key,
+                                                 size_t maxChars) {
   char folder[MAX_PATH + 1] = {};
   UINT n = ::GetWindowsDirectoryA(folder, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return {};

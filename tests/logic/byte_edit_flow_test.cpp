@@ -43,7 +43,8 @@ TEST_F(ByteEdit, TheCommandOpensTheDialogOnTheChosenFileWithItsTitle) {
   ByteEditPath = "left over";
   EditFileBytes(43);
   EXPECT_EQ(seenPath, Path);
-  EXPECT_EQ(shell.CallsStartingWith("ByteEditDialog"), std::vector<std::string>{"ByteEditDialog(Change byte: app.exe)"});
+  EXPECT_EQ(shell.CallsStartingWith("ByteEditDialog"),
+            std::vector<std::string>{"ByteEditDialog(Change byte: app.exe)"});
   EXPECT_EQ(first, Shows("4D", Button::Enable)) << "the first byte of the file";
 }
 
@@ -59,14 +60,17 @@ TEST_F(ByteEdit, ShowsEachByteAsTwoUpperCaseDigitsOrError) {
     ByteDialogUpdate Update;
   };
   const Case cases[] = {
-      {"0", Shows("4D", Button::Enable)},  {"2", Shows("90", Button::Enable)},
-      {"3", Shows("00", Button::Enable)},  {"4", Shows("0A", Button::Enable)},
-      {"5", Shows("FF", Button::Enable)},  {"", Shows("4D", Button::Enable)},  // empty is address 0
-      {"6", Shows("ERROR", Button::Disable)},            // equal to the size
-      {"FFFFFFFF", Shows("ERROR", Button::Disable)},     // beyond it
-      {"G", Shows("ERROR", Button::Disable)},            // a letter beyond F
+      {"0", Shows("4D", Button::Enable)},
+      {"2", Shows("90", Button::Enable)},
+      {"3", Shows("00", Button::Enable)},
+      {"4", Shows("0A", Button::Enable)},
+      {"5", Shows("FF", Button::Enable)},
+      {"", Shows("4D", Button::Enable)},              // empty is address 0
+      {"6", Shows("ERROR", Button::Disable)},         // equal to the size
+      {"FFFFFFFF", Shows("ERROR", Button::Disable)},  // beyond it
+      {"G", Shows("ERROR", Button::Disable)},         // a letter beyond F
       {"1x", Shows("ERROR", Button::Disable)},
-      {"000000005", Shows("4D", Button::Enable)},        // the ninth digit does not count
+      {"000000005", Shows("4D", Button::Enable)},  // the ninth digit does not count
   };
   for (const Case& c : cases) EXPECT_EQ(ShowByteAtAddress(c.Address), c.Update) << "address «" << c.Address << "»";
 }

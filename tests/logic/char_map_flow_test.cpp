@@ -39,7 +39,9 @@ class CharMapFlow : public ::testing::Test {
   }
   std::string All() { return text.GetTextRange({0, -1}); }
   // The bytes of the map between two positions, as a user selects them there.
-  static std::string Picked(int32_t from, int32_t to) { return CharacterMapText().substr(size_t(from), size_t(to - from)); }
+  static std::string Picked(int32_t from, int32_t to) {
+    return CharacterMapText().substr(size_t(from), size_t(to - from));
+  }
   // Where a byte stands in the map: rows of 32 bytes, each but the first after a break.
   static int32_t MapPosition(int byte) { return (byte - 32) + 2 * ((byte - 32) / 32); }
 
@@ -170,7 +172,8 @@ TEST_F(CharMapFlow, DateAndTimeAreInsertedWithoutConversionInOemMode) {
   shell.LocalDate = std::string(AnsiBytes("22 дек 2024").View());
   shell.LocalTime = "03:20";
   InsertDateTime();
-  EXPECT_EQ(All(), std::string(AnsiBytes("22 дек 2024 03:20").View())) << "Windows-1251 bytes as the platform gave them";
+  EXPECT_EQ(All(), std::string(AnsiBytes("22 дек 2024 03:20").View()))
+      << "Windows-1251 bytes as the platform gave them";
 }
 
 TEST_F(CharMapFlow, APartThatCannotBeFormattedInsertsNothing) {

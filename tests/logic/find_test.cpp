@@ -415,7 +415,11 @@ TEST_F(Find, ReplacementTextIsConvertedToTheDocumentsCodePage) {
 }
 
 TEST_F(Find, HexadecimalReplacementReplacesBytes) {
-  Start("a\x01" "b a\x01" "b", 0, 0);
+  Start(
+      "a\x01"
+      "b a\x01"
+      "b",
+      0, 0);
   NextDialog({"01", "2D2D", true, true, [](FindDialogParams& p) { p.PromptOnReplace = false; }});
   Replace14();
   EXPECT_EQ(All(), "a--b a--b");

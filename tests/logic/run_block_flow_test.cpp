@@ -199,9 +199,10 @@ TEST_F(RunBlockFlow, AFolderWithBlanksAndCyrillicLettersIsQuoted) {
   Start("x", 0, 1);
   Batch(UpperCase);
   RunBlock();
-  EXPECT_EQ(shell.CallsStartingWith("StartProcess")[0],
-            "StartProcess(C:\\windows\\system32\\cmd.exe /c Block_.bat .html block D: \"\\Мои документы\\Проект 1\\\" | "
-            "D:\\Мои документы\\Проект 1\\ | 5)");
+  EXPECT_EQ(
+      shell.CallsStartingWith("StartProcess")[0],
+      "StartProcess(C:\\windows\\system32\\cmd.exe /c Block_.bat .html block D: \"\\Мои документы\\Проект 1\\\" | "
+      "D:\\Мои документы\\Проект 1\\ | 5)");
   EXPECT_EQ(All(), "X");
 }
 

@@ -14,16 +14,16 @@ struct HexNumberCase {
 TEST(ParseHexNumber, EightDigitsAtMostAnyOtherCharacterInvalidates) {
   const HexNumberCase cases[] = {
       {"0", 0, true},
-      {"", 0, true},                      // empty is valid and 0
+      {"", 0, true},  // empty is valid and 0
       {"1FF", 0x1FF, true},
       {"ff", 0xFF, true},
       {"DeadBeef", 0xDEADBEEF, true},
       {"FFFFFFFF", 0xFFFFFFFF, true},
-      {"123456789", 0x12345678, true},    // the ninth digit is ignored
-      {"12345678Z", 0x12345678, true},    // ... and so is anything after the eighth
-      {"G", 0, false},                    // a letter beyond F
+      {"123456789", 0x12345678, true},  // the ninth digit is ignored
+      {"12345678Z", 0x12345678, true},  // ... and so is anything after the eighth
+      {"G", 0, false},                  // a letter beyond F
       {"1G", 0, false},
-      {"1234567G", 0, false},             // in any of the first eight places
+      {"1234567G", 0, false},  // in any of the first eight places
       {" 1", 0, false},
       {"1 ", 0, false},
       {"-1", 0, false},

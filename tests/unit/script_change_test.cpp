@@ -16,11 +16,26 @@ struct NumberCase {
 
 TEST(ParseScriptNumber, DecimalHexadecimalAndWhatMakesANumberInvalid) {
   const NumberCase cases[] = {
-      {"10", 10, true},     {"  7", 7, true},      {"$1F", 31, true},     {"x1f", 31, true},
-      {"X10", 16, true},    {"0x10", 16, true},    {"0X0a", 10, true},    {"0", 0, true},
-      {"", 0, false},       {"   ", 0, false},     {"a1", 0, false},      {"1a", 1, false},
-      {"12 ", 12, false},   {"$", 0, false},       {"0x", 0, false},      {"3-1", 3, false},
-      {"-3", 0, false},     {"1f", 1, false},      {"$G", 0, false},      {"2147483647", 2147483647, true},
+      {"10", 10, true},
+      {"  7", 7, true},
+      {"$1F", 31, true},
+      {"x1f", 31, true},
+      {"X10", 16, true},
+      {"0x10", 16, true},
+      {"0X0a", 10, true},
+      {"0", 0, true},
+      {"", 0, false},
+      {"   ", 0, false},
+      {"a1", 0, false},
+      {"1a", 1, false},
+      {"12 ", 12, false},
+      {"$", 0, false},
+      {"0x", 0, false},
+      {"3-1", 3, false},
+      {"-3", 0, false},
+      {"1f", 1, false},
+      {"$G", 0, false},
+      {"2147483647", 2147483647, true},
       {"2147483648", 214748364, false},  // beyond 32 bits: invalid, with what fitted
   };
   for (const NumberCase& c : cases) {
@@ -58,19 +73,19 @@ struct TemplateCase {
 
 TEST(ParseScriptTemplate, TheLastNumberReadDecidesThenBackwardColumnsAreErrors) {
   const TemplateCase cases[] = {
-      {"3-1", false},             // start after end
-      {"a1-3", true},             // «a1» is invalid, but «3» was read last
-      {"1-3,'x',", false},        // ends with an empty, invalid number
-      {"'text'", true},           // no number read at all
-      {"'unbalanced", true},      // the literal runs to the end of the line
+      {"3-1", false},         // start after end
+      {"a1-3", true},         // «a1» is invalid, but «3» was read last
+      {"1-3,'x',", false},    // ends with an empty, invalid number
+      {"'text'", true},       // no number read at all
+      {"'unbalanced", true},  // the literal runs to the end of the line
       {"5-", true},
-      {"1-3 ", false},            // a blank after the digits
-      {"1-3 ,5", true},           // ... but 5 is read after it
+      {"1-3 ", false},   // a blank after the digits
+      {"1-3 ,5", true},  // ... but 5 is read after it
       {"$2-x4", true},
       {"0-0", true},
       {"2-2", true},
-      {"1--3", false},            // «-3» has no digits where they belong
-      {"", true},                 // no items: every line becomes empty
+      {"1--3", false},  // «-3» has no digits where they belong
+      {"", true},       // no items: every line becomes empty
       {",", false},
   };
   for (const TemplateCase& c : cases) EXPECT_EQ(ParseScriptTemplate(c.Line).Valid, c.Valid) << "«" << c.Line << "»";

@@ -18,15 +18,15 @@ TEST(ParseHexPattern, PairsOfCharactersMakeBytes) {
   const HexCase cases[] = {
       {"414243", "ABC"},
       {"4A4a", "\x4A\x4A"},
-      {"41 42", std::string("\x41\x04\x02")},   // the blank takes its place in the pair
-      {"414", "A\x04"},                          // a last lone digit is a byte of its own
+      {"41 42", std::string("\x41\x04\x02")},  // the blank takes its place in the pair
+      {"414", "A\x04"},                        // a last lone digit is a byte of its own
       {"C8E0", "\xC8\xE0"},
-      {"zz41", ""},                              // "zz" makes the byte 0, which ends the pattern
-      {"4G", "\x04"},                            // a non-digit adds nothing: 4 alone
+      {"zz41", ""},    // "zz" makes the byte 0, which ends the pattern
+      {"4G", "\x04"},  // a non-digit adds nothing: 4 alone
       {"G4", "\x04"},
       {"", ""},
-      {"00", ""},                                // a leading zero byte: nothing to find
-      {"4100 42", "A"},                          // a zero byte ends it, whatever follows
+      {"00", ""},        // a leading zero byte: nothing to find
+      {"4100 42", "A"},  // a zero byte ends it, whatever follows
       {" 1", "\x01"},
   };
   for (const HexCase& c : cases) EXPECT_EQ(ParseHexPattern(c.Text), c.Bytes) << "input «" << c.Text << "»";
