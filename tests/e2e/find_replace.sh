@@ -5,7 +5,12 @@
 # found in an OEM document. Screenshots of both modes of the dialog and of the question.
 . "$(dirname "$0")/lib.sh"
 
+# The history: one text searched for earlier, and the file manager's in the Windows folder.
 reg_delete_settings
+wine reg add "$E2E_SETTINGS_KEY" /v 0 /t REG_SZ /d earlier /f >/dev/null 2>&1 ||
+  fail "cannot write the history"
+wincmd_ini="$WINEPREFIX/drive_c/windows/Wincmd.INI"
+printf '[SearchText]\r\n0=file manager word\r\n1=\r\n2=second of it\r\n' >"$wincmd_ini"
 e2e_start
 
 # Opens the dialog with the keys (ctrl+f or ctrl+h) and waits for it.
@@ -24,10 +29,15 @@ e2e_wait_for "typed text" 'cat dog cat bird cat' text
 e2e_key ctrl+Home
 open_dialog ctrl+f "Find..."
 expect_eq "the word at the caret offered in the combo box" "cat" "$(driver item 101)"
+expect_eq "the list: the word, the history, the file manager's" \
+  $'cat\nearlier\nfile manager word\nsecond of it' "$(driver combo-items 101)"
+rm -f "$wincmd_ini"
 note "screenshot: $(e2e_dialog_screenshot find-dialog)"
 e2e_dialog_key Return
 e2e_wait_no_dialog
 expect_selection "first occurrence" 0 3
+expect_eq "the typed text on top of the history" "REG_SZ cat" "$(reg_query_value 0)"
+expect_eq "the earlier one below it" "REG_SZ earlier" "$(reg_query_value 1)"
 e2e_key F3
 expect_selection "second occurrence after F3" 8 11
 e2e_key F3

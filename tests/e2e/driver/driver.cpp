@@ -440,6 +440,7 @@ void Usage() {
       "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
       "  enabled ID       1 when control ID of the open dialog is enabled, else 0\n"
       "  item-select ID A B  EM_SETSEL(A, B) in control ID of the open dialog\n"
+      "  combo-items ID   the list of combo box ID of the open dialog, one item a line\n"
       "  dialog-xid       the X window of the editor's open dialog, in decimal\n",
       stderr);
 }
@@ -579,6 +580,17 @@ int main(int argc, char** argv) {
       HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
       if (!item) Fail("the dialog has no control " + std::to_string(id));
       ::SendMessageA(item, EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "combo-items") {
+      long id = ParseNumber(argument("a control id"), "combo-items");
+      HWND combo = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!combo) Fail("the dialog has no control " + std::to_string(id));
+      LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(size_t(::SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+        LRESULT got = ::SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
+        item.resize(got > 0 ? size_t(got) : 0);
+        PrintLine(Escaped(Utf8FromWide(item)));
+      }
     } else if (verb == "dialog-xid") {
       HANDLE x = ::GetPropA(FindEditorDialog(RequireMain(), 5000), "__wine_x11_whole_window");
       if (!x) Fail("the dialog has no X window");
