@@ -48,7 +48,7 @@ e2e_dialog_key Tab space
 e2e_wait_dialog "TAVO2"
 expect_eq "the question" $'TAVO2\nAre you sure?' "$(driver box)"
 driver press 7 >/dev/null
-e2e_wait_dialog "Change byte: scratch.bin"
+e2e_wait_dialog_closed "TAVO2"
 expect_eq "the file after No" "4d5a900041424300" "$(file_hex)00"
 
 # Yes writes the low byte of 1FF.
@@ -57,7 +57,9 @@ e2e_dialog_type "1FF"
 e2e_dialog_key Tab space
 e2e_wait_dialog "TAVO2"
 driver press 6 >/dev/null
-e2e_wait_dialog "Change byte: scratch.bin"
+e2e_wait_dialog_closed "TAVO2"
+# The byte is written once the box has gone.
+for _ in $(seq 1 "$E2E_POLL_TRIES"); do [ "$(file_hex)" = "4d5a90ff414243" ] && break; sleep 0.1; done
 expect_eq "the file after Yes" "4d5a90ff414243" "$(file_hex)"
 
 # Entering the address field again shows the byte now on disk.

@@ -236,6 +236,16 @@ e2e_wait_dialog() {  # caption
   fail "no window «$1» of the editor; open: ${open//$'\n'/; }"
 }
 
+# Waits until no window of the editor with this caption is open.
+e2e_wait_dialog_closed() {  # caption
+  local _
+  for _ in $(seq 1 "$E2E_POLL_TRIES"); do
+    driver others 2>/dev/null | cut -f2 | grep -qxF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "the window «$1» of the editor is still open"
+}
+
 # Waits until the editor has no dialog or message box open any more.
 e2e_wait_no_dialog() {
   local i
