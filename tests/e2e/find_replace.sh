@@ -42,6 +42,11 @@ e2e_key F3
 expect_selection "second occurrence after F3" 8 11
 e2e_key F3
 expect_selection "third occurrence after F3" 17 20
+e2e_key F3  # nothing after the last one: the Find dialog opens again
+e2e_wait_dialog "Find..."
+e2e_dialog_key Escape
+e2e_wait_no_dialog
+expect_selection "the selection after nothing was found" 17 20
 
 # ---- Backward from the end: the third, then F3 the second and the first.
 e2e_key ctrl+End
