@@ -183,6 +183,15 @@ bool OpenDocument(std::string_view path) {
   // and the user is told so before a save can write the file without them.
   size_t zeros = std::erase(bytes, '\0');
   StreamBytesIn(bytes, SF_TEXT);
+  if (Editor.EditWindow->GetTextLength() != int32_t(bytes.size())) {
+    // The control ran out of room part-way: it now holds a piece of the new file, which must not
+    // be saved under the name of the document it replaced, nor undone by that document's steps.
+    ClearUndoStore();
+    SetDocumentPath(UntitledName);
+    UpdateTitle();
+    ReportError(NotEnoughMemory);
+    return false;
+  }
   ClearUndoStore();
   Editor.EditWindow->SetModify(false);
   SetDocumentPath(path);

@@ -2,6 +2,8 @@
 // text control with a scripted file system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "convert/code_page_tables.h"
@@ -108,6 +110,51 @@ TEST_F(Document, AReadErrorLeavesTheDocumentWhole) {
   EXPECT_STREQ(Editor.DocumentPath, Letter.c_str());
   EXPECT_TRUE(text.GetModify());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Data error (cyclic redundancy check)."});
+}
+
+// A text control that runs out of room after so many bytes of a whole-text stream, as the
+// platform's control does with a file too large for the process's memory.
+class FullControl : public TextModel {
+ public:
+  size_t Room = SIZE_MAX;
+  int32_t StreamIn(uint32_t format, EditStream& stream) override {
+    struct Cut {
+      EditStream* Inner;
+      size_t Left;
+      static uint32_t Pull(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+        auto* cut = reinterpret_cast<Cut*>(cookie);
+        *done = 0;
+        if (cut->Left == 0) return 0;
+        uint32_t stop = cut->Inner->Callback(cut->Inner->Cookie, buffer, int32_t(std::min<size_t>(count, cut->Left)), done);
+        cut->Left -= size_t(std::max(*done, 0));
+        return stop;
+      }
+    } cut{&stream, Room};
+    EditStream limited{reinterpret_cast<uintptr_t>(&cut), 0, Cut::Pull};
+    int32_t result = TextModel::StreamIn(format, limited);
+    stream.Error = limited.Error;
+    return result;
+  }
+};
+
+TEST_F(Document, AFileTheControlCannotHoldIsNeverSavedUnderTheOldName) {
+  FullControl full;
+  Editor.EditWindow = &full;
+  shell.Files[Letter] = "the old letter";
+  shell.Files["C:\\Docs\\huge.txt"] = "far too much text";
+  ASSERT_TRUE(OpenDocument(Letter));
+  full.SetSel(0, 0);
+  TakeUndoSnapshot(TypedChar, 1);
+  full.ReplaceSel(true, "!");
+  full.Room = 5;
+  EXPECT_FALSE(OpenDocument("C:\\Docs\\huge.txt"));
+  EXPECT_EQ(full.GetTextRange({0, -1}), "far t") << "what the control took";
+  EXPECT_TRUE(DocumentIsUntitled()) << "a save cannot go over letter.txt";
+  EXPECT_EQ(shell.Caption, Caption("NoName"));
+  EXPECT_TRUE(Editor.UndoStore.empty()) << "the old document's steps do not apply to this text";
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(shell.Files[Letter], "the old letter");
+  Editor.EditWindow = &text;
 }
 
 TEST_F(Document, EveryByteButZeroSurvivesOpenAndSave) {
