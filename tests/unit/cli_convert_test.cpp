@@ -1,6 +1,8 @@
 // tavo2-cli convert, fido, koi8-retype, case and retype, run as a user runs them: the built
 // program with files, standard input and --in-place.
 #include <gtest/gtest.h>
+
+#include "cli_fixture.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -20,46 +22,9 @@ namespace fs = std::filesystem;
 #define ANSI(text) std::string(AnsiBytes(text))
 #define OEM(text) std::string(OemBytes(text))
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using Result = CliResult;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-struct Result {
-  int Exit = -1;
-  std::string Out, Err;
-};
-
-class CliConvert : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavo2-cli-convert-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs tavo2-cli in the test folder with the arguments (shell words) and standard input.
-  Result Run(const std::string& args, const std::string& input = "") {
-    WriteFile(dir_ / "stdin", input);
-    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' " + args + " <stdin >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    Result r;
-    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = ReadFile(dir_ / "stdout");
-    r.Err = ReadFile(dir_ / "stderr");
-    return r;
-  }
-
-  fs::path dir_;
-};
+class CliConvert : public CliFixture {};
 
 std::string AllBytes(int times = 1) {
   std::string bytes;

@@ -1,5 +1,7 @@
 // tavo2-cli detect, run as a user runs it: one line per file with the editor's guess.
 #include <gtest/gtest.h>
+
+#include "cli_fixture.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -15,41 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int Exit = -1;
-  std::string Out, Err;
-};
+using Result = CliResult;
 
-class CliDetect : public ::testing::Test {
+class CliDetect : public CliFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavo2-cli-detect-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  Result Run(const std::string& args) {
-    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' detect " + args + " >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    Result r;
-    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = Read("stdout");
-    r.Err = Read("stderr");
-    return r;
-  }
-
-  fs::path dir_;
+  Result Run(const std::string& args) const { return CliFixture::Run("detect " + args); }
 };
 
 TEST_F(CliDetect, OneLinePerFileWithTheDisplayName) {

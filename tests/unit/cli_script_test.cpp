@@ -1,5 +1,7 @@
 // tavo2-cli script, run as a user runs it: the built program on standard input and on a file.
 #include <gtest/gtest.h>
+
+#include "cli_fixture.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,38 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int Exit = -1;
-  std::string Out, Err;
-};
+using Result = CliResult;
 
-class CliScript : public ::testing::Test {
+class CliScript : public CliFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavo2-cli-script-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+  Result Run(const std::string& args, const std::string& input = "") const {
+    return CliFixture::Run("script " + args, input);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  Result Run(const std::string& args, const std::string& input = "") {
-    Write("stdin", input);
-    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' script " + args + " <stdin >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("stdout"), Read("stderr")};
-  }
-
-  fs::path dir_;
 };
 
 TEST_F(CliScript, TheWorkedExampleFromStandardInputAndFromAFile) {

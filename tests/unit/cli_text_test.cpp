@@ -1,6 +1,8 @@
 // tavo2-cli multireplace, translit, strip-html, rtf, unescape, breaks and format, run as a user
 // runs them: the built program with files, standard input and --in-place.
 #include <gtest/gtest.h>
+
+#include "cli_fixture.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -18,54 +20,9 @@ namespace fs = std::filesystem;
 #define ANSI(text) std::string(AnsiBytes(text))
 #define OEM(text) std::string(OemBytes(text))
 
-struct Result {
-  int Exit = -1;
-  std::string Out, Err;
-};
+using Result = CliResult;
 
-class CliText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavo2-cli-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-
-  // Runs tavo2-cli in the test folder with the arguments (shell words) and standard input.
-  Result Run(const std::string& args, const std::string& input = "") {
-    Write("stdin", input);
-    std::string command = "cd '" + dir_.string() + "' && '" TAVO_CLI "' " + args + " <stdin >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    Result r;
-    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = Read("stdout");
-    r.Err = Read("stderr");
-    return r;
-  }
-
-  // A wrong command line: exit code 2, one line on standard error, nothing on standard output.
-  void ExpectUsageError(const std::string& args) {
-    Result r = Run(args, "input");
-    EXPECT_EQ(r.Exit, 2) << args;
-    EXPECT_EQ(r.Out, "") << args;
-    ASSERT_FALSE(r.Err.empty()) << args;
-    EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << args << ": " << r.Err;
-  }
-
-  fs::path dir_;
-};
+class CliText : public CliFixture {};
 
 TEST_F(CliText, MultiReplaceForwardReversedAndTwoTables) {
   Write("mbx.tbl", ANSI("ш=sh\r\nи=i\r\nк=k\r\nа=a\r\nbr=|\r\n"));
