@@ -47,6 +47,7 @@ int RunDetect(int argc, char** argv) {
 }
 
 CliRegistration registration{
-    {"detect", "FILE...  for each file, its path, a tab and the code page the editor guesses on loading it", RunDetect}};
+    {"detect", "FILE...  for each file, its path, a tab and the code page the editor guesses on loading it",
+     RunDetect}};
 
 }  // namespace

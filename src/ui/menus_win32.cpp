@@ -147,8 +147,8 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
     case MenuPicture::Icon: {
       GdiHandle icon = content.Icon == MenuIcon::HtmlFile ? Editor.HtmlFileIcon : Editor.TextFileIcon;
       if (icon)
-        ::DrawIconEx(dc, item.left, pictureTop, static_cast<HICON>(icon), MenuPictureSize, MenuPictureSize, 0,
-                     nullptr, DI_NORMAL);
+        ::DrawIconEx(dc, item.left, pictureTop, static_cast<HICON>(icon), MenuPictureSize, MenuPictureSize, 0, nullptr,
+                     DI_NORMAL);
       break;
     }
     case MenuPicture::StandardImage:

@@ -25,8 +25,10 @@ class DocumentFlow : public ::testing::Test {
     SetDocumentPath(UntitledName);
     FileTypeIndex = 1;
     shell.Folders = {"C:\\Docs", "C:\\Other"};
-    shell.SystemMessages = {{5, "Access denied."}, {10, "The environment is incorrect."},
-                            {23, "Data error (cyclic redundancy check)."}, {32, "The file is in use."},
+    shell.SystemMessages = {{5, "Access denied."},
+                            {10, "The environment is incorrect."},
+                            {23, "Data error (cyclic redundancy check)."},
+                            {32, "The file is in use."},
                             {112, "There is not enough space on the disk."}};
   }
   void TearDown() override {
@@ -46,8 +48,8 @@ class DocumentFlow : public ::testing::Test {
   std::vector<std::string> FileOperations() const {
     std::vector<std::string> lines;
     for (const std::string& line : shell.Calls)
-      for (const char* prefix : {"CreateFileBeside", "FlushFile", "RemoveFile", "RenameFile", "ReplaceFileWith",
-                                 "SetFileAttributesOf"})
+      for (const char* prefix :
+           {"CreateFileBeside", "FlushFile", "RemoveFile", "RenameFile", "ReplaceFileWith", "SetFileAttributesOf"})
         if (line.rfind(prefix, 0) == 0) lines.push_back(line);
     return lines;
   }

@@ -125,7 +125,8 @@ class FullControl : public TextModel {
         auto* cut = reinterpret_cast<Cut*>(cookie);
         *done = 0;
         if (cut->Left == 0) return 0;
-        uint32_t stop = cut->Inner->Callback(cut->Inner->Cookie, buffer, int32_t(std::min<size_t>(count, cut->Left)), done);
+        uint32_t stop =
+            cut->Inner->Callback(cut->Inner->Cookie, buffer, int32_t(std::min<size_t>(count, cut->Left)), done);
         cut->Left -= size_t(std::max(*done, 0));
         return stop;
       }
@@ -211,8 +212,8 @@ TEST_F(Document, AFailedSaveKeepsTheOldFile) {
   for (const Case& c : cases) {
     shell = ScriptedShell();
     shell.Folders = {"C:\\Docs"};
-    shell.SystemMessages = {{5, "Access denied."}, {32, "The file is in use."},
-                            {112, "There is not enough space on the disk."}};
+    shell.SystemMessages = {
+        {5, "Access denied."}, {32, "The file is in use."}, {112, "There is not enough space on the disk."}};
     shell.Files[Letter] = "the previous contents";
     text.SetText("the new contents");
     text.ReplaceSel(true, "!");
@@ -311,7 +312,8 @@ TEST_F(Document, SaveAsNamesTheDocumentAndAppendsTheDefaultExtension) {
   shell.FileDialogAnswers = {{"C:\\Other\\copy", 4}};
   shell.Calls.clear();
   ASSERT_TRUE(SaveDocumentAs());
-  EXPECT_EQ(shell.CallsStartingWith("FileDialog"), std::vector<std::string>{"FileDialog(SaveAs,C:\\Docs\\letter.txt,1)"});
+  EXPECT_EQ(shell.CallsStartingWith("FileDialog"),
+            std::vector<std::string>{"FileDialog(SaveAs,C:\\Docs\\letter.txt,1)"});
   EXPECT_STREQ(Editor.DocumentPath, "C:\\Other\\copy.htm");
   EXPECT_EQ(shell.Files["C:\\Other\\copy.htm"], "my letter");
   EXPECT_EQ(shell.Files[Letter], "letter");

@@ -15,8 +15,8 @@ using RecentFiles = DocumentFlow;
 std::string DocPath(int n) { return "C:\\Docs\\file" + std::to_string(n) + ".txt"; }
 
 TEST_F(RecentFiles, OnlyLocalFixedDisksAndNoDollar) {
-  for (const char* path : {"E:\\Removable\\a.txt", "\\\\server\\share\\a.txt", "C:\\Docs\\price$.txt",
-                           "C$\\a.txt", "Docs\\a.txt", "C:"}) {
+  for (const char* path :
+       {"E:\\Removable\\a.txt", "\\\\server\\share\\a.txt", "C:\\Docs\\price$.txt", "C$\\a.txt", "Docs\\a.txt", "C:"}) {
     AddRecentFile(path, false);
     EXPECT_EQ(List(), "") << path;
   }
@@ -120,7 +120,7 @@ TEST_F(RecentFiles, Labels) {
   } cases[] = {
       {"C:\\DOCS\\README.TXT", 0, "&0 Readme.txt"},
       {"C:\\a\\MyVeryLongName.txt", 3, "&3 Myverylongna..."},
-      {"C:\\a\\ThirteenChars", 5, "&5 Thirteenchars"},   // 13 characters: whole
+      {"C:\\a\\ThirteenChars", 5, "&5 Thirteenchars"},     // 13 characters: whole
       {"C:\\a\\FourteenLetter", 5, "&5 Fourteenlett..."},  // 14: cut
       {"C:NOTES.TXT", 9, "&9 Notes.txt"},
       {"C:\\", 1, "&1 "},

@@ -67,9 +67,9 @@ TEST(CodePageGuess, DecisionOrder) {
     for (int i = 0; i < n; ++i) s += bytes;
     return s;
   };
-  const char* ansi = "\xFF";        // я in Windows-1251
-  const char* oem = "\xB0";         // ░ in DOS 866
-  const char* koi8 = " \xF0\xD2";   // a KOI8-R capitalised word start (and no other marker)
+  const char* ansi = "\xFF";       // я in Windows-1251
+  const char* oem = "\xB0";        // ░ in DOS 866
+  const char* koi8 = " \xF0\xD2";  // a KOI8-R capitalised word start (and no other marker)
   struct Case {
     const char* name;
     std::string text;

@@ -19,13 +19,13 @@ TEST(FileTypes, DefaultExtensionRule) {
       {"C:\\Docs\\page", 6, "C:\\Docs\\page.c"},
       {"C:\\Docs\\run", 7, "C:\\Docs\\run.bat"},
       {"C:\\Docs\\prog", 9, "C:\\Docs\\prog.bas"},
-      {"C:\\Docs\\letter.doc", 2, "C:\\Docs\\letter.doc"},  // an extension of its own stays
+      {"C:\\Docs\\letter.doc", 2, "C:\\Docs\\letter.doc"},    // an extension of its own stays
       {"C:\\My.Docs\\letter", 2, "C:\\My.Docs\\letter.txt"},  // a dot in the folder is not one
       {"letter", 8, "letter.for"},
       {"C:letter", 3, "C:letter.tex"},
       {"", 2, ""},
       {"C:\\Docs\\", 2, "C:\\Docs\\"},
-      {"C:\\Docs\\letter", 0, "C:\\Docs\\letter"},   // no such type
+      {"C:\\Docs\\letter", 0, "C:\\Docs\\letter"},  // no such type
       {"C:\\Docs\\letter", 10, "C:\\Docs\\letter"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.name, c.type), c.expected) << c.name << " " << c.type;

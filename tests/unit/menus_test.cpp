@@ -22,30 +22,29 @@ TEST_F(MenusTest, ThirtyThreeItemsWithThirtyLetters) {
   std::set<uint16_t> seen;
   for (const OwnerDrawnItem& item : OwnerDrawnItems) EXPECT_TRUE(seen.insert(item.Command).second) << item.Command;
   // The texts of the menu resource that the items carry, in Windows-1251 as the menu gives them.
-  const std::map<uint16_t, std::string> texts = {
-      {7, std::string(AnsiBytes("&Новый"))},
-      {8, std::string(AnsiBytes("&Открыть"))},
-      {9, std::string(AnsiBytes("&Сохранить\tCtrl+S или F2"))},
-      {4, std::string(AnsiBytes("&Отмена   \t Ctrl+Z"))},
-      {1, std::string(AnsiBytes("&Вырезать  \t Ctrl+X"))},
-      {2, std::string(AnsiBytes("&Копировать  \t Ctrl+C"))},
-      {3, std::string(AnsiBytes("В&ставить  \t Ctrl+V"))},
-      {6, std::string(AnsiBytes("У&далить  \t Del"))},
-      {19, std::string(AnsiBytes("по &ширине"))},
-      {22, std::string(AnsiBytes("по &правой границе"))},
-      {21, std::string(AnsiBytes("по &левой границе"))},
-      {20, std::string(AnsiBytes("по &центру"))},
-      {10, std::string(AnsiBytes("Пред&просмотр"))},
-      {15, std::string(AnsiBytes("&Печать"))},
-      {13, std::string(AnsiBytes("&Найти \t\t Ctrl+F,F7"))},
-      {14, std::string(AnsiBytes("&Заменить \t Ctrl+H,Ctrl+F7"))},
-      {17, "&OEM (866,\xc4\xce\xd1)  \t Ctrl+F2"},
-      {18, "&KOI8R"},
-      {16, "&ANSI(1251, Windows)  \t Ctrl+Alt+F2"},
-      {29, "-> ANSI"},
-      {31, "-> KOI8"},
-      {30, "-> OEM"},
-      {12, std::string(AnsiBytes("&Справка"))}};
+  const std::map<uint16_t, std::string> texts = {{7, std::string(AnsiBytes("&Новый"))},
+                                                 {8, std::string(AnsiBytes("&Открыть"))},
+                                                 {9, std::string(AnsiBytes("&Сохранить\tCtrl+S или F2"))},
+                                                 {4, std::string(AnsiBytes("&Отмена   \t Ctrl+Z"))},
+                                                 {1, std::string(AnsiBytes("&Вырезать  \t Ctrl+X"))},
+                                                 {2, std::string(AnsiBytes("&Копировать  \t Ctrl+C"))},
+                                                 {3, std::string(AnsiBytes("В&ставить  \t Ctrl+V"))},
+                                                 {6, std::string(AnsiBytes("У&далить  \t Del"))},
+                                                 {19, std::string(AnsiBytes("по &ширине"))},
+                                                 {22, std::string(AnsiBytes("по &правой границе"))},
+                                                 {21, std::string(AnsiBytes("по &левой границе"))},
+                                                 {20, std::string(AnsiBytes("по &центру"))},
+                                                 {10, std::string(AnsiBytes("Пред&просмотр"))},
+                                                 {15, std::string(AnsiBytes("&Печать"))},
+                                                 {13, std::string(AnsiBytes("&Найти \t\t Ctrl+F,F7"))},
+                                                 {14, std::string(AnsiBytes("&Заменить \t Ctrl+H,Ctrl+F7"))},
+                                                 {17, "&OEM (866,\xc4\xce\xd1)  \t Ctrl+F2"},
+                                                 {18, "&KOI8R"},
+                                                 {16, "&ANSI(1251, Windows)  \t Ctrl+Alt+F2"},
+                                                 {29, "-> ANSI"},
+                                                 {31, "-> KOI8"},
+                                                 {30, "-> OEM"},
+                                                 {12, std::string(AnsiBytes("&Справка"))}};
   for (auto& [command, text] : texts) SetMenuText(command, text);
   for (const OwnerDrawnItem& item : OwnerDrawnItems) RecordMnemonic(item.Popup, item.Command);
   ASSERT_EQ(Editor.MenuMnemonicCount, 30) << "29, 30 and 31 have no letter";
@@ -104,11 +103,8 @@ TEST_F(MenusTest, SizesKeepAMinimumAndEmptyTakesNoRoom) {
     int width, height, itemHeight;
     int expectWidth, expectHeight;
   } cases[] = {
-      {true, 50, 14, 19, 0, 0},
-      {false, 50, 14, 0, 68, 18},
-      {false, 50, 14, 19, 68, 19},
-      {false, 50, 25, 19, 68, 25},
-      {false, 0, 0, 0, 18, 18},
+      {true, 50, 14, 19, 0, 0},    {false, 50, 14, 0, 68, 18}, {false, 50, 14, 19, 68, 19},
+      {false, 50, 25, 19, 68, 25}, {false, 0, 0, 0, 18, 18},
   };
   for (const Case& c : cases) {
     MenuItemSize size = MenuItemSizeFor(c.empty, c.width, c.height, c.itemHeight);
@@ -135,12 +131,12 @@ TEST_F(MenusTest, LooksOfTheItems) {
        MenuPicture::StandardImage, 6, false},
       {"New, selected", 7, MenuIcon::None, true, false, false, true, Raised, MenuTextColor::HighlightText,
        MenuPicture::StandardImage, 6, false},
-      {"Undo greyed", 4, MenuIcon::None, false, true, false, false, None, MenuTextColor::GreyText, MenuPicture::None,
-       0, true},
+      {"Undo greyed", 4, MenuIcon::None, false, true, false, false, None, MenuTextColor::GreyText, MenuPicture::None, 0,
+       true},
       {"Save greyed and selected", 9, MenuIcon::None, true, true, false, false, None, MenuTextColor::GreyText,
        MenuPicture::None, 0, false},
-      {"current mode, selected", 17, MenuIcon::None, true, false, true, true, Sunken,
-       MenuTextColor::HighlightText, MenuPicture::MenuBitmapImage, 1, false},
+      {"current mode, selected", 17, MenuIcon::None, true, false, true, true, Sunken, MenuTextColor::HighlightText,
+       MenuPicture::MenuBitmapImage, 1, false},
       {"current mode", 16, MenuIcon::None, false, false, true, true, Flat, MenuTextColor::MenuText,
        MenuPicture::MenuBitmapImage, 0, false},
       {"other mode: no picture", 18, MenuIcon::None, false, false, false, false, None, MenuTextColor::MenuText,
@@ -153,8 +149,8 @@ TEST_F(MenusTest, LooksOfTheItems) {
        MenuPicture::StandardImage, 14, false},
       {"recent text file", 903, MenuIcon::TextFile, false, false, false, true, Flat, MenuTextColor::MenuText,
        MenuPicture::Icon, 0, false},
-      {"recent file without icon", 900, MenuIcon::None, true, false, false, false, None,
-       MenuTextColor::HighlightText, MenuPicture::None, 0, false},
+      {"recent file without icon", 900, MenuIcon::None, true, false, false, false, None, MenuTextColor::HighlightText,
+       MenuPicture::None, 0, false},
   };
   for (const Case& c : cases) {
     MenuItemLook look = DecideMenuItemLook(c.command, c.icon, c.selected, c.greyed, c.checked);
