@@ -7,40 +7,13 @@
 
 #include "core/commands.h"
 #include "core/state.h"
-#include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
-#include "platform/portable/text_model.h"
+#include "text_flow_fixture.h"
 
 namespace {
 
-class Dispatcher : public ::testing::Test {
+class Dispatcher : public TextFlow {
  protected:
-  void SetUp() override {
-    Editor.EditWindow = &text;
-    Editor.Settings = &settings;
-    Editor.ShellServices = &shell;
-    ResetEditorState();
-  }
-  void TearDown() override {
-    Editor.EditWindow = nullptr;
-    Editor.Settings = nullptr;
-    Editor.ShellServices = nullptr;
-    ResetEditorState();
-  }
-
-  // A text with the selection (start, end).
-  void Start(const std::string& bytes, int32_t start, int32_t end) {
-    text.SetText(bytes);
-    text.EmptyUndoBuffer();
-    text.SetModify(false);
-    text.SetSel(start, end);
-  }
-  std::string All() { return text.GetTextRange({0, -1}); }
   void Run(uint16_t command) { EXPECT_TRUE(RunCommand(command)) << command; }
-
-  TextModel text;
-  MemorySettingsStore settings;
-  ScriptedShell shell;
 };
 
 // ---- Private buffers -----------------------------------------------------------------------

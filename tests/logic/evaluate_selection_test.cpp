@@ -6,41 +6,18 @@
 
 #include "calc/evaluate_selection.h"
 #include "core/state.h"
-#include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
-#include "platform/portable/text_model.h"
+#include "text_flow_fixture.h"
 
 namespace {
 
-class EvaluateSelectionFlow : public ::testing::Test {
+class EvaluateSelectionFlow : public TextFlow {
  protected:
-  void SetUp() override {
-    Editor.EditWindow = &text;
-    Editor.Settings = &settings;
-    Editor.ShellServices = &shell;
-    ResetEditorState();
-  }
-  void TearDown() override {
-    Editor.EditWindow = nullptr;
-    Editor.Settings = nullptr;
-    Editor.ShellServices = nullptr;
-    ResetEditorState();
-  }
-
   // The document before|selection|after; runs the command on the selection.
   void Run(const std::string& before, const std::string& selection, const std::string& after) {
-    text.SetText(before + selection + after);
-    text.EmptyUndoBuffer();
-    text.SetModify(false);
     int32_t start = int32_t(before.size());
-    text.SetSel(start, start + int32_t(selection.size()));
+    Start(before + selection + after, start, start + int32_t(selection.size()));
     EvaluateSelection();
   }
-  std::string All() { return text.GetTextRange({0, -1}); }
-
-  TextModel text;
-  MemorySettingsStore settings;
-  ScriptedShell shell;
 };
 
 TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
