@@ -10,36 +10,19 @@
 #include "core/state.h"
 #include "platform/portable/memory_settings.h"
 #include "platform/portable/scripted_shell.h"
-#include "platform/portable/text_model.h"
+#include "text_flow_fixture.h"
 #include "tools/run_block.h"
 
 namespace {
 
-class RunBlockFlow : public ::testing::Test {
+class RunBlockFlow : public TextFlow {
  protected:
   void SetUp() override {
-    text.ExLimitText(0x7FFFFFF0);
-    Editor.EditWindow = &text;
-    Editor.Settings = &settings;
-    Editor.ShellServices = &shell;
-    ResetEditorState();
+    TextFlow::SetUp();
     SetDocumentPath(Document);
     shell.Folders = {"C:\\Docs"};
     shell.Environment["COMSPEC"] = "C:\\windows\\system32\\cmd.exe";
   }
-  void TearDown() override {
-    Editor.EditWindow = nullptr;
-    Editor.Settings = nullptr;
-    Editor.ShellServices = nullptr;
-    ResetEditorState();
-  }
-  void Start(const std::string& bytes, int32_t start, int32_t end) {
-    text.SetText(bytes);
-    text.EmptyUndoBuffer();
-    text.SetModify(false);
-    text.SetSel(start, end);
-  }
-  std::string All() { return text.GetTextRange({0, -1}); }
 
   // The user's batch: what it does to the block file it is run on.
   void Batch(std::function<void(std::string& block)> action) {
@@ -58,9 +41,6 @@ class RunBlockFlow : public ::testing::Test {
 
   static constexpr const char* Document = "C:\\Docs\\letter.txt";
   static constexpr const char* BlockPath = "C:\\Docs\\block.txt";
-  TextModel text;
-  MemorySettingsStore settings;
-  ScriptedShell shell;
   std::vector<std::string> seenLines;
   std::string seenBlock;
 };
