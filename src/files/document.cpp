@@ -182,6 +182,19 @@ bool OpenDocument(std::string_view path) {
   // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
   // and the user is told so before a save can write the file without them.
   size_t zeros = std::erase(bytes, '\0');
+  // The file's code page is set while the control is empty: switching it after the load would
+  // make the control take in the whole text a second time.
+  const uint8_t guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
+  // A control that runs out of memory part-way may take the program down with it.
+  if (!Editor.EditWindow->HasRoomFor(bytes, guess, true)) {
+    ReportError(NotEnoughMemory);
+    return false;
+  }
+  if (guess != Editor.CodePageMode) {
+    Editor.EditWindow->SetText("");
+    Editor.CodePageMode = guess;
+    ApplyCodePage();
+  }
   StreamBytesIn(bytes, SF_TEXT);
   if (Editor.EditWindow->GetTextLength() != int32_t(bytes.size())) {
     // The control ran out of room part-way: it now holds a piece of the new file, which must not
@@ -197,7 +210,6 @@ bool OpenDocument(std::string_view path) {
   SetDocumentPath(path);
   AddRecentFile(Editor.DocumentPath, true);
   UpdateTitle();
-  DetectCodePage();
   if (zeros > 0) {
     std::string warning = std::string(Editor.DocumentPath) + ": " + std::to_string(zeros) +
                           " ZERO BYTE(S)!\rThey cannot be kept in the text and were left out;\r"
@@ -205,15 +217,6 @@ bool OpenDocument(std::string_view path) {
     Editor.ShellServices->ShowMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
   }
   return true;
-}
-
-void DetectCodePage() {
-  if (!Editor.EditWindow) return;
-  std::string sample = Editor.EditWindow->GetText(int32_t(CodePageSampleSize + 1));
-  uint8_t guess = DetectCodePage(sample);
-  if (guess == Editor.CodePageMode) return;
-  Editor.CodePageMode = guess;
-  ApplyCodePage();
 }
 
 void ChooseAndOpenDocument() {
@@ -250,6 +253,10 @@ void InsertFile() {
   uint32_t code = 0;
   if (ReadWholeDocumentFile(dialog.FileName, &bytes, &code) != FileRead::Read) return;
   std::erase(bytes, '\0');
+  if (!Editor.EditWindow->HasRoomFor(bytes, Editor.EditWindow->GetCodePage(), false)) {
+    ReportError(NotEnoughMemory);
+    return;
+  }
   TakeUndoSnapshot(WholeText, 0);
   StreamBytesIn(bytes, SF_TEXT | SFF_SELECTION);
 }

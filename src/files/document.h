@@ -11,9 +11,6 @@
 // TextLimit or one that cannot be read is reported).
 bool OpenDocument(std::string_view path);
 
-// Guesses the code page from the first bytes of the text and switches the mode to it.
-void DetectCodePage();
-
 // The Open dialog, then OpenDocument with the chosen file; Cancel does nothing.
 void ChooseAndOpenDocument();
 // Recent-file position 0 to 9, after the save question; an entry whose file cannot be opened is

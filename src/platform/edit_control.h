@@ -85,7 +85,7 @@ class EditControl {
   // own. The line count is the number of breaks + 1; the first visible line stays within
   // [0, max(0, lines - visible lines)].
   virtual int32_t ExLineFromChar(int32_t position) = 0;
-  virtual int32_t LineIndex(int32_t line) = 0;     // -1 for a line beyond the last
+  virtual int32_t LineIndex(int32_t line) = 0;       // -1 for a line beyond the last
   virtual int32_t LineLength(int32_t position) = 0;  // without the break
   virtual int32_t GetLineCount() = 0;
   virtual int32_t GetFirstVisibleLine() = 0;
@@ -104,6 +104,11 @@ class EditControl {
   virtual void ReplaceSel(bool undoable, std::string_view text) = 0;
   virtual void Clear() = 0;  // WM_CLEAR: deletes the selection, caret at its start
   virtual void SetText(std::string_view text) = 0;
+
+  // Whether the control has the memory to take in this text, shown in a mode, in place of all
+  // it holds (replacing) or besides it: a control that ran out part-way might end the program.
+  // The portable model always has.
+  virtual bool HasRoomFor(std::string_view /*text*/, uint8_t /*mode*/, bool /*replacing*/) { return true; }
 
   // Streams: the control pulls or pushes in chunks of its own size.
   virtual int32_t StreamIn(uint32_t format, EditStream& stream) = 0;

@@ -93,6 +93,25 @@ ContractSubject MakeRichEdit() {
   return subject;
 }
 
+// A renewal as the editor's host does it: a window of the same kind in the old one's place.
+HWND__* RenewInPlace(HWND__* old) {
+  HWND parent = ::GetParent(old);
+  RECT place;
+  ::GetWindowRect(old, &place);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+  HWND edit =
+      ::CreateWindowExA(kEditExStyle, "RICHEDIT", "", kEditStyle, place.left, place.top, place.right - place.left,
+                        place.bottom - place.top, parent, HMENU(1), ::GetModuleHandleA(nullptr), nullptr);
+  if (edit) ::DestroyWindow(old);
+  return edit;
+}
+
+ContractSubject MakeRenewingRichEdit() {
+  ContractSubject subject = MakeRichEdit();
+  static_cast<OwnedRichEdit*>(subject.control.get())->SetRenewal(RenewInPlace);
+  return subject;
+}
+
 // --- Looking at it -------------------------------------------------------------------------
 
 std::string ToMode(uint8_t mode, const wchar_t* text) {
@@ -227,6 +246,86 @@ TEST(RichEditOnly, SwitchingTheModeKeepsTheFormat) {
   EXPECT_STREQ(after.FaceName, "Terminal");
 }
 
+// A long text that goes as a whole goes with its window; the new window is set up as the old
+// one was, and without a renewal the text is deleted in the old window.
+TEST(RichEditOnly, ALongTextGoesWithItsWindow) {
+  std::string text;
+  while (text.size() < 40000) text += "\x8f\xe0\xa8\xa2\xa5\xe2 \xac\xa8\xe0\r\n";
+  CharFormat oem;
+  oem.Mask = CFM_CHARSET | CFM_FACE;
+  oem.CharSet = 255;
+  std::strcpy(oem.FaceName, "Terminal");
+  for (bool renewing : {false, true}) {
+    SCOPED_TRACE(renewing ? "with a renewal" : "without");
+    OwnedRichEdit edit;
+    if (renewing) edit.SetRenewal(RenewInPlace);
+    edit.ExLimitText(123456);
+    edit.SetBkgndColor(RGB(1, 2, 3));
+    edit.SetCodePage(CodePageOem);
+    edit.ReplaceSel(false, text.substr(0, 100));
+    edit.SetCharFormat(SCF_ALL, oem);
+    HWND before = edit.Window();
+    // A short whole text, and a long text that is not the whole, stay in their window.
+    edit.SetSel(0, -1);
+    edit.ReplaceSel(false, text.substr(0, 200));
+    edit.ReplaceSel(false, text);
+    EXPECT_EQ(edit.Window(), before);
+    edit.SetSel(0, -1);
+    edit.ReplaceSel(false, "short");
+    EXPECT_EQ(edit.Window() != before, renewing);
+    EXPECT_EQ(::IsWindow(before) == FALSE, renewing);
+    EXPECT_EQ(edit.GetTextRange({0, -1}), "short");
+    EXPECT_EQ(::SendMessageA(edit.Window(), EM_GETLIMITTEXT, 0, 0), 123456);
+    EXPECT_EQ(::SendMessageA(edit.Window(), EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)), LRESULT(RGB(1, 2, 3)));
+    edit.SetSel(0, -1);
+    CharFormat after = edit.GetCharFormat(SCF_SELECTION);
+    EXPECT_EQ(after.CharSet, 255);
+    EXPECT_STREQ(after.FaceName, "Terminal");
+    // The text object model of the new window reads ranges.
+    edit.SetSel(0, 0);
+    edit.ReplaceSel(false, text);
+    EXPECT_EQ(edit.GetTextRange({2, 4}), text.substr(2, 2));
+  }
+}
+
+// The memory a text will take in the control: by its length, and by each change of script as
+// the mode reads its bytes; blanks and ASCII signs belong to neither side.
+TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsScriptChanges) {
+  const uint64_t letter = RichEditControl::MemoryNeededFor(CodePageAnsi, "a");
+  ASSERT_GT(letter, 0u);
+  struct Case {
+    uint8_t mode;
+    std::string text;
+    uint64_t changes;
+  } cases[] = {
+      {CodePageAnsi, "plain words, and more.\r\n", 0},
+      {CodePageAnsi, "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0!", 0},  // "Привет, мир!" in 1251
+      {CodePageAnsi, "abc \xe0\xe1 def 12", 3},
+      {CodePageOem, "\xba \xa8\xa2 \xba", 2},   // "║ ив ║": box, letters, box
+      {CodePageAnsi, "\xba \xa8\xa2 \xba", 0},  // the same bytes in 1251: "є Ёў є", letters only
+      {CodePageKoi8, "\xa0\xd0\xd2\xa0", 2},    // "═ПР═" in KOI8-R
+  };
+  for (const Case& c : cases) {
+    const uint64_t plain = letter * c.text.size();
+    const uint64_t need = RichEditControl::MemoryNeededFor(c.mode, c.text);
+    if (c.changes == 0) {
+      EXPECT_EQ(need, plain) << c.text;
+    } else {
+      ASSERT_GT(need, plain) << c.text;
+      EXPECT_EQ((need - plain) % c.changes, 0u) << c.text;
+      EXPECT_EQ((need - plain) / c.changes, RichEditControl::MemoryNeededFor(CodePageAnsi, "a1") - 2 * letter)
+          << c.text;
+    }
+  }
+  // A short text has room; one that would need far more memory than this machine has has not.
+  OwnedRichEdit edit;
+  EXPECT_TRUE(edit.HasRoomFor("a short text", CodePageAnsi, false));
+  std::string huge(100u << 20, 'a');
+  for (size_t i = 1; i < huge.size(); i += 2) huge[i] = '1';
+  EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, false));
+  EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, true));
+}
+
 // The editor destroys the control's window before the RichEditControl that spoke to it.
 TEST(RichEditOnly, TheWindowMayGoFirst) {
   for (int round = 0; round < 3; ++round) {
@@ -257,7 +356,9 @@ TEST(UnicodeTablesOnThePlatform, EveryByteReadsAsMultiByteToWideCharReadsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RichEdit, EditControlContract, ::testing::Values(ContractTarget{"RichEdit", &MakeRichEdit}),
+INSTANTIATE_TEST_SUITE_P(RichEdit, EditControlContract,
+                         ::testing::Values(ContractTarget{"RichEdit", &MakeRichEdit},
+                                           ContractTarget{"RenewedRichEdit", &MakeRenewingRichEdit}),
                          ContractTargetName);
 
 int main(int argc, char** argv) {

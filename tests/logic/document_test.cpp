@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/code_page_tables.h"
 #include "core/commands.h"
@@ -69,6 +70,28 @@ TEST_F(Document, OpenGuessesTheCodePageAndSwitchesTheMode) {
   EXPECT_EQ(shell.RadioMarkedItem, 16) << "the menu mark follows the last mode (ANSI)";
 }
 
+// The mode changes while the control is empty: a switch after the load would make the control
+// take in the whole text once more (on the platform's control, seconds per megabyte).
+TEST_F(Document, TheModeIsSwitchedBeforeTheTextComesIn) {
+  struct WatchedText : TextModel {
+    std::vector<int32_t> lengthsAtSwitch;
+    void SetCodePage(uint8_t mode) override {
+      if (mode != GetCodePage()) lengthsAtSwitch.push_back(GetTextLength());
+      TextModel::SetCodePage(mode);
+    }
+  } watched;
+  watched.ExLimitText(0x7FFFFFF0);
+  Editor.EditWindow = &watched;
+  watched.SetText(std::string(5000, 'a'));
+  const std::string box = std::string(OemBytes("╔═══╗\r\n║ Итог ║\r\n╚═══╝\r\n"));
+  shell.Files["C:\\Docs\\box.txt"] = box;
+  ASSERT_TRUE(OpenDocument("C:\\Docs\\box.txt"));
+  EXPECT_EQ(watched.GetTextRange({0, -1}), box);
+  EXPECT_EQ(watched.GetCodePage(), CodePageOem);
+  EXPECT_EQ(watched.lengthsAtSwitch, std::vector<int32_t>{0});
+  Editor.EditWindow = &text;
+}
+
 TEST_F(Document, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   shell.Files["C:\\Docs\\held.txt"] = "held";
   shell.LockedFiles = {"C:\\Docs\\held.txt"};
@@ -84,6 +107,44 @@ TEST_F(Document, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   }
   EXPECT_TRUE(Boxes().empty()) << "nothing is shown";
   EXPECT_EQ(List(), "");
+}
+
+// A control without the memory for the file takes nothing in: Open and Insert say so and leave
+// the document, its name, its mode and its undo as they were.
+TEST_F(Document, AFileTheControlHasNoRoomForChangesNothing) {
+  struct CrampedText : TextModel {
+    std::vector<std::string> asked;
+    bool HasRoomFor(std::string_view text, uint8_t mode, bool replacing) override {
+      asked.push_back(std::string(text) + "|" + std::to_string(mode) + "|" + (replacing ? "all" : "part"));
+      return false;
+    }
+  } cramped;
+  cramped.ExLimitText(0x7FFFFFF0);
+  Editor.EditWindow = &cramped;
+  shell.SystemMessages[8] = "Not enough memory.";
+  const std::string box = std::string(OemBytes("║ Итог ║"));
+  shell.Files["C:\\Docs\\box.txt"] = box;
+  cramped.SetText("current");
+  cramped.ReplaceSel(true, "!");
+  SetDocumentPath(Letter);
+  UpdateTitle();
+  const std::string caption = shell.Caption;
+  Editor.UndoStore.push_back(UndoRecord{});
+  EXPECT_FALSE(OpenDocument("C:\\Docs\\box.txt"));
+  shell.FileDialogAnswers = {{"C:\\Docs\\box.txt", 1}};
+  InsertFile();
+  EXPECT_EQ(cramped.asked, (std::vector<std::string>{box + "|1|all", box + "|0|part"}))
+      << "Open asks with the guessed mode, for the whole text; Insert in the current mode, besides it";
+  EXPECT_EQ(cramped.GetTextRange({0, -1}), "!current");
+  EXPECT_TRUE(cramped.GetModify());
+  EXPECT_STREQ(Editor.DocumentPath, Letter.c_str());
+  EXPECT_EQ(shell.Caption, caption);
+  EXPECT_EQ(Editor.CodePageMode, CodePageAnsi);
+  EXPECT_EQ(cramped.GetCodePage(), CodePageAnsi);
+  EXPECT_EQ(Editor.UndoStore.size(), 1u);
+  EXPECT_EQ(List(), "");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>(2, "MessageBox(TAVO2): Not enough memory.")));
+  Editor.EditWindow = &text;
 }
 
 TEST_F(Document, TheTextLimitIsTheLargestFile) {

@@ -21,6 +21,7 @@ ATOM AltSpaceAtom = 0;
 // formats the text-control contract names).
 constexpr DWORD ES_SELECTIONBAR_ = 0x01000000;
 constexpr DWORD ES_NOOLEDRAGDROP_ = 0x00000008;
+constexpr DWORD ES_DISABLENOSCROLL_ = 0x00002000;
 constexpr UINT EM_SETOLECALLBACK_ = WM_USER + 70;
 
 constexpr int EditMenuIndex = 1;
@@ -99,27 +100,57 @@ bool OpenDroppedFile(HDROP drop) {
   return true;
 }
 
+// A control window with the editor's styles and Editor.WordWrap's wrapping, its messages going
+// through the editor's filter first and its drops and pastes asking the editor's OLE callback.
+HWND MakeEditWindow(int x, int y, int width, int height) {
+  // The scroll bars stay shown while not needed: Wine's control lays the whole text out again
+  // whenever its client area changes, so a bar appearing after a load would double its time
+  // (4 MB: 8.3 s against 3.7 s).
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP_ |
+                ES_MULTILINE | ES_DISABLENOSCROLL_ | Editor.WordWrap;
+  HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, x, y, width, height,
+                                MainHwnd(), nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
+  if (!edit) return nullptr;
+  Editor.EditDefaultProc =
+      reinterpret_cast<void*>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditWindowProc)));
+  Editor.EditOleCallback = EditOleCallbackObject();
+  ::SendMessageA(edit, EM_SETOLECALLBACK_, 0, reinterpret_cast<LPARAM>(EditOleCallbackObject()));
+  return edit;
+}
+
+// The control's renewal: the new window takes the old one's place, focus and system-wide keys.
+HWND RenewEditWindow(HWND old) {
+  RECT place;
+  ::GetWindowRect(old, &place);
+  ::MapWindowPoints(nullptr, MainHwnd(), reinterpret_cast<POINT*>(&place), 2);
+  HWND edit = MakeEditWindow(place.left, place.top, place.right - place.left, place.bottom - place.top);
+  if (!edit) return nullptr;
+  // Wine's control sizes itself to its parent's client area when it is made.
+  ::MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+  const bool focused = ::GetFocus() == old;
+  ::UnregisterHotKey(old, AltSpaceAtom);
+  ::UnregisterHotKey(old, Editor.HotKeyAtom);
+  RegisterHotKeysOf(edit);
+  if (focused) ::SetFocus(edit);
+  ::DestroyWindow(old);
+  return edit;
+}
+
 }  // namespace
 
 HWND EditHwnd() { return Control ? Control->Window() : nullptr; }
 
 bool CreateEditWindow() {
   EditWindowLifecycle = {CreateEditWindow, DestroyForToggle, SendMainWindowItsSize};
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP_ |
-                ES_MULTILINE | Editor.WordWrap;
-  HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, 0, 0, 100, 100, MainHwnd(),
-                                nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
+  HWND edit = MakeEditWindow(0, 0, 100, 100);
   if (!edit) return false;
   Control = std::make_unique<RichEditControl>(edit);
+  Control->SetRenewal(RenewEditWindow);
   Editor.EditWindow = Control.get();
-  Editor.EditDefaultProc =
-      reinterpret_cast<void*>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditWindowProc)));
   // Focusing a child of the still hidden main window leaves its frame drawn inactive; at
   // start-up the main window passes the focus on when it is shown and activated.
   if (::IsWindowVisible(MainHwnd())) ::SetFocus(edit);
   ConfigureEditWindow(ColorRef(::GetSysColor(COLOR_WINDOW)));
-  Editor.EditOleCallback = EditOleCallbackObject();
-  ::SendMessageA(edit, EM_SETOLECALLBACK_, 0, reinterpret_cast<LPARAM>(EditOleCallbackObject()));
   // The system-wide keys belong to the control's window; a control made anew by the word-wrap
   // switch takes them over.
   RegisterHotKeysOf(edit);

@@ -18,6 +18,8 @@ constexpr UINT kCodePages[CodePageModeCount] = {1251, 866, 20866};
 constexpr UINT kUtf16 = 1200;
 // The text object model's document interface of the control.
 constexpr GUID kTextDocumentId = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+// A whole text longer than this goes with its window when a renewal is given.
+constexpr int32_t kRenewAbove = 8192;
 // How many bytes a search reads from the control at a time.
 constexpr int32_t kSearchChunk = 65536;
 
@@ -92,15 +94,54 @@ std::string RichEditControl::ToBytes(uint8_t mode, std::u16string_view text) {
 }
 
 RichEditControl::RichEditControl(HWND__* window) : window_(window) {
+  Attach();
+  limit_ = uint32_t(Send(window_, EM_GETLIMITTEXT));
+}
+
+void RichEditControl::Attach() {
   IRichEditOle* ole = nullptr;
   if (Send(window_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) && ole) {
     void* document = nullptr;
     if (SUCCEEDED(ole->QueryInterface(kTextDocumentId, &document))) document_ = static_cast<ITextDocument*>(document);
     ole->Release();
   }
-  limit_ = uint32_t(Send(window_, EM_GETLIMITTEXT));
   // The control keeps many undo steps here; the contract has exactly one.
   Send(window_, EM_SETUNDOLIMIT, 1);
+}
+
+bool RichEditControl::Renew() {
+  if (!renewal_) return false;
+  // The new window shows its text as the old one showed the start of its text.
+  SendSelection(0, 1);
+  CHARFORMATA start{};
+  start.cbSize = sizeof start;
+  Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&start));
+  CHARFORMATA standard{};
+  standard.cbSize = sizeof standard;
+  Send(window_, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&standard));
+  const LRESULT events = Send(window_, EM_GETEVENTMASK);
+  ITextDocument* document = document_;
+  document_ = nullptr;
+  HWND__* renewed = renewal_(window_);
+  if (!renewed) {
+    document_ = document;
+    return false;
+  }
+  if (document) document->Release();
+  window_ = renewed;
+  Attach();
+  Send(window_, EM_EXLIMITTEXT, 0, LPARAM(limit_));
+  if (backgroundSet_) Send(window_, EM_SETBKGNDCOLOR, 0, LPARAM(background_));
+  if (hideSelection_ >= 0) Send(window_, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
+  Send(window_, EM_SETEVENTMASK, 0, events);
+  Send(window_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&standard));
+  Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&start));
+  if (!redraw_) Send(window_, WM_SETREDRAW, FALSE);
+  // Setting the format was an undo step of the new window's own.
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  // The whole text went: a change, as deleting it would have been.
+  Send(window_, EM_SETMODIFY, TRUE);
+  return true;
 }
 
 RichEditControl::~RichEditControl() {
@@ -260,11 +301,17 @@ void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable
   if (!undoable) Send(window_, EM_SETMODIFY, TRUE);
 }
 
+bool RichEditControl::GoesAsAWhole(int32_t from, int32_t to) {
+  return from == 0 && to > kRenewAbove && to >= GetTextLength();
+}
+
 int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
   // Deleting a long range at once costs this control time that grows faster than the range
   // (300 KB: 6 s at once, 0.4 s in 4 KB pieces from the end), so all but the first piece go
-  // piece by piece from the end. Each piece forgets the undo.
+  // piece by piece from the end. Each piece forgets the undo. A whole long text goes with its
+  // window, which is faster still (1 MB: 7 s in pieces, 0.02 s with the window).
   constexpr int32_t kPiece = 4096;
+  if (GoesAsAWhole(from, to) && Renew()) return 0;
   while (to - from > 2 * kPiece) {
     SendSelection(to - kPiece, to);
     WriteOverSelection(u"", false);
@@ -274,6 +321,8 @@ int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
 }
 
 void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable) {
+  // Either change is newer than a kept deletion, or forgets the undo.
+  ForgetDeletedWhole();
   int32_t length = GetTextLength();
   // The control keeps the breaks it was given as they were split then: a 10 inserted after a
   // lone 13 stays a second break. So a lone 13 before the range and a break after it that the
@@ -316,11 +365,24 @@ void RichEditControl::ReplaceSel(bool undoable, std::string_view text) {
 
 void RichEditControl::Clear() {
   CharRange selection = ExGetSel();
+  // A whole long text goes with its window (deleted inside it, 1 MB took 50 s); its undo step
+  // is kept here.
+  if (renewal_ && GoesAsAWhole(selection.cpMin, selection.cpMax)) {
+    std::string text = ReadBytes(0, selection.cpMax);
+    if (Renew()) {
+      deletedWhole_ = std::move(text);
+      return;
+    }
+  }
+  ForgetDeletedWhole();
   // The same replacement as ReplaceSel, so that breaks meeting at the seam are split afresh.
   ReplaceRange(selection.cpMin, selection.cpMax, {}, true);
 }
 
+void RichEditControl::ForgetDeletedWhole() { deletedWhole_.reset(); }
+
 void RichEditControl::SetText(std::string_view text) {
+  ForgetDeletedWhole();
   text = UpToZero(text);
   DeleteTail(0, GetTextLength());
   ::SetWindowTextA(window_, "");
@@ -492,7 +554,51 @@ struct OutPump {
 
 }  // namespace
 
+// What Wine's control was measured to take with 10 MB texts: about 70 bytes a character in the
+// 32-bit build and 77 in the 64-bit one (72 and 82 here, with a margin), and about 620 (710)
+// more wherever the text changes between Latin letters, Cyrillic letters, digits and other
+// signs such as box drawing, since the control lays each stretch of one script out as a run of
+// its own. Blanks and ASCII punctuation go with either side. (A 50 MB DOS 866 text with 4.6
+// million changes: 7.4 GB measured in the 64-bit build.)
+constexpr uint64_t kMemoryPerCharacter = sizeof(void*) == 4 ? 72 : 82;
+constexpr uint64_t kMemoryPerScriptChange = sizeof(void*) == 4 ? 640 : 720;
+
+uint64_t RichEditControl::MemoryNeededFor(uint8_t mode, std::string_view text) {
+  enum Kind : uint8_t { Neutral, Latin, Cyrillic, Digit, Other };
+  Kind kinds[256];
+  const ModeTable& table = Table(mode);
+  for (int byte = 0; byte < 256; ++byte) {
+    char16_t c = table.toUnicode[byte];
+    kinds[byte] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? Latin
+                  : c >= u'0' && c <= u'9'                             ? Digit
+                  : c >= 0x400 && c <= 0x4FF                           ? Cyrillic
+                  : c < 0x80                                           ? Neutral
+                                                                       : Other;
+  }
+  uint64_t changes = 0;
+  Kind last = Neutral;
+  for (char byte : text) {
+    Kind kind = kinds[uint8_t(byte)];
+    if (kind == Neutral) continue;
+    changes += last != Neutral && kind != last;
+    last = kind;
+  }
+  return uint64_t(text.size()) * kMemoryPerCharacter + changes * kMemoryPerScriptChange;
+}
+
+bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool replacing) {
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  if (!::GlobalMemoryStatusEx(&memory)) return true;
+  constexpr uint64_t reserve = 128ull << 20;  // for everything else the program does meanwhile
+  uint64_t room = std::min(memory.ullAvailVirtual, memory.ullAvailPageFile);
+  // What the text that goes frees, at the least (its window goes with it when it is long).
+  if (replacing) room += uint64_t(GetTextLength()) * kMemoryPerCharacter;
+  return MemoryNeededFor(mode, text) + reserve <= room;
+}
+
 int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
+  ForgetDeletedWhole();
   stream.Error = 0;
   if (!stream.Callback) return 0;
   if (format & SF_RTF) {
@@ -559,9 +665,32 @@ int32_t RichEditControl::StreamOut(uint32_t format, EditStream& stream) {
 
 bool RichEditControl::GetModify() { return Send(window_, EM_GETMODIFY) != 0; }
 void RichEditControl::SetModify(bool modified) { Send(window_, EM_SETMODIFY, modified ? TRUE : FALSE); }
-bool RichEditControl::CanUndo() { return Send(window_, EM_CANUNDO) != 0; }
-void RichEditControl::Undo() { Send(window_, EM_UNDO); }
-void RichEditControl::EmptyUndoBuffer() { Send(window_, EM_EMPTYUNDOBUFFER); }
+bool RichEditControl::CanUndo() {
+  // A step of the control's own (typing into the new window) is newer than a kept deletion.
+  if (Send(window_, EM_CANUNDO)) {
+    ForgetDeletedWhole();
+    return true;
+  }
+  return deletedWhole_.has_value();
+}
+
+void RichEditControl::Undo() {
+  if (deletedWhole_ && !Send(window_, EM_CANUNDO)) {
+    std::string text = std::move(*deletedWhole_);
+    ForgetDeletedWhole();
+    ReplaceRange(0, GetTextLength(), text, false);
+    // Where the control's own undo of a deletion leaves the caret: after the text it restored.
+    SendSelection(int32_t(text.size()), int32_t(text.size()));
+    return;
+  }
+  ForgetDeletedWhole();
+  Send(window_, EM_UNDO);
+}
+
+void RichEditControl::EmptyUndoBuffer() {
+  ForgetDeletedWhole();
+  Send(window_, EM_EMPTYUNDOBUFFER);
+}
 
 // --- Looks ---------------------------------------------------------------------------------
 
@@ -596,14 +725,21 @@ CharFormat RichEditControl::GetCharFormat(uint32_t scope) {
   return format;
 }
 
-void RichEditControl::SetBkgndColor(ColorRef color) { Send(window_, EM_SETBKGNDCOLOR, 0, LPARAM(color)); }
+void RichEditControl::SetBkgndColor(ColorRef color) {
+  backgroundSet_ = true;
+  background_ = color;
+  Send(window_, EM_SETBKGNDCOLOR, 0, LPARAM(color));
+}
 
 void RichEditControl::ExLimitText(uint32_t limit) {
   Send(window_, EM_EXLIMITTEXT, 0, LPARAM(limit));
   limit_ = uint32_t(Send(window_, EM_GETLIMITTEXT));  // 0 stands for the control's default (65536 here)
 }
 
-void RichEditControl::HideSelection(bool hide) { Send(window_, EM_HIDESELECTION, hide ? TRUE : FALSE, 1); }
+void RichEditControl::HideSelection(bool hide) {
+  hideSelection_ = hide ? TRUE : FALSE;
+  Send(window_, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
+}
 
 void RichEditControl::SetRedraw(bool redraw) {
   redraw_ = redraw;
@@ -616,6 +752,7 @@ void RichEditControl::InvalidateAll() { ::InvalidateRect(window_, nullptr, TRUE)
 
 void RichEditControl::SetCodePage(uint8_t mode) {
   if (mode >= CodePageModeCount || mode == mode_) return;
+  ForgetDeletedWhole();
   std::string bytes = ToBytes(mode_, DisplayedText());
   mode_ = mode;
   if (bytes.empty()) return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ class RichEditControl : public EditControl {
   RichEditControl& operator=(const RichEditControl&) = delete;
 
   HWND__* Window() const { return window_; }
+
+  // Makes an empty control of the same kind to take the place of the given one, and destroys the
+  // given one; returns the new window, or null (the given one then stays) when none was made.
+  using WindowRenewal = HWND__* (*)(HWND__* old);
+  // With a renewal, a long text that is to go as a whole is dropped with its window instead of
+  // being deleted inside it (Wine's control takes seconds per megabyte to delete, and tens of
+  // milliseconds to destroy a megabyte). The new window gets what was given to the old one.
+  void SetRenewal(WindowRenewal renewal) { renewal_ = renewal; }
 
   CharRange ExGetSel() override;
   void ExSetSel(CharRange range) override;
@@ -49,6 +58,10 @@ class RichEditControl : public EditControl {
   void ReplaceSel(bool undoable, std::string_view text) override;
   void Clear() override;
   void SetText(std::string_view text) override;
+
+  bool HasRoomFor(std::string_view text, uint8_t mode, bool replacing) override;
+  // The memory Wine's control was measured to take for a text shown in a mode, in bytes.
+  static uint64_t MemoryNeededFor(uint8_t mode, std::string_view text);
 
   int32_t StreamIn(uint32_t format, EditStream& stream) override;
   int32_t StreamOut(uint32_t format, EditStream& stream) override;
@@ -92,6 +105,13 @@ class RichEditControl : public EditControl {
   // Deletes [from, to) down to its first few KB, which stay selected for the caller to
   // replace; returns where they end.
   int32_t DeleteTail(int32_t from, int32_t to);
+  // Whether [from, to) is all of a text long enough to go with its window.
+  bool GoesAsAWhole(int32_t from, int32_t to);
+  // Replaces the window by an empty one set up like it; false (nothing changed) without a
+  // renewal or when it made none.
+  bool Renew();
+  // Asks the window for its text object model and sets what every window of this class gets.
+  void Attach();
   // Replaces [start, end) by text so that the control splits the breaks at the seams as a fresh
   // text would be split; the caret ends after the inserted text.
   void ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable);
@@ -102,4 +122,12 @@ class RichEditControl : public EditControl {
   uint8_t mode_ = CodePageAnsi;
   uint32_t limit_ = 0;
   bool redraw_ = true;
+  WindowRenewal renewal_ = nullptr;
+  // The control's one undo step, kept here when a whole long text was deleted with its window.
+  std::optional<std::string> deletedWhole_;
+  void ForgetDeletedWhole();
+  // What was given to the window and cannot be read back from it.
+  bool backgroundSet_ = false;
+  ColorRef background_ = 0;
+  int hideSelection_ = -1;  // -1: never told
 };
