@@ -269,12 +269,19 @@ TEST(RichEditOnly, ALongTextGoesWithItsWindow) {
     edit.SetSel(0, -1);
     edit.ReplaceSel(false, text.substr(0, 200));
     edit.ReplaceSel(false, text);
+    // Nor does a long range that leaves more than a few KB after it.
+    const int32_t length = edit.GetTextLength();
+    edit.SetSel(0, length - 5000);
+    edit.ReplaceSel(true, text.substr(0, 20000));
     EXPECT_EQ(edit.Window(), before);
-    edit.SetSel(0, -1);
-    edit.ReplaceSel(false, "short");
+    // A long range with a short tail after it goes, and the tail stays.
+    edit.SetSel(0, edit.GetTextLength() - 11);
+    edit.ReplaceSel(true, "short");
     EXPECT_EQ(edit.Window() != before, renewing);
     EXPECT_EQ(::IsWindow(before) == FALSE, renewing);
-    EXPECT_EQ(edit.GetTextRange({0, -1}), "short");
+    EXPECT_EQ(edit.GetTextRange({0, -1}), "short" + text.substr(text.size() - 11));
+    edit.SetSel(0, -1);
+    edit.ReplaceSel(false, "short");
     EXPECT_EQ(::SendMessageA(edit.Window(), EM_GETLIMITTEXT, 0, 0), 123456);
     EXPECT_EQ(::SendMessageA(edit.Window(), EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)), LRESULT(RGB(1, 2, 3)));
     edit.SetSel(0, -1);

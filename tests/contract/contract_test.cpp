@@ -778,86 +778,119 @@ TEST_P(EditControlContract, SwitchingTheModeChangesNoByte) {
 // A long text replaced as a whole, each way the editor does it: the new text with its lines, the
 // caret, the flag and the undo as for a short one, and the control as usable as before.
 TEST_P(EditControlContract, ALongTextReplacedAsAWhole) {
-  std::string old, fresh;
+  std::string old;
   for (int i = 0; old.size() < 16000; ++i) old += "line " + std::to_string(i) + " \xE0\xE1\xE2\r\n";
-  for (int i = 0; fresh.size() < 10000; ++i) fresh += "\xCF\xF0\xE8 " + std::to_string(i) + "\n\r";
-  struct Way {
-    const char* name;
-    void (*replace)(EditControl&, const std::string&);
-    bool modified;
-    CharRange caret;  // where the caret is afterwards, -1 for the end of the text
-  };
-  const Way ways[] = {
-      {"SetText", [](EditControl& e, const std::string& t) { e.SetText(t); }, false, {0, 0}},
-      {"whole stream-in",
-       [](EditControl& e, const std::string& t) {
-         Partner in{t};
-         StreamInFrom(e, SF_TEXT, in);
-       },
-       true,
-       {0, 0}},
-      {"ReplaceSel over all",
-       [](EditControl& e, const std::string& t) {
-         e.SetSel(0, -1);
-         e.ReplaceSel(false, t);
-       },
-       true,
-       {-1, -1}},
-  };
-  for (const Way& way : ways) {
-    SCOPED_TRACE(way.name);
-    edit->ExLimitText(30000);
-    edit->SetCodePage(CodePageOem);
-    Load(*edit, old);
-    edit->SetModify(!way.modified);
-    edit->ExSetSel({100, 100});
-    edit->ReplaceSel(true, "x");
-    way.replace(*edit, fresh);
-    EXPECT_EQ(All(*edit), fresh);
-    EXPECT_EQ(edit->DisplayedText(), ReferenceReading(CodePageOem, fresh));
-    ExpectLines(*edit, fresh.substr(0, 400), true);
-    EXPECT_EQ(edit->GetLineCount(), 2 * int32_t(std::count(fresh.begin(), fresh.end(), '\n')) + 1);
-    const int32_t end = int32_t(fresh.size());
-    CharRange caret = way.caret.cpMin < 0 ? CharRange{end, end} : way.caret;
-    EXPECT_EQ(edit->ExGetSel(), caret);
-    EXPECT_EQ(edit->GetModify(), way.modified);
-    EXPECT_FALSE(edit->CanUndo());
-    EXPECT_EQ(edit->GetCodePage(), CodePageOem);
-    // Still the same control for what follows: its limit, its undo, its mode switch.
-    edit->SetSel(0, 0);
-    edit->ReplaceSel(true, "ab");
-    EXPECT_TRUE(edit->CanUndo());
-    edit->Undo();
-    EXPECT_EQ(All(*edit), fresh);
-    edit->SetSel(end, end);
-    edit->ReplaceSel(false, std::string(30000, 'z'));
-    EXPECT_EQ(edit->GetTextLength(), 30000);
-    edit->SetCodePage(CodePageAnsi);
-    EXPECT_EQ(All(*edit).substr(0, fresh.size()), fresh);
-    EXPECT_EQ(edit->DisplayedText().substr(0, 3), u"\u041F\u0440\u0438");
+  // Written in one message, and (the longer one) through the control's stream.
+  for (size_t size : {10000, 20000}) {
+    std::string fresh;
+    for (int i = 0; fresh.size() < size; ++i) fresh += "\xCF\xF0\xE8 " + std::to_string(i) + "\n\r";
+    const int32_t limit = int32_t(fresh.size()) + 20000;
+    struct Way {
+      const char* name;
+      void (*replace)(EditControl&, const std::string&);
+      bool modified;
+      CharRange caret;  // where the caret is afterwards, -1 for the end of the text
+    };
+    const Way ways[] = {
+        {"SetText", [](EditControl& e, const std::string& t) { e.SetText(t); }, false, {0, 0}},
+        {"whole stream-in",
+         [](EditControl& e, const std::string& t) {
+           Partner in{t};
+           StreamInFrom(e, SF_TEXT, in);
+         },
+         true,
+         {0, 0}},
+        {"ReplaceSel over all",
+         [](EditControl& e, const std::string& t) {
+           e.SetSel(0, -1);
+           e.ReplaceSel(false, t);
+         },
+         true,
+         {-1, -1}},
+    };
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      edit->ExLimitText(limit);
+      edit->SetCodePage(CodePageOem);
+      Load(*edit, old);
+      edit->SetModify(!way.modified);
+      edit->ExSetSel({100, 100});
+      edit->ReplaceSel(true, "x");
+      way.replace(*edit, fresh);
+      EXPECT_EQ(All(*edit), fresh);
+      EXPECT_EQ(edit->DisplayedText(), ReferenceReading(CodePageOem, fresh));
+      ExpectLines(*edit, fresh.substr(0, 400), true);
+      EXPECT_EQ(edit->GetLineCount(), 2 * int32_t(std::count(fresh.begin(), fresh.end(), '\n')) + 1);
+      const int32_t end = int32_t(fresh.size());
+      CharRange caret = way.caret.cpMin < 0 ? CharRange{end, end} : way.caret;
+      EXPECT_EQ(edit->ExGetSel(), caret);
+      EXPECT_EQ(edit->GetModify(), way.modified);
+      EXPECT_FALSE(edit->CanUndo());
+      EXPECT_EQ(edit->GetCodePage(), CodePageOem);
+      // Still the same control for what follows: its limit, its undo, its mode switch.
+      edit->SetSel(0, 0);
+      edit->ReplaceSel(true, "ab");
+      EXPECT_TRUE(edit->CanUndo());
+      edit->Undo();
+      EXPECT_EQ(All(*edit), fresh);
+      edit->SetSel(end, end);
+      edit->ReplaceSel(false, std::string(30000, 'z'));
+      EXPECT_EQ(edit->GetTextLength(), limit);
+      edit->SetCodePage(CodePageAnsi);
+      EXPECT_EQ(All(*edit).substr(0, fresh.size()), fresh);
+      EXPECT_EQ(edit->DisplayedText().substr(0, 3), u"\u041F\u0440\u0438");
+    }
   }
 }
 
-// Deleting a whole long text is one undoable step like any deletion: Undo brings it back; a
+// A long text deleted or replaced as a whole, or all but its last line break, is one undoable
+// step like a short one: the same text, caret and flag afterwards, and Undo brings it back. A
 // newer step, or a change that forgets the undo, leaves nothing of it to undo.
-TEST_P(EditControlContract, ALongTextDeletedAsAWholeComesBackWithUndo) {
-  std::string text;
-  for (int i = 0; text.size() < 20000; ++i) text += "\xE0\xE1\xE2 line " + std::to_string(i) + "\r\n";
+TEST_P(EditControlContract, ALongTextReplacedUndoablyComesBackWithUndo) {
+  std::string longText;
+  for (int i = 0; longText.size() < 20000; ++i) longText += "\xE0\xE1\xE2 line " + std::to_string(i) + "\r\n";
+  const std::string shortText = longText.substr(0, 200);
+  struct Way {
+    const char* name;
+    void (*replace)(EditControl&);
+    std::string inserted;
+  };
+  const Way ways[] = {
+      {"Clear", [](EditControl& e) { e.Clear(); }, ""},
+      {"ReplaceSel", [](EditControl& e) { e.ReplaceSel(true, "new\r\n\xE0"); }, "new\r\n\xE0"},
+      {"stream-in of the selection",
+       [](EditControl& e) {
+         Partner in{"streamed \xE0"};
+         StreamInFrom(e, SF_TEXT | SFF_SELECTION, in);
+       },
+       "streamed \xE0"},
+  };
   edit->ExLimitText(100000);
-  Load(*edit, text);
-  edit->SetModify(false);
-  edit->SetSel(0, -1);
-  edit->Clear();
-  EXPECT_EQ(All(*edit), "");
-  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
-  EXPECT_TRUE(edit->GetModify());
-  ASSERT_TRUE(edit->CanUndo());
-  edit->Undo();
-  EXPECT_EQ(All(*edit), text);
-  ExpectLines(*edit, text.substr(0, 300), true);
-  EXPECT_FALSE(edit->CanUndo());
+  for (const Way& way : ways) {
+    for (int32_t keptAfter : {0, 2}) {
+      for (const std::string* text : {&shortText, static_cast<const std::string*>(&longText)}) {
+        SCOPED_TRACE(testing::Message() << way.name << ", " << keptAfter << " bytes kept after, " << text->size());
+        const int32_t end = int32_t(text->size()) - keptAfter;
+        const std::string after = way.inserted + text->substr(size_t(end));
+        Load(*edit, *text);
+        edit->SetModify(false);
+        edit->ExSetSel({0, end});
+        way.replace(*edit);
+        EXPECT_EQ(All(*edit), after);
+        ExpectLines(*edit, after);
+        EXPECT_EQ(edit->ExGetSel(), (CharRange{int32_t(way.inserted.size()), int32_t(way.inserted.size())}));
+        EXPECT_TRUE(edit->GetModify());
+        ASSERT_TRUE(edit->CanUndo());
+        edit->Undo();
+        EXPECT_EQ(All(*edit), *text);
+        ExpectLines(*edit, text->substr(0, 300), true);
+        EXPECT_FALSE(edit->CanUndo());
+      }
+    }
+  }
 
   // Typed after the deletion: Undo takes the typing back, and the deletion stays.
+  Load(*edit, longText);
   edit->SetSel(0, -1);
   edit->Clear();
   edit->ReplaceSel(true, "x");
@@ -868,14 +901,14 @@ TEST_P(EditControlContract, ALongTextDeletedAsAWholeComesBackWithUndo) {
   // A change that forgets the undo, and emptying it.
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way);
-    Load(*edit, text);
+    Load(*edit, longText);
     edit->SetSel(0, -1);
-    edit->Clear();
+    edit->ReplaceSel(true, "new");
     if (way == 0) edit->ReplaceSel(false, "y");
     if (way == 1) edit->EmptyUndoBuffer();
     EXPECT_FALSE(edit->CanUndo());
     edit->Undo();
-    EXPECT_EQ(All(*edit), way == 0 ? "y" : "");
+    EXPECT_EQ(All(*edit), way == 0 ? "newy" : "new");
   }
 }
 

@@ -208,6 +208,13 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       TypedCharOutcome outcome = FilterTypedChar(uint32_t(wParam));
       if (outcome.Consumed) return 0;
       wParam = outcome.Char;
+      // Typed over a long selection the control would first delete it inside its window.
+      if (Control && IsTypingCharacter(outcome.Char) && Control->SelectionGoesWithItsWindow()) {
+        const char typed = char(outcome.Char);
+        Control->ReplaceSel(true, std::string_view(&typed, 1));
+        CaretMayHaveMoved();
+        return 0;
+      }
       break;
     }
     case WM_LBUTTONDOWN:

@@ -18,8 +18,12 @@ constexpr UINT kCodePages[CodePageModeCount] = {1251, 866, 20866};
 constexpr UINT kUtf16 = 1200;
 // The text object model's document interface of the control.
 constexpr GUID kTextDocumentId = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
-// A whole text longer than this goes with its window when a renewal is given.
+// A range at the start of the text longer than this goes with its window when a renewal is
+// given, if no more than kKeptAfter bytes of the text follow it: those are written anew.
 constexpr int32_t kRenewAbove = 8192;
+constexpr int32_t kKeptAfter = 4096;
+// Text longer than this is written into the control through its stream, not in one message.
+constexpr size_t kStreamAbove = 16384;
 // How many bytes a search reads from the control at a time.
 constexpr int32_t kSearchChunk = 65536;
 
@@ -74,6 +78,103 @@ std::string_view UpToZero(std::string_view text) {
 
 LRESULT Send(HWND__* window, UINT message, WPARAM w = 0, LPARAM l = 0) { return ::SendMessageA(window, message, w, l); }
 
+// Stands between the control's UTF-16 stream-in and the caller's byte stream. It keeps the
+// caller's protocol (the caller is asked for as many bytes as the control asks characters) and
+// holds back 13s at the end of a chunk: the control would split a 13 10 that falls on a chunk
+// boundary into two breaks.
+struct InPump {
+  InPump(EditStream* stream, uint8_t code, int64_t limit) : caller(stream), mode(code), room(limit) {}
+  EditStream* caller;
+  uint8_t mode;
+  std::string before, after;  // whole breaks put back at the seams of a selection
+  int64_t room;               // bytes the caller may still give (the limit)
+  std::string pending;
+  bool ended = false;
+  int32_t taken = 0;
+
+  static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* pump = reinterpret_cast<InPump*>(cookie);
+    *done = 0;
+    LONG wanted = size / 2;
+    if (wanted <= 0) return 0;
+    if (!pump->before.empty()) {
+      pump->pending = std::move(pump->before);
+      pump->before.clear();
+    }
+    auto ready = [&] {
+      if (pump->ended) return pump->pending.size();
+      size_t keep = 0;
+      while (keep < 2 && keep < pump->pending.size() && pump->pending[pump->pending.size() - 1 - keep] == '\r') ++keep;
+      return pump->pending.size() - keep;
+    };
+    while (!pump->ended && ready() == 0) {
+      int32_t ask = int32_t(std::min<int64_t>(wanted, pump->room));
+      int32_t given = 0;
+      std::string chunk(size_t(std::max(ask, 1)), '\0');
+      uint32_t stop = ask > 0 ? pump->caller->Callback(pump->caller->Cookie, chunk.data(), ask, &given) : 0;
+      if (stop) {
+        pump->caller->Error = stop;
+        return stop;
+      }
+      given = std::clamp(given, 0, ask);
+      if (given == 0) {
+        pump->ended = true;
+        pump->pending += pump->after;
+        break;
+      }
+      pump->room -= given;
+      pump->taken += given;
+      pump->pending.append(chunk.data(), size_t(given));
+    }
+    size_t count = std::min<size_t>(ready(), size_t(wanted));
+    std::u16string text = RichEditControl::ToUnicode(pump->mode, std::string_view(pump->pending).substr(0, count));
+    std::memcpy(buffer, text.data(), count * 2);
+    pump->pending.erase(0, count);
+    *done = LONG(count * 2);
+    return 0;
+  }
+};
+
+// Stands between the control's UTF-16 stream-out and the caller's byte stream.
+struct OutPump {
+  OutPump(EditStream* stream, uint8_t code, bool text) : caller(stream), mode(code), convert(text) {}
+  EditStream* caller;
+  uint8_t mode;
+  std::string odd;  // half a character left over from a chunk
+  int32_t given = 0;
+  bool convert;
+
+  static DWORD CALLBACK Push(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* pump = reinterpret_cast<OutPump*>(cookie);
+    *done = size;
+    std::string bytes;
+    if (pump->convert) {
+      pump->odd.append(reinterpret_cast<const char*>(buffer), size_t(size));
+      size_t characters = pump->odd.size() / 2;
+      std::u16string text(characters, u'\0');
+      std::memcpy(text.data(), pump->odd.data(), characters * 2);
+      pump->odd.erase(0, characters * 2);
+      bytes = RichEditControl::ToBytes(pump->mode, text);
+    } else {
+      bytes.assign(reinterpret_cast<const char*>(buffer), size_t(size));
+    }
+    size_t offered = 0;
+    while (offered < bytes.size()) {
+      int32_t count = int32_t(bytes.size() - offered), took = 0;
+      uint32_t stop = pump->caller->Callback(pump->caller->Cookie, bytes.data() + offered, count, &took);
+      if (stop) {
+        pump->caller->Error = stop;
+        return stop;
+      }
+      took = std::clamp(took, 0, count);
+      if (took == 0) return 1;  // the caller takes nothing more: end the stream
+      offered += size_t(took);
+      pump->given += took;
+    }
+    return 0;
+  }
+};
+
 }  // namespace
 
 std::u16string RichEditControl::ToUnicode(uint8_t mode, std::string_view bytes) {
@@ -109,8 +210,9 @@ void RichEditControl::Attach() {
   Send(window_, EM_SETUNDOLIMIT, 1);
 }
 
-bool RichEditControl::Renew() {
+bool RichEditControl::Renew(int32_t keptFrom) {
   if (!renewal_) return false;
+  const std::string kept = ReadBytes(keptFrom, GetTextLength());
   // The new window shows its text as the old one showed the start of its text.
   SendSelection(0, 1);
   CHARFORMATA start{};
@@ -137,6 +239,10 @@ bool RichEditControl::Renew() {
   Send(window_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&standard));
   Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&start));
   if (!redraw_) Send(window_, WM_SETREDRAW, FALSE);
+  if (!kept.empty()) {
+    WriteBytesOverSelection(kept);
+    SendSelection(0, 0);
+  }
   // Setting the format was an undo step of the new window's own.
   Send(window_, EM_EMPTYUNDOBUFFER);
   // The whole text went: a change, as deleting it would have been.
@@ -292,6 +398,37 @@ bool RichEditControl::ReadsAlikeThroughAnsi(std::string_view bytes) const {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; });
 }
 
+void RichEditControl::WriteBytesOverSelection(std::string_view bytes) {
+  if (bytes.size() > kStreamAbove) {
+    // A long text given to the control in one message costs it time that grows faster than the
+    // text (2 MB: 9.3 s by EM_REPLACESEL, 1.2 s streamed in; 10 MB: minutes against 4.7 s).
+    struct Source {
+      std::string_view rest;
+      static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+        auto* source = reinterpret_cast<Source*>(cookie);
+        size_t n = std::min(source->rest.size(), size_t(std::max(count, 0)));
+        std::memcpy(buffer, source->rest.data(), n);
+        source->rest.remove_prefix(n);
+        *done = int32_t(n);
+        return 0;
+      }
+    } source{bytes};
+    EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
+    InPump pump(&stream, mode_, INT64_MAX);
+    EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
+    Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));
+    Send(window_, EM_EMPTYUNDOBUFFER);
+    Send(window_, EM_SETMODIFY, TRUE);
+  } else if (ReadsAlikeThroughAnsi(bytes)) {
+    // The ANSI message reads these bytes as the mode does, and here costs a tenth of
+    // EM_SETTEXTEX without ST_KEEPUNDO (0.3 ms against 2 ms in a 300 KB text).
+    const std::string terminated(bytes);
+    Send(window_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
+  } else {
+    WriteOverSelection(ToUnicode(mode_, bytes), false);
+  }
+}
+
 void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable) {
   std::u16string terminated(text);
   // Without ST_KEEPUNDO the control empties its undo, as EM_REPLACESEL(0) does, but it also
@@ -301,8 +438,22 @@ void RichEditControl::WriteOverSelection(std::u16string_view text, bool undoable
   if (!undoable) Send(window_, EM_SETMODIFY, TRUE);
 }
 
-bool RichEditControl::GoesAsAWhole(int32_t from, int32_t to) {
-  return from == 0 && to > kRenewAbove && to >= GetTextLength();
+bool RichEditControl::GoesWithItsWindow(int32_t from, int32_t to) {
+  return renewal_ && from == 0 && to > kRenewAbove && GetTextLength() - to <= kKeptAfter;
+}
+
+bool RichEditControl::SelectionGoesWithItsWindow() {
+  CharRange selection = ExGetSel();
+  return GoesWithItsWindow(selection.cpMin, selection.cpMax);
+}
+
+bool RichEditControl::ReplaceWithItsWindow(int32_t from, int32_t to, std::string_view text) {
+  if (!GoesWithItsWindow(from, to)) return false;
+  KeptStep step{ReadBytes(0, GetTextLength()), to};
+  if (!Renew(to)) return false;
+  ReplaceRange(from, from, text, false);
+  kept_ = std::move(step);
+  return true;
 }
 
 int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
@@ -311,7 +462,7 @@ int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
   // piece by piece from the end. Each piece forgets the undo. A whole long text goes with its
   // window, which is faster still (1 MB: 7 s in pieces, 0.02 s with the window).
   constexpr int32_t kPiece = 4096;
-  if (GoesAsAWhole(from, to) && Renew()) return 0;
+  if (GoesWithItsWindow(from, to) && Renew(to)) return from;
   while (to - from > 2 * kPiece) {
     SendSelection(to - kPiece, to);
     WriteOverSelection(u"", false);
@@ -321,8 +472,8 @@ int32_t RichEditControl::DeleteTail(int32_t from, int32_t to) {
 }
 
 void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view text, bool undoable) {
-  // Either change is newer than a kept deletion, or forgets the undo.
-  ForgetDeletedWhole();
+  // Either change is newer than a kept step, or forgets the undo.
+  ForgetKeptStep();
   int32_t length = GetTextLength();
   // The control keeps the breaks it was given as they were split then: a 10 inserted after a
   // lone 13 stays a second break. So a lone 13 before the range and a break after it that the
@@ -344,13 +495,10 @@ void RichEditControl::ReplaceRange(int32_t start, int32_t end, std::string_view 
   if (!undoable) to = DeleteTail(from, to);
   SendSelection(from, to);
   std::string bytes = middle + right;
-  if (!undoable && ReadsAlikeThroughAnsi(bytes)) {
-    // The ANSI message reads these bytes as the mode does, and here costs a tenth of
-    // EM_SETTEXTEX without ST_KEEPUNDO (0.3 ms against 2 ms in a 300 KB text).
-    Send(window_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(bytes.c_str()));
-  } else {
-    WriteOverSelection(ToUnicode(mode_, bytes), undoable);
-  }
+  if (undoable)
+    WriteOverSelection(ToUnicode(mode_, bytes), true);
+  else
+    WriteBytesOverSelection(bytes);
   if (!right.empty()) SendSelection(start + int32_t(text.size()), start + int32_t(text.size()));
 }
 
@@ -360,34 +508,27 @@ void RichEditControl::ReplaceSel(bool undoable, std::string_view text) {
   // The control ignores its limit for inserted text; the contract cuts what would not fit.
   int64_t room = int64_t(limit_) - (GetTextLength() - (selection.cpMax - selection.cpMin));
   if (room < int64_t(text.size())) text = text.substr(0, size_t(std::max<int64_t>(room, 0)));
+  // A long text replaced inside its window is first deleted there: 1 MB took 50 s.
+  if (undoable && ReplaceWithItsWindow(selection.cpMin, selection.cpMax, text)) return;
   ReplaceRange(selection.cpMin, selection.cpMax, text, undoable);
 }
 
 void RichEditControl::Clear() {
   CharRange selection = ExGetSel();
-  // A whole long text goes with its window (deleted inside it, 1 MB took 50 s); its undo step
-  // is kept here.
-  if (renewal_ && GoesAsAWhole(selection.cpMin, selection.cpMax)) {
-    std::string text = ReadBytes(0, selection.cpMax);
-    if (Renew()) {
-      deletedWhole_ = std::move(text);
-      return;
-    }
-  }
-  ForgetDeletedWhole();
+  if (ReplaceWithItsWindow(selection.cpMin, selection.cpMax, {})) return;
   // The same replacement as ReplaceSel, so that breaks meeting at the seam are split afresh.
   ReplaceRange(selection.cpMin, selection.cpMax, {}, true);
 }
 
-void RichEditControl::ForgetDeletedWhole() { deletedWhole_.reset(); }
+void RichEditControl::ForgetKeptStep() { kept_.reset(); }
 
 void RichEditControl::SetText(std::string_view text) {
-  ForgetDeletedWhole();
+  ForgetKeptStep();
   text = UpToZero(text);
   DeleteTail(0, GetTextLength());
   ::SetWindowTextA(window_, "");
   if (!text.empty()) {
-    WriteOverSelection(ToUnicode(mode_, text), false);
+    WriteBytesOverSelection(text);
     SendSelection(0, 0);
   }
   // As WM_SETTEXT: unmodified, nothing to undo, caret at the start.
@@ -453,106 +594,7 @@ int32_t RichEditControl::FindText(uint32_t flags, CharRange range, std::string_v
 
 // --- Streams -------------------------------------------------------------------------------
 
-namespace {
-
-// Stands between the control's UTF-16 stream-in and the caller's byte stream. It keeps the
-// caller's protocol (the caller is asked for as many bytes as the control asks characters) and
-// holds back 13s at the end of a chunk: the control would split a 13 10 that falls on a chunk
-// boundary into two breaks.
-struct InPump {
-  InPump(EditStream* stream, uint8_t code, int64_t limit) : caller(stream), mode(code), room(limit) {}
-  EditStream* caller;
-  uint8_t mode;
-  std::string before, after;  // whole breaks put back at the seams of a selection
-  int64_t room;               // bytes the caller may still give (the limit)
-  std::string pending;
-  bool ended = false;
-  int32_t taken = 0;
-
-  static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
-    auto* pump = reinterpret_cast<InPump*>(cookie);
-    *done = 0;
-    LONG wanted = size / 2;
-    if (wanted <= 0) return 0;
-    if (!pump->before.empty()) {
-      pump->pending = std::move(pump->before);
-      pump->before.clear();
-    }
-    auto ready = [&] {
-      if (pump->ended) return pump->pending.size();
-      size_t keep = 0;
-      while (keep < 2 && keep < pump->pending.size() && pump->pending[pump->pending.size() - 1 - keep] == '\r') ++keep;
-      return pump->pending.size() - keep;
-    };
-    while (!pump->ended && ready() == 0) {
-      int32_t ask = int32_t(std::min<int64_t>(wanted, pump->room));
-      int32_t given = 0;
-      std::string chunk(size_t(std::max(ask, 1)), '\0');
-      uint32_t stop = ask > 0 ? pump->caller->Callback(pump->caller->Cookie, chunk.data(), ask, &given) : 0;
-      if (stop) {
-        pump->caller->Error = stop;
-        return stop;
-      }
-      given = std::clamp(given, 0, ask);
-      if (given == 0) {
-        pump->ended = true;
-        pump->pending += pump->after;
-        break;
-      }
-      pump->room -= given;
-      pump->taken += given;
-      pump->pending.append(chunk.data(), size_t(given));
-    }
-    size_t count = std::min<size_t>(ready(), size_t(wanted));
-    std::u16string text = RichEditControl::ToUnicode(pump->mode, std::string_view(pump->pending).substr(0, count));
-    std::memcpy(buffer, text.data(), count * 2);
-    pump->pending.erase(0, count);
-    *done = LONG(count * 2);
-    return 0;
-  }
-};
-
-// Stands between the control's UTF-16 stream-out and the caller's byte stream.
-struct OutPump {
-  OutPump(EditStream* stream, uint8_t code, bool text) : caller(stream), mode(code), convert(text) {}
-  EditStream* caller;
-  uint8_t mode;
-  std::string odd;  // half a character left over from a chunk
-  int32_t given = 0;
-  bool convert;
-
-  static DWORD CALLBACK Push(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
-    auto* pump = reinterpret_cast<OutPump*>(cookie);
-    *done = size;
-    std::string bytes;
-    if (pump->convert) {
-      pump->odd.append(reinterpret_cast<const char*>(buffer), size_t(size));
-      size_t characters = pump->odd.size() / 2;
-      std::u16string text(characters, u'\0');
-      std::memcpy(text.data(), pump->odd.data(), characters * 2);
-      pump->odd.erase(0, characters * 2);
-      bytes = RichEditControl::ToBytes(pump->mode, text);
-    } else {
-      bytes.assign(reinterpret_cast<const char*>(buffer), size_t(size));
-    }
-    size_t offered = 0;
-    while (offered < bytes.size()) {
-      int32_t count = int32_t(bytes.size() - offered), took = 0;
-      uint32_t stop = pump->caller->Callback(pump->caller->Cookie, bytes.data() + offered, count, &took);
-      if (stop) {
-        pump->caller->Error = stop;
-        return stop;
-      }
-      took = std::clamp(took, 0, count);
-      if (took == 0) return 1;  // the caller takes nothing more: end the stream
-      offered += size_t(took);
-      pump->given += took;
-    }
-    return 0;
-  }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 // What Wine's control was measured to take with 10 MB texts: about 70 bytes a character in the
 // 32-bit build and 77 in the 64-bit one (72 and 82 here, with a margin), and about 620 (710)
@@ -598,7 +640,7 @@ bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool repla
 }
 
 int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
-  ForgetDeletedWhole();
+  ForgetKeptStep();
   stream.Error = 0;
   if (!stream.Callback) return 0;
   if (format & SF_RTF) {
@@ -642,10 +684,23 @@ int32_t RichEditControl::StreamInSelection(EditStream& stream) {
     pump.after = next;
     to += int32_t(next.size());
   }
+  // A long text streamed over goes with its window, as in ReplaceSel; the undo step is kept.
+  std::optional<KeptStep> step;
+  if (GoesWithItsWindow(from, to)) {
+    std::string text = ReadBytes(0, length);
+    if (Renew(to)) {
+      step = KeptStep{std::move(text), selection.cpMax};
+      to = from;
+    }
+  }
   SendSelection(from, to);
   EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
   Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));
   if (!pump.after.empty()) SendSelection(selection.cpMin + pump.taken, selection.cpMin + pump.taken);
+  if (step) {
+    Send(window_, EM_EMPTYUNDOBUFFER);
+    kept_ = std::move(step);
+  }
   if (pump.taken == 0 && selection.cpMin == selection.cpMax && pump.before.empty() && pump.after.empty()) return 0;
   Send(window_, EM_SETMODIFY, TRUE);
   return pump.taken;
@@ -666,29 +721,31 @@ int32_t RichEditControl::StreamOut(uint32_t format, EditStream& stream) {
 bool RichEditControl::GetModify() { return Send(window_, EM_GETMODIFY) != 0; }
 void RichEditControl::SetModify(bool modified) { Send(window_, EM_SETMODIFY, modified ? TRUE : FALSE); }
 bool RichEditControl::CanUndo() {
-  // A step of the control's own (typing into the new window) is newer than a kept deletion.
+  // A step of the control's own (typing into the new window) is newer than a kept one.
   if (Send(window_, EM_CANUNDO)) {
-    ForgetDeletedWhole();
+    ForgetKeptStep();
     return true;
   }
-  return deletedWhole_.has_value();
+  return kept_.has_value();
 }
 
 void RichEditControl::Undo() {
-  if (deletedWhole_ && !Send(window_, EM_CANUNDO)) {
-    std::string text = std::move(*deletedWhole_);
-    ForgetDeletedWhole();
-    ReplaceRange(0, GetTextLength(), text, false);
+  if (kept_ && !Send(window_, EM_CANUNDO)) {
+    KeptStep step = std::move(*kept_);
+    ForgetKeptStep();
+    // The whole text as it was: the few KB kept after the range can have joined the inserted
+    // text at the seam, so the old text is not just put back in place of the new.
+    ReplaceRange(0, GetTextLength(), step.text, false);
     // Where the control's own undo of a deletion leaves the caret: after the text it restored.
-    SendSelection(int32_t(text.size()), int32_t(text.size()));
+    SendSelection(step.caret, step.caret);
     return;
   }
-  ForgetDeletedWhole();
+  ForgetKeptStep();
   Send(window_, EM_UNDO);
 }
 
 void RichEditControl::EmptyUndoBuffer() {
-  ForgetDeletedWhole();
+  ForgetKeptStep();
   Send(window_, EM_EMPTYUNDOBUFFER);
 }
 
@@ -752,7 +809,7 @@ void RichEditControl::InvalidateAll() { ::InvalidateRect(window_, nullptr, TRUE)
 
 void RichEditControl::SetCodePage(uint8_t mode) {
   if (mode >= CodePageModeCount || mode == mode_) return;
-  ForgetDeletedWhole();
+  ForgetKeptStep();
   std::string bytes = ToBytes(mode_, DisplayedText());
   mode_ = mode;
   if (bytes.empty()) return;
@@ -764,7 +821,7 @@ void RichEditControl::SetCodePage(uint8_t mode) {
   // would fall back to the default format.
   int32_t rest = DeleteTail(0, int32_t(bytes.size()));
   SendSelection(0, rest);
-  WriteOverSelection(ToUnicode(mode_, bytes), false);
+  WriteBytesOverSelection(bytes);
   SendSelection(selection.cpMin, selection.cpMax);
   LineScroll(firstVisible - GetFirstVisibleLine());
   SetModify(modified);

@@ -34,6 +34,9 @@ class RichEditControl : public EditControl {
   // being deleted inside it (Wine's control takes seconds per megabyte to delete, and tens of
   // milliseconds to destroy a megabyte). The new window gets what was given to the old one.
   void SetRenewal(WindowRenewal renewal) { renewal_ = renewal; }
+  // Whether replacing the selection would renew the window: typing over it is then faster
+  // through ReplaceSel than through the control's own keys.
+  bool SelectionGoesWithItsWindow();
 
   CharRange ExGetSel() override;
   void ExSetSel(CharRange range) override;
@@ -100,16 +103,22 @@ class RichEditControl : public EditControl {
   CharRange Clamp(CharRange range, int32_t length) const;
   void SendSelection(int32_t start, int32_t end);
   void WriteOverSelection(std::u16string_view text, bool undoable);
+  // Bytes read in the mode in place of the selection, forgetting the undo.
+  void WriteBytesOverSelection(std::string_view bytes);
   // Whether the control's ANSI messages read these bytes as the mode's code page does.
   bool ReadsAlikeThroughAnsi(std::string_view bytes) const;
   // Deletes [from, to) down to its first few KB, which stay selected for the caller to
   // replace; returns where they end.
   int32_t DeleteTail(int32_t from, int32_t to);
-  // Whether [from, to) is all of a text long enough to go with its window.
-  bool GoesAsAWhole(int32_t from, int32_t to);
-  // Replaces the window by an empty one set up like it; false (nothing changed) without a
-  // renewal or when it made none.
-  bool Renew();
+  // Whether [from, to) goes with its window: a renewal is given, and the range is long, starts
+  // the text and leaves only a few KB after it.
+  bool GoesWithItsWindow(int32_t from, int32_t to);
+  // Replaces the window by one set up like it that holds the text from keptFrom on, the caret
+  // first; false (nothing changed) without a renewal or when it made none.
+  bool Renew(int32_t keptFrom);
+  // Replaces [from, to) by text with the window, as one undo step kept here; false (nothing
+  // changed) when the range does not go with its window.
+  bool ReplaceWithItsWindow(int32_t from, int32_t to, std::string_view text);
   // Asks the window for its text object model and sets what every window of this class gets.
   void Attach();
   // Replaces [start, end) by text so that the control splits the breaks at the seams as a fresh
@@ -123,9 +132,14 @@ class RichEditControl : public EditControl {
   uint32_t limit_ = 0;
   bool redraw_ = true;
   WindowRenewal renewal_ = nullptr;
-  // The control's one undo step, kept here when a whole long text was deleted with its window.
-  std::optional<std::string> deletedWhole_;
-  void ForgetDeletedWhole();
+  // The control's one undo step, kept here when a long text was replaced with its window: the
+  // whole text before, and where its replaced range ended.
+  struct KeptStep {
+    std::string text;
+    int32_t caret = 0;
+  };
+  std::optional<KeptStep> kept_;
+  void ForgetKeptStep();
   // What was given to the window and cannot be read back from it.
   bool backgroundSet_ = false;
   ColorRef background_ = 0;

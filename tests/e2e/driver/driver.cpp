@@ -44,11 +44,16 @@ std::string Utf8FromAnsi(const std::string& ansi) {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
@@ -156,7 +161,6 @@ HHOOK InstallPeekHook(HWND main) {
 // inside the editor's process by the hook. The answer window's text carries what a request
 // needs beyond its number (the names of a drop).
 std::string Peek(HWND main, PeekRequestKind kind, int position, const std::string& detail = {}) {
-
   WNDCLASSA receiverClass{};
   receiverClass.lpfnWndProc = PeekReceiverProc;
   receiverClass.hInstance = ::GetModuleHandleA(nullptr);
@@ -357,6 +361,18 @@ const char* ShowState(HWND main) {
 
 // The editor's open dialog or message box: a visible top-level window of class #32770 of its
 // process, owned by the main window. Waits for it at most the given time.
+// Sends a message and waits for its handling; the milliseconds it took.
+long long TimedSend(HWND window, UINT message, WPARAM wParam) {
+  LARGE_INTEGER frequency, start, end;
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutA(window, message, wParam, 0, SMTO_NORMAL, 600000, &result))
+    Fail("the editor did not handle the message within 10 minutes");
+  ::QueryPerformanceCounter(&end);
+  return (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+}
+
 HWND FindEditorDialog(HWND main, long milliseconds) {
   DWORD process = 0;
   ::GetWindowThreadProcessId(main, &process);
@@ -435,6 +451,7 @@ void Usage() {
       "  press ID         click button ID (1 OK, 2 Cancel, 6 Yes, 7 No) of its open dialog or box\n"
       "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n"
       "  timed N          send WM_COMMAND N and wait for its handling; prints the milliseconds\n"
+      "  timed-char C     send WM_CHAR C to the text control the same way\n"
       "  hold FILE MS     keep FILE open with no sharing for MS milliseconds, as another program may\n"
       "  item ID          the text of control ID of the editor's open dialog (escaped as text is)\n"
       "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
@@ -571,7 +588,8 @@ int main(int argc, char** argv) {
       long id = ParseNumber(argument("a control id"), verb.c_str());
       HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
       if (!item) Fail("the dialog has no control " + std::to_string(id));
-      bool on = verb == "checked" ? ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED : ::IsWindowEnabled(item) != 0;
+      bool on =
+          verb == "checked" ? ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED : ::IsWindowEnabled(item) != 0;
       PrintLine(on ? "1" : "0");
     } else if (verb == "item-select") {
       long id = ParseNumber(argument("a control id"), "item-select");
@@ -606,14 +624,10 @@ int main(int argc, char** argv) {
       ::CloseHandle(held);
     } else if (verb == "timed") {
       long command = ParseNumber(argument("a command number"), "timed");
-      LARGE_INTEGER frequency, start, end;
-      ::QueryPerformanceFrequency(&frequency);
-      ::QueryPerformanceCounter(&start);
-      DWORD_PTR result = 0;
-      if (!::SendMessageTimeoutA(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), 0, SMTO_NORMAL, 600000, &result))
-        Fail("the editor did not handle the command within 10 minutes");
-      ::QueryPerformanceCounter(&end);
-      PrintLine(std::to_string((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart));
+      PrintLine(std::to_string(TimedSend(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF))));
+    } else if (verb == "timed-char") {
+      long code = ParseNumber(argument("a character code"), "timed-char");
+      PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF))));
     } else {
       Usage();
       Fail("unknown verb " + verb);
