@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Long texts that go as a whole — another file opened over one, New, a mode switch, "-> OEM" of
-# the whole text and its Ctrl+Z — leave with their control window, and a new one takes its
-# place: the same place and size, the keys and the focus, the new text read in the right mode.
+# the whole text and its Ctrl+Z, a letter, Enter or a paste over all of it — leave with their
+# control window, and a new one takes its place: the same place and size, the keys and the
+# focus, the new text read in the right mode.
 . "$(dirname "$0")/lib.sh"
 
 reg_delete_settings
@@ -89,6 +90,32 @@ e2e_key ctrl+Home
 e2e_type 'ы'
 wait_for_bytes "a letter typed after the conversions" "$(hex_in CP1251 'ы')$(hex_of "$ansi")" 1251
 note "screenshot: $(e2e_screenshot documents-large-ansi)"
+
+# Over all of the long text: a letter typed (the last line break stays), Enter and a paste each
+# replace it in a new control, and Ctrl+Z brings it back each time.
+whole="$(hex_in CP1251 'ы')$(hex_of "$ansi")"
+length=$(($(stat -c %s "$ansi") + 1))
+select_all() {
+  driver command 48 >/dev/null
+  e2e_wait_for "the whole text selected" "0 $length" sel
+}
+select_all
+e2e_type 'ж'
+wait_for_bytes "a letter typed over the whole text" "$(hex_in CP1251 'ж')0d0a" 1251
+e2e_key ctrl+z
+wait_for_bytes "the whole text back after the letter" "$whole" 1251
+select_all
+e2e_key Return
+wait_for_bytes "Enter over the whole text" "0d0a" 1251
+e2e_key ctrl+z
+wait_for_bytes "the whole text back after Enter" "$whole" 1251
+select_all
+driver clip-put 1 "$(hex_in CP1251 'вставка')" >/dev/null
+e2e_key ctrl+v
+wait_for_bytes "a paste over the whole text" "$(hex_in CP1251 'вставка')" 1251
+e2e_key ctrl+z
+wait_for_bytes "the whole text back after the paste" "$whole" 1251
+expect_eq "the children after the edits over the whole text" "$children" "$(driver children)"
 
 driver close >/dev/null
 e2e_wait_dialog TAVO2

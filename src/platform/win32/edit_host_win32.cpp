@@ -208,10 +208,12 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       TypedCharOutcome outcome = FilterTypedChar(uint32_t(wParam));
       if (outcome.Consumed) return 0;
       wParam = outcome.Char;
-      // Typed over a long selection the control would first delete it inside its window.
-      if (Control && IsTypingCharacter(outcome.Char) && Control->SelectionGoesWithItsWindow()) {
+      // Typed over a long selection the control would first delete it inside its window. Enter
+      // comes here as 13 and makes the break the control makes, 13 10.
+      const bool enter = outcome.Char == '\r';
+      if (Control && (enter || IsTypingCharacter(outcome.Char)) && Control->SelectionGoesWithItsWindow()) {
         const char typed = char(outcome.Char);
-        Control->ReplaceSel(true, std::string_view(&typed, 1));
+        Control->ReplaceSel(true, enter ? std::string_view("\r\n") : std::string_view(&typed, 1));
         CaretMayHaveMoved();
         return 0;
       }
