@@ -14,7 +14,7 @@
 #   TAVO_EXE=path/to/tavo2.exe                (default build/win32/tavo2.exe)
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-TAVO_EXE=${TAVO_EXE:-$ROOT/build/win32/tavo2.exe}
+TAVO_EXE=$(realpath "${TAVO_EXE:-$ROOT/build/win32/tavo2.exe}")
 DRIVER=$(dirname "$TAVO_EXE")/tavo2-driver.exe
 export TAVO_WINEPREFIX=${TAVO_WINEPREFIX:-$ROOT/build/wineprefix}-bench
 # shellcheck source=../scripts/wine-env.sh
