@@ -113,6 +113,8 @@ select_all
 driver clip-put 1 "$(hex_in CP1251 'вставка')" >/dev/null
 e2e_key ctrl+v
 wait_for_bytes "a paste over the whole text" "$(hex_in CP1251 'вставка')" 1251
+e2e_wait_for "the caret after the paste, in the status bar" "   8:1" status 0
+note "screenshot: $(e2e_screenshot documents-large-pasted)"
 e2e_key ctrl+z
 wait_for_bytes "the whole text back after the paste" "$whole" 1251
 expect_eq "the children after the edits over the whole text" "$children" "$(driver children)"

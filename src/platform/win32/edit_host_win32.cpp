@@ -102,12 +102,12 @@ bool OpenDroppedFile(HDROP drop) {
 
 // A control window with the editor's styles and Editor.WordWrap's wrapping, its messages going
 // through the editor's filter first and its drops and pastes asking the editor's OLE callback.
-HWND MakeEditWindow(int x, int y, int width, int height) {
+HWND MakeEditWindow(int x, int y, int width, int height, bool visible = true) {
   // The scroll bars stay shown while not needed: Wine's control lays the whole text out again
   // whenever its client area changes, so a bar appearing after a load would double its time
   // (4 MB: 8.3 s against 3.7 s).
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP_ |
-                ES_MULTILINE | ES_DISABLENOSCROLL_ | Editor.WordWrap;
+  DWORD style = WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL |
+                ES_NOOLEDRAGDROP_ | ES_MULTILINE | ES_DISABLENOSCROLL_ | Editor.WordWrap;
   HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, x, y, width, height,
                                 MainHwnd(), nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
   if (!edit) return nullptr;
@@ -123,10 +123,12 @@ HWND RenewEditWindow(HWND old) {
   RECT place;
   ::GetWindowRect(old, &place);
   ::MapWindowPoints(nullptr, MainHwnd(), reinterpret_cast<POINT*>(&place), 2);
-  HWND edit = MakeEditWindow(place.left, place.top, place.right - place.left, place.bottom - place.top);
+  HWND edit = MakeEditWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, false);
   if (!edit) return nullptr;
-  // Wine's control sizes itself to its parent's client area when it is made.
+  // Wine's control sizes itself to its parent's client area when it is made; shown there, it
+  // would draw its scroll bar over the status bar, which nothing draws again.
   ::MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+  ::ShowWindow(edit, SW_SHOWNA);
   const bool focused = ::GetFocus() == old;
   ::UnregisterHotKey(old, AltSpaceAtom);
   ::UnregisterHotKey(old, Editor.HotKeyAtom);
