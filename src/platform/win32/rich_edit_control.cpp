@@ -447,10 +447,16 @@ bool RichEditControl::SelectionGoesWithItsWindow() {
   return GoesWithItsWindow(selection.cpMin, selection.cpMax);
 }
 
+std::optional<RichEditControl::KeptStep> RichEditControl::RenewKeepingStep(int32_t from, int32_t to, int32_t caret) {
+  if (!GoesWithItsWindow(from, to)) return std::nullopt;
+  KeptStep step{ReadBytes(0, GetTextLength()), caret};
+  if (!Renew(to)) return std::nullopt;
+  return step;
+}
+
 bool RichEditControl::ReplaceWithItsWindow(int32_t from, int32_t to, std::string_view text) {
-  if (!GoesWithItsWindow(from, to)) return false;
-  KeptStep step{ReadBytes(0, GetTextLength()), to};
-  if (!Renew(to)) return false;
+  std::optional<KeptStep> step = RenewKeepingStep(from, to, to);
+  if (!step) return false;
   ReplaceRange(from, from, text, false);
   kept_ = std::move(step);
   return true;
@@ -685,14 +691,8 @@ int32_t RichEditControl::StreamInSelection(EditStream& stream) {
     to += int32_t(next.size());
   }
   // A long text streamed over goes with its window, as in ReplaceSel; the undo step is kept.
-  std::optional<KeptStep> step;
-  if (GoesWithItsWindow(from, to)) {
-    std::string text = ReadBytes(0, length);
-    if (Renew(to)) {
-      step = KeptStep{std::move(text), selection.cpMax};
-      to = from;
-    }
-  }
+  std::optional<KeptStep> step = RenewKeepingStep(from, to, selection.cpMax);
+  if (step) to = from;
   SendSelection(from, to);
   EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
   Send(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));

@@ -140,6 +140,10 @@ class RichEditControl : public EditControl {
   };
   std::optional<KeptStep> kept_;
   void ForgetKeptStep();
+  // Renews the window when [from, to) goes with it, the text from `to` on staying; returns the
+  // undo step to keep (the whole old text, the caret at `caret` after undoing), or nothing
+  // when the range does not go with its window.
+  std::optional<KeptStep> RenewKeepingStep(int32_t from, int32_t to, int32_t caret);
   // What was given to the window and cannot be read back from it.
   bool backgroundSet_ = false;
   ColorRef background_ = 0;
