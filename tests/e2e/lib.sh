@@ -31,8 +31,10 @@ UNTITLED_CAPTION='[NoName]  -  TAVO2.962 UMO'
 # How long a step may take before it counts as failed. Wine's first start in a fresh
 # wineserver is the slow part; nothing here measures speed.
 E2E_WINDOW_WAIT_MS=${E2E_WINDOW_WAIT_MS:-30000}
-E2E_EXIT_WAIT_S=${E2E_EXIT_WAIT_S:-15}
-E2E_POLL_TRIES=${E2E_POLL_TRIES:-50}
+E2E_EXIT_WAIT_S=${E2E_EXIT_WAIT_S:-30}
+# Every wait is by the clock, with ceilings far above what an idle machine needs: a busy
+# machine (a parallel build, CI) makes Wine and the editor several times slower.
+E2E_WAIT_S=${E2E_WAIT_S:-30}
 
 EDITOR_PID=
 EDITOR_XID=
@@ -46,6 +48,21 @@ fail() {
 }
 
 note() { echo "[$E2E_NAME] $*"; }
+
+# Milliseconds of the wall clock.
+e2e_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Evaluates the shell condition every 0.1 s until it holds or the seconds have passed (by the
+# clock, whatever the machine's load); status 1 when it never held. The condition is a string,
+# so that "$(...)" in it is read afresh each time: e2e_until 20 '[ -s "$out" ]'
+e2e_until() {  # seconds, condition
+  local deadline=$(($(e2e_now_ms) + $1 * 1000))
+  while :; do
+    eval "$2" && return 0
+    [ "$(e2e_now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
 
 # What a failure report needs: the editor's console output and a picture of the screen.
 e2e_diagnose() {
@@ -105,8 +122,7 @@ e2e_kill_editor() {
   if kill -0 "$EDITOR_PID" 2>/dev/null; then
     driver terminate >/dev/null 2>&1
     kill "$EDITOR_PID" 2>/dev/null
-    local i
-    for i in $(seq 1 30); do kill -0 "$EDITOR_PID" 2>/dev/null || break; sleep 0.1; done
+    e2e_until 5 '! kill -0 "$EDITOR_PID" 2>/dev/null'
     kill -9 "$EDITOR_PID" 2>/dev/null
   fi
   wait "$EDITOR_PID" 2>/dev/null
@@ -185,11 +201,7 @@ e2e_type() {
 # exit code into EDITOR_EXIT_CODE. Fails when it is still running.
 e2e_wait_exit() {
   [ -n "$EDITOR_PID" ] || fail "e2e_wait_exit: no editor was started"
-  local i
-  for i in $(seq 1 $((E2E_EXIT_WAIT_S * 10))); do
-    kill -0 "$EDITOR_PID" 2>/dev/null || break
-    sleep 0.1
-  done
+  e2e_until "$E2E_EXIT_WAIT_S" '! kill -0 "$EDITOR_PID" 2>/dev/null'
   if kill -0 "$EDITOR_PID" 2>/dev/null; then
     local others
     others=$(driver others 2>/dev/null)
@@ -204,14 +216,16 @@ e2e_wait_exit() {
 # Repeats a driver query until its output is the expected one: keys and posted commands are
 # handled by the editor in its own time. Fails with what it saw last.
 e2e_wait_for() {  # what, expected, driver verbs...
-  local what=$1 expected=$2 got='' i
+  local what=$1 expected=$2 got='' deadline
   shift 2
-  for i in $(seq 1 "$E2E_POLL_TRIES"); do
+  deadline=$(($(e2e_now_ms) + ${E2E_WAIT_FOR_S:-$E2E_WAIT_S} * 1000))
+  while :; do
     got=$(driver "$@") || fail "$what: the driver failed"
     [ "$got" = "$expected" ] && return 0
+    [ "$(e2e_now_ms)" -ge "$deadline" ] && break
     sleep 0.1
   done
-  fail "$what: expected «$expected», got «$got»"
+  fail "$what: expected «$expected», got «$got» after ${E2E_WAIT_FOR_S:-$E2E_WAIT_S} s"
 }
 
 # A picture of the editor's window, saved as $E2E_ARTIFACTS/NAME.png; prints its path.
@@ -227,32 +241,22 @@ e2e_screenshot() {  # name
 
 # Waits until a dialog or message box of the editor with this caption is open.
 e2e_wait_dialog() {  # caption
-  local i open=''
-  for i in $(seq 1 "$E2E_POLL_TRIES"); do
-    open=$(driver others 2>/dev/null | cut -f2)
-    printf '%s\n' "$open" | grep -qxF -- "$1" && return 0
-    sleep 0.1
-  done
+  local open='' caption=$1
+  e2e_until "$E2E_WAIT_S" 'open=$(driver others 2>/dev/null | cut -f2); printf "%s\n" "$open" | grep -qxF -- "$caption"' &&
+    return 0
   fail "no window «$1» of the editor; open: ${open//$'\n'/; }"
 }
 
 # Waits until no window of the editor with this caption is open.
 e2e_wait_dialog_closed() {  # caption
-  local _
-  for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-    driver others 2>/dev/null | cut -f2 | grep -qxF -- "$1" || return 0
-    sleep 0.1
-  done
+  local caption=$1
+  e2e_until "$E2E_WAIT_S" '! driver others 2>/dev/null | cut -f2 | grep -qxF -- "$caption"' && return 0
   fail "the window «$1» of the editor is still open"
 }
 
 # Waits until the editor has no dialog or message box open any more.
 e2e_wait_no_dialog() {
-  local i
-  for i in $(seq 1 "$E2E_POLL_TRIES"); do
-    [ -z "$(driver others 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
+  e2e_until "$E2E_WAIT_S" '[ -z "$(driver others 2>/dev/null)" ]' && return 0
   fail "a window of the editor is still open: $(driver others 2>/dev/null | cut -f2 | tr '\n' ';')"
 }
 
