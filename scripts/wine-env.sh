@@ -20,8 +20,13 @@ ensure_display() {
     Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     TAVO_STARTED_XVFB=$!
     export DISPLAY=:$n
-    local i
-    for i in $(seq 1 50); do display_alive && return 0; sleep 0.1; done
+    # Up to 20 s by the clock: a loaded machine starts the server slowly.
+    local deadline=$(($(date +%s) + 20))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
+      display_alive && return 0
+      kill -0 "$TAVO_STARTED_XVFB" 2>/dev/null || break
+      sleep 0.1
+    done
     kill $TAVO_STARTED_XVFB 2>/dev/null; TAVO_STARTED_XVFB=
   done
   echo "could not start Xvfb" >&2

@@ -20,7 +20,7 @@ e2e_key ctrl+Home
 e2e_type "new "
 e2e_wait_for "the changed text" 'new old text' text
 e2e_key F9
-for _ in $(seq 1 100); do [ -s "$marker" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -s "$marker" ]'
 [ -s "$marker" ] || fail "the associated program did not run (no marker file)"
 expect_eq "the document as saved" "new old text" "$(cat "$document")"
 expect_eq "what the associated program was given" "new old text" "$(cat "$marker")"

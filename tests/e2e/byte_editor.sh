@@ -25,12 +25,8 @@ note "screenshot: $(e2e_dialog_screenshot byte-editor)"
 show_address() {  # address expected-value expected-enabled
   e2e_dialog_key End shift+Home
   e2e_dialog_type "$1"
-  local got=''
-  for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-    got="$(driver item 211) $(driver enabled 103)"
-    [ "$got" = "$2 $3" ] && return 0
-    sleep 0.1
-  done
+  local got='' want="$2 $3"
+  e2e_until "$E2E_WAIT_S" 'got="$(driver item 211) $(driver enabled 103)"; [ "$got" = "$want" ]' && return 0
   fail "address $1: expected «$2 $3», got «$got»"
 }
 show_address 2 90 1
@@ -59,7 +55,7 @@ e2e_wait_dialog "TAVO2"
 driver press 6 >/dev/null
 e2e_wait_dialog_closed "TAVO2"
 # The byte is written once the box has gone.
-for _ in $(seq 1 "$E2E_POLL_TRIES"); do [ "$(file_hex)" = "4d5a90ff414243" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ "$(file_hex)" = "4d5a90ff414243" ]'
 expect_eq "the file after Yes" "4d5a90ff414243" "$(file_hex)"
 
 # Entering the address field again shows the byte now on disk.

@@ -43,10 +43,10 @@ e2e_wait_for "cut undone" 'раз два три' text
 # A clipboard without any text: Ctrl+V changes nothing.
 driver clip-put 0 '' >/dev/null
 driver select 0 3 >/dev/null
-e2e_key ctrl+v
-sleep 0.5
+# Shift+Right after it shows the paste was handled: the kept selection grows by one.
+e2e_key ctrl+v shift+Right
+e2e_wait_for "selection kept, then one more" '0 4' sel
 e2e_wait_for "paste of nothing" 'раз два три' text
-e2e_wait_for "selection kept" '0 3' sel
 
 # Several megabytes of text in place of the selection: every byte goes in. (Its Ctrl+Z is left
 # to the logic tests: the platform's control takes minutes to delete megabytes again.)
@@ -60,7 +60,7 @@ driver select 4 8 >/dev/null
 e2e_key ctrl+v
 # The caret after the pasted text and the length of the whole. (The control's own select-all
 # ends two beyond the text, after its final paragraph mark.)
-E2E_POLL_TRIES=300 e2e_wait_for "caret after the big paste" "$((4 + size)) $((4 + size))" sel
+E2E_WAIT_FOR_S=90 e2e_wait_for "caret after the big paste" "$((4 + size)) $((4 + size))" sel
 driver select 0 -1 >/dev/null
 e2e_wait_for "length after the big paste" "0 $((size + 7 + 2))" sel
 echo "PASS [$E2E_NAME]"

@@ -35,11 +35,7 @@ expect_eq "bytes after Ctrl+Z" "$ansi_hex" "$(driver bytes)"
 # The from-to dialog opens on ANSI and KOI8 R (the defaults of CP1 and CP2); Enter is "=>".
 driver command 27 >/dev/null
 dialog=
-for _ in $(seq 1 50); do
-  dialog=$(xdotool search --name 'Кодировка \(из \.\. в \.\.\)' 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
+e2e_until "$E2E_WAIT_S" 'dialog=$(xdotool search --name "Кодировка \(из \.\. в \.\.\)" 2>/dev/null | head -n 1); [ -n "$dialog" ]'
 [ -n "$dialog" ] || fail "the from-to dialog did not open"
 mkdir -p "$E2E_ARTIFACTS"
 import -window "$dialog" "$E2E_ARTIFACTS/code-page-dialog.png" 2>/dev/null &&

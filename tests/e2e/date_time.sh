@@ -11,11 +11,7 @@ driver select 6 8 >/dev/null
 today=$(date +%d.%m.%Y)
 driver command 39 >/dev/null
 got=''
-for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-  got=$(driver text)
-  [ "$got" != 'Date: XX.' ] && break
-  sleep 0.1
-done
+e2e_until "$E2E_WAIT_S" 'got=$(driver text); [ "$got" != "Date: XX." ]'
 [[ "$got" =~ ^Date:\ ([0-9]{2}\.[0-9]{2}\.[0-9]{4})\ ([0-9]{1,2}:[0-9]{2}:[0-9]{2})\.$ ]] ||
   fail "the date and time: got «$got»"
 expect_eq "the date is today's" "$today" "${BASH_REMATCH[1]}"

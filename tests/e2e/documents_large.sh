@@ -21,13 +21,9 @@ hex_in() { printf '%s' "$2" | iconv -f UTF-8 -t "$1" | od -An -tx1 | tr -d ' \n'
 sum_of() { md5sum | cut -d' ' -f1; }
 # Waits until the text, written in a code page, has the bytes given in hexadecimal.
 wait_for_bytes() {  # what, expected hex, code page
-  local want got i
+  local want got page=$3
   want=$(printf '%s' "$2" | sum_of)
-  for i in $(seq 1 "$E2E_POLL_TRIES"); do
-    got=$(driver bytes-cp "$3" | tr -d '\r\n' | sum_of)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
+  e2e_until 60 'got=$(driver bytes-cp "$page" | tr -d "\r\n" | sum_of); [ "$got" = "$want" ]' && return 0
   fail "$1: the text's bytes in code page $3 are not the expected ones"
 }
 

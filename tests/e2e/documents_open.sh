@@ -43,7 +43,7 @@ held="$E2E_WORK/held.txt"
 printf 'held\r\n' >"$held"
 driver hold "$(winpath "$held")" 20000 >"$E2E_WORK/hold.out" &
 holder=$!
-for i in $(seq 1 50); do [ -s "$E2E_WORK/hold.out" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -s "$E2E_WORK/hold.out" ]'
 [ -s "$E2E_WORK/hold.out" ] || fail "the file could not be held open"
 long="$E2E_WORK/$(printf 'd%.0s' $(seq 1 120))/$(printf 'n%.0s' $(seq 1 150)).txt"
 for name in "$E2E_WORK/a folder" "$held" "$long"; do

@@ -24,7 +24,7 @@ expect_eq "caption" "$(caption_of doc.txt)" "$(driver caption)"
 e2e_type "new "
 e2e_wait_for "typed text" 'new first line\r\n' text
 e2e_key ctrl+s
-for i in $(seq 1 50); do [ "$(cat "$doc")" = $'new first line\r' ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ "$(cat "$doc")" = $'\''new first line\r'\'' ]'
 expect_eq "file after Ctrl+S" "$(printf 'new first line\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$doc")"
 expect_eq "caption after Ctrl+S" "$(caption_of doc.txt)" "$(driver caption)"
 expect_eq "no file left beside it" "doc.txt" "$(ls "$folder")"
@@ -40,13 +40,13 @@ expect_eq "the copy" "$(hex_of "$doc")" "$(hex_of "$folder/copy.txt")"
 e2e_key ctrl+End
 e2e_type "more"
 e2e_key F12
-for i in $(seq 1 50); do [ -f "$folder/copy.txt.BAK" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -f "$folder/copy.txt.BAK" ]'
 expect_eq "the backup" "$(hex_of "$doc")" "$(hex_of "$folder/copy.txt.BAK")"
 expect_eq "the saved text" "$(printf 'new first line\r\nmore' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$folder/copy.txt")"
 printf 'older backup' >"$folder/copy.txt.BAK"
 e2e_type "!"
 e2e_key F12
-for i in $(seq 1 50); do [ "$(cat "$folder/copy.txt.BAK")" != 'older backup' ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ "$(cat "$folder/copy.txt.BAK")" != '\''older backup'\'' ]'
 expect_eq "an older backup is replaced" "$(printf 'new first line\r\nmore' | od -An -v -tx1 | tr -d ' \n')" \
   "$(hex_of "$folder/copy.txt.BAK")"
 
@@ -65,7 +65,7 @@ expect_eq "read-only file after No" 'read only' "$(head -c 9 "$ro")"
 e2e_key ctrl+s
 e2e_wait_for "the read-only question again" "#32770	TAVO2" others
 driver press 6
-for i in $(seq 1 50); do [ "$(head -c 1 "$ro")" = x ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ "$(head -c 1 "$ro")" = x ]'
 expect_eq "read-only file after Yes" 'xread only' "$(head -c 10 "$ro")"
 expect_eq "still read-only on disk" "444" "$(stat -c %a "$ro")"
 
@@ -75,7 +75,7 @@ python3 -c "import sys; sys.stdout.buffer.write(bytes(range(1, 256)) + b'\rA\nB\
 driver drop 1 "$(winpath "$bytes")" >/dev/null
 e2e_wait_for "caption with the byte file" "$(caption_of bytes.bin)" caption
 e2e_key F12
-for i in $(seq 1 50); do [ -f "$bytes.BAK" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -f "$bytes.BAK" ]'
 expect_eq "every byte saved as it was" "$(hex_of "$bytes.BAK")" "$(hex_of "$bytes")"
 
 # Zero bytes: the warning comes with the file, before anything can be saved.
@@ -97,7 +97,7 @@ e2e_wait_for "caption with the held file" "$(caption_of held.txt)" caption
 e2e_type "lost? "
 driver hold "$(winpath "$held")" 30000 >"$E2E_WORK/hold.out" &
 holder=$!
-for i in $(seq 1 50); do [ -s "$E2E_WORK/hold.out" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -s "$E2E_WORK/hold.out" ]'
 e2e_key ctrl+s
 e2e_wait_for "the message about the held file" "#32770	TAVO2" others
 note "held file: $(driver box | tail -n 1)"
@@ -130,11 +130,11 @@ e2e_wait_for "the save question" "#32770	TAVO2" others
 driver press 6
 e2e_wait_for "the message about the failed save" "#32770	TAVO2" others
 driver press 1
-sleep 0.5
+e2e_wait_no_dialog
 expect_eq "the window is still open" "$(caption_of inside.txt)" "$(driver caption)"
 chattr -i "$refusing"
 e2e_key ctrl+s
-for i in $(seq 1 50); do [ "$(head -c 4 "$inside")" = more ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ "$(head -c 4 "$inside")" = more ]'
 expect_eq "saved once the folder takes files again" 'more inside' "$(head -c 11 "$inside")"
 
 e2e_key Escape

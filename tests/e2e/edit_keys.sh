@@ -90,21 +90,15 @@ e2e_focus
 read -r width height < <(xdotool getwindowgeometry --shell "$EDITOR_XID" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }')
 xdotool mousemove --window "$EDITOR_XID" $((width / 2)) $((height / 2)) click 3
 menu=''
-for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-  menu=$(driver others | awk -F'\t' '$1 == "#32768"')
-  [ -n "$menu" ] && break
-  sleep 0.1
-done
+e2e_until "$E2E_WAIT_S" 'menu=$(driver others | awk -F"\t" "\$1 == \"#32768\""); [ -n "$menu" ]'
 [ -n "$menu" ] || fail "no popup menu after the right click; open: $(driver others)"
 # The menu is a window of its own over the editor's: the picture is of the whole screen.
 mkdir -p "$E2E_ARTIFACTS"
 import -window root "$E2E_ARTIFACTS/edit-menu.png" 2>/dev/null && note "screenshot: $E2E_ARTIFACTS/edit-menu.png"
 e2e_wait_for "caret while the menu is open" '5 5' sel
 xdotool key Escape
-for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-  [ -z "$(driver others | awk -F'\t' '$1 == "#32768"')" ] && break
-  sleep 0.1
-done
+e2e_until "$E2E_WAIT_S" '[ -z "$(driver others | awk -F"\t" "\$1 == \"#32768\"")" ]' ||
+  fail "the popup menu did not close after Escape"
 e2e_wait_for "caret after the menu closed" '5 5' sel
 e2e_wait_for "the text after the menu" 'первая строка\r\nвторая\r\nтретьъя' text
 

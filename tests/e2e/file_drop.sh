@@ -22,11 +22,7 @@ e2e_type "моё"
 e2e_wait_for "typed into the opened file" 'первый файл\r\nмоё' text
 driver drop 1 "$(winpath "$E2E_WORK/second.txt")" >/dev/null
 box=''
-for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-  box=$(driver others 2>/dev/null)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+e2e_until "$E2E_WAIT_S" 'box=$(driver others 2>/dev/null); [ -n "$box" ]'
 [ -n "$box" ] || fail "no save question after dropping on a changed text"
 note "asked: $box"
 driver press 2 >/dev/null  # Cancel
@@ -37,10 +33,8 @@ e2e_wait_for "caption after Cancel" '[first.txt] - TAVO2.962 UMO' caption
 # A folder and a missing file, each after the question answered "No" (do not save, go on).
 for dropped in "$E2E_WORK/folder" "$E2E_WORK/missing.txt"; do
   driver drop 1 "$(winpath "$dropped")" >/dev/null
-  for _ in $(seq 1 "$E2E_POLL_TRIES"); do
-    [ -n "$(driver others 2>/dev/null)" ] && break
-    sleep 0.1
-  done
+  e2e_until "$E2E_WAIT_S" '[ -n "$(driver others 2>/dev/null)" ]' ||
+    fail "no save question after dropping $(basename "$dropped")"
   driver press 7 >/dev/null  # No
   sleep 0.5
   # Whatever the failed open reported, its box is answered too.

@@ -260,6 +260,16 @@ e2e_wait_no_dialog() {
   fail "a window of the editor is still open: $(driver others 2>/dev/null | cut -f2 | tr '\n' ';')"
 }
 
+# Waits until a popup menu (a window of class #32768) of the editor is open, or closed.
+e2e_wait_popup_menu() {
+  e2e_until "$E2E_WAIT_S" '[ -n "$(driver others 2>/dev/null | awk -F"\t" "\$1 == \"#32768\"")" ]' ||
+    fail "no popup menu is open; open: $(driver others 2>/dev/null | tr '\n' ';')"
+}
+e2e_wait_popup_menu_closed() {
+  e2e_until "$E2E_WAIT_S" '[ -z "$(driver others 2>/dev/null | awk -F"\t" "\$1 == \"#32768\"")" ]' ||
+    fail "a popup menu is still open"
+}
+
 # Keys and typing go to the open dialog (its own X window) rather than to the main window.
 e2e_dialog_focus() {
   local xid

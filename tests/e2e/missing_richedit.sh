@@ -9,12 +9,7 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;riched32=d"
 EDITOR_PID=$!
 
 box=
-for i in $(seq 1 150); do
-  box=$(driver others 2>/dev/null | grep 'TAVO2' | head -n 1)
-  [ -n "$box" ] && break
-  kill -0 "$EDITOR_PID" 2>/dev/null || break
-  sleep 0.2
-done
+e2e_until 60 'box=$(driver others 2>/dev/null | grep TAVO2 | head -n 1); [ -n "$box" ] || ! kill -0 "$EDITOR_PID" 2>/dev/null'
 [ -n "$box" ] || fail "no message box captioned TAVO2 appeared (windows: $(driver others 2>/dev/null))"
 note "box: $box"
 case "$box" in

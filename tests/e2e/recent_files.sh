@@ -37,7 +37,7 @@ expect_eq "LIST after three files" "210" "$(setting LIST)"
 
 # The File menu with the three files; the digit 2 chooses the third, a.txt.
 e2e_key alt Down
-sleep 0.5
+e2e_wait_popup_menu
 screenshot_with_menus recent-files-menu
 e2e_key 2
 e2e_wait_for "caption after the menu digit" "$(caption_of a.txt)" caption
@@ -47,15 +47,15 @@ expect_eq "LIST after reopening" "021" "$(setting LIST)"
 # c.txt, deleted since, is now position 1: choosing it opens nothing and empties its slot.
 rm "$E2E_WORK/c.txt"
 e2e_key alt Down
-sleep 0.3
+e2e_wait_popup_menu
 e2e_key 1
-for i in $(seq 1 50); do [ -z "$(setting 2F)" ] && break; sleep 0.1; done
+e2e_until "$E2E_WAIT_S" '[ -z "$(setting 2F)" ]'
 expect_eq "slot of the deleted file" "" "$(setting 2F)"
 expect_eq "the document stays" "$(caption_of a.txt)" "$(driver caption)"
 expect_eq "no message" "" "$(driver others)"
 expect_eq "LIST keeps the digit" "021" "$(setting LIST)"
 e2e_key alt Down
-sleep 0.5
+e2e_wait_popup_menu
 screenshot_with_menus recent-files-after-delete
 e2e_key Escape Escape
 
@@ -63,7 +63,7 @@ e2e_key Escape Escape
 e2e_key alt
 for i in 1 2 3 4 5; do xdotool key Right; sleep 0.2; done
 xdotool key Down
-sleep 0.5
+e2e_wait_popup_menu
 screenshot_with_menus code-page-menu
 e2e_key Escape Escape
 

@@ -23,8 +23,9 @@ e2e_key ctrl+Home
 e2e_type "3-1"
 e2e_key Return
 driver select 0 -1 >/dev/null
-e2e_key F11
-sleep 0.5
+# Ctrl+End after it shows that F11 was handled: the caret reaches the end of the same text.
+e2e_key F11 ctrl+End
+e2e_wait_for "the caret after F11 and Ctrl+End" '27 27' sel
 e2e_wait_for "the block after F11 with 3-1" '3-1\r\nabc | jkl\r\n123 | 012\r\n' text
 note "screenshot: $(e2e_screenshot script-change)"
 echo "PASS [$E2E_NAME]"
