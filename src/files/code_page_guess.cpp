@@ -68,9 +68,10 @@ struct PairScore {
 };
 
 PairScore ScoreLetterPairs(BytesView text, uint8_t page) {
+  PairScore result;
+  if (page >= LettersOfPage.size()) return result;
   const std::array<int8_t, 256>& letters = LettersOfPage[page];
   size_t n = std::min(text.size(), CodePageSampleSize);
-  PairScore result;
   int8_t previous = NoLetter;
   for (size_t i = 0; i < n; ++i) {
     int8_t letter = letters[uint8_t(text[i])];
@@ -84,8 +85,8 @@ PairScore ScoreLetterPairs(BytesView text, uint8_t page) {
 }
 
 // A table unit is half a bit of evidence. Another reading wins only with a lead of 8 bits plus
-// half a bit per letter pair it has; on real prose the right reading leads by 2 bits a pair and
-// more, so a near tie, a few words or bytes that are no text at all keep ANSI.
+// half a bit per letter pair it has, and only when it looks Russian itself (a positive score).
+// On real prose the right reading leads by 2 bits a pair and more; near ties keep ANSI.
 constexpr int32_t MinimumLead = 16;
 
 }  // namespace

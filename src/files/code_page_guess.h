@@ -35,5 +35,6 @@ uint8_t DetectCodePage(BytesView text);
 uint8_t DetectCodePageByMarkers(BytesView text);
 
 // How Russian the first CodePageSampleSize bytes of text look when read in page (ANSI, OEM or
-// KOI8-R): the sum of RussianLetterPairs over every two Russian letters that follow each other.
+// KOI8-R; 0 for any other page): the sum of RussianLetterPairs over every two Russian letters
+// that follow each other.
 int32_t RussianPairScore(BytesView text, uint8_t page);

@@ -234,6 +234,7 @@ TEST(CodePageGuess, EachCodePageReadsItsOwnLetters) {
   // Box drawing and Latin letters are no Russian letters in any page.
   EXPECT_EQ(RussianPairScore(Bytes(OemBytes("═╬═║░")), CodePageOem), 0);
   EXPECT_EQ(RussianPairScore("abcdef", CodePageAnsi), 0);
+  EXPECT_EQ(RussianPairScore(Fragments()[2].ansi, CodePageIso), 0) << "only the three document pages";
 }
 
 // A UTF-8 line in a page; quotes and dashes the page lacks become the plain ones its texts use.
