@@ -1,5 +1,6 @@
-// The guess of a loaded text's Cyrillic code page from byte counts over its beginning. Pure: the
-// editor runs it on the first bytes of the text control, tavo2-cli on the first bytes of a file.
+// The guess of a loaded text's Cyrillic code page from byte counts over its beginning and, where
+// they say ANSI, from its Russian letter pairs. Pure: the editor runs it on the first bytes of the
+// text control, tavo2-cli on the first bytes of a file.
 #pragma once
 
 #include <cstddef>
@@ -25,5 +26,15 @@ struct CodePageCounts {
 // read as 0.
 CodePageCounts CountCodePageMarkers(BytesView text);
 
-// OEM when it beats ANSI; otherwise KOI8-R when that beats ANSI; otherwise ANSI (ties go to ANSI).
+// The counts decide first: OEM when it beats ANSI; otherwise KOI8-R when that beats ANSI
+// (ties go to ANSI). Where they say ANSI, the sample is read in each of the three code pages
+// and KOI8-R or OEM is taken when that reading is clearly more Russian than the Windows-1251 one.
 uint8_t DetectCodePage(BytesView text);
+
+// The counts' decision alone (DetectCodePage without the letter pairs).
+uint8_t DetectCodePageByMarkers(BytesView text);
+
+// How Russian the first CodePageSampleSize bytes of text look when read in page (ANSI, OEM or
+// KOI8-R; 0 for any other page): the sum of RussianLetterPairs over every two Russian letters
+// that follow each other.
+int32_t RussianPairScore(BytesView text, uint8_t page);

@@ -12,6 +12,10 @@ box="$E2E_WORK/box.txt"
 printf '╔══════════╗\r\n║ Привет   ║\r\n╟──────────╢\r\n║ ░▒▓ итог ║\r\n╚══════════╝\r\n' | iconv -f UTF-8 -t CP866 >"$box"
 koi="$E2E_WORK/koi.txt"
 printf 'Привет, Мир! Вот Текст На Русском, Где Слова С Большой Буквы.\r\n' | iconv -f UTF-8 -t KOI8-R >"$koi"
+# KOI8-R prose in small letters: no capitalised words for the counts, only its letters tell.
+prose="$E2E_WORK/prose.txt"
+printf 'вечером мы долго сидели у окна и смотрели, как над рекой зажигаются огни.\r\nпотом пошёл снег.\r\n' |
+  iconv -f UTF-8 -t KOI8-R >"$prose"
 plain="$E2E_WORK/plain.txt"
 printf 'Plain ASCII text.\r\n' >"$plain"
 
@@ -32,6 +36,12 @@ open_file() {  # path, the caption's name
 open_file "$koi" koi.txt
 e2e_wait_for "mode after the KOI8-R file" "KOI8 R" status 2
 expect_eq "the bytes, read in KOI8-R" "$(hex_of "$koi")" "$(driver bytes-cp 20866)"
+open_file "$plain" plain.txt
+e2e_wait_for "mode after the ASCII file" "ANSI (1251)" status 2
+open_file "$prose" prose.txt
+e2e_wait_for "mode after the KOI8-R prose" "KOI8 R" status 2
+expect_eq "the prose's bytes, read in KOI8-R" "$(hex_of "$prose")" "$(driver bytes-cp 20866)"
+e2e_screenshot documents-open-koi8-prose >/dev/null
 open_file "$plain" plain.txt
 e2e_wait_for "mode after the ASCII file" "ANSI (1251)" status 2
 expect_eq "the ASCII text" 'Plain ASCII text.\r\n' "$(driver text)"

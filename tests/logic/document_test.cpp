@@ -58,6 +58,11 @@ TEST_F(Document, OpenGuessesTheCodePageAndSwitchesTheMode) {
       {"C:\\Docs\\box.txt", std::string(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐")), CodePageOem},
       {"C:\\Docs\\koi.txt",
        std::string(EncodeInCodePage(CodePageKoi8, "Привет, Мир! Вот Текст, Где Слова С Большой Буквы.")), CodePageKoi8},
+      {"C:\\Docs\\prose.koi",
+       std::string(EncodeInCodePage(CodePageKoi8, "вечером мы сидели у костра и слушали, как шумит лес за рекой.")),
+       CodePageKoi8},
+      {"C:\\Docs\\prose.866", std::string(OemBytes("утром выпал первый снег, и во дворе сразу стало светло и тихо.")),
+       CodePageOem},
       {"C:\\Docs\\plain.txt", "Just ASCII.\r\n", CodePageAnsi},
   };
   for (const Case& c : cases) {

@@ -28,12 +28,14 @@ TEST_F(CliDetect, OneLinePerFileWithTheDisplayName) {
   Write("ansi.txt", std::string(AnsiBytes("Съешь же ещё этих мягких французских булок, да выпей чаю.")));
   Write("oem.txt", std::string(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐")));
   Write("koi8.txt", std::string(EncodeInCodePage(CodePageKoi8, "Привет, Мир! Вот Текст, Где Слова С Большой Буквы.")));
+  Write("prose.koi8", std::string(EncodeInCodePage(CodePageKoi8, "мы долго шли вдоль реки, пока не стемнело.")));
   Write("empty.txt", "");
   Write("name with space.txt", "plain");
-  Result r = Run("ansi.txt oem.txt koi8.txt empty.txt 'name with space.txt'");
+  Result r = Run("ansi.txt oem.txt koi8.txt prose.koi8 empty.txt 'name with space.txt'");
   EXPECT_EQ(r.Exit, 0) << r.Err;
   EXPECT_EQ(r.Out,
-            "ansi.txt\tANSI (1251)\noem.txt\tOEM (866)\nkoi8.txt\tKOI8 R\nempty.txt\tANSI (1251)\n"
+            "ansi.txt\tANSI (1251)\noem.txt\tOEM (866)\nkoi8.txt\tKOI8 R\nprose.koi8\tKOI8 R\n"
+            "empty.txt\tANSI (1251)\n"
             "name with space.txt\tANSI (1251)\n");
   EXPECT_EQ(r.Err, "");
 }
