@@ -6,10 +6,11 @@
 void EvaluateSelection() {
   Bytes selected = GetSelectedText();
   if (selected.empty()) return;
-  Bytes expression = TidyExpression(selected);
-  // The tidied text goes back whether or not it evaluates; the caret ends up after it.
-  ReplaceSelection(expression);
+  Bytes replacement = TidyExpression(selected);
+  // The tidied text goes back whether or not it evaluates, the value after it, as one step of
+  // undo; the caret ends up after them.
   int32_t error = 0;
-  Bytes result = CalculateText(expression, error);
-  if (error == 0) ReplaceSelection("=" + result);
+  Bytes result = CalculateText(replacement, error);
+  if (error == 0) replacement += "=" + result;
+  ReplaceSelectionAsOneStep(replacement);
 }

@@ -3,5 +3,5 @@
 #pragma once
 
 // Works on the selection of Editor.EditWindow. Nothing happens for an empty selection; on any
-// error the tidied expression stays and no value follows. Takes no undo snapshot, shows nothing.
+// error the tidied expression stays and no value follows. Both go in as one undo step; nothing is shown.
 void EvaluateSelection();

@@ -131,7 +131,14 @@ bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable,
       ConvertBlockBytes(bytes.data(), bytes.size(), firstTable, secondStep);
       DropZeroBytes(bytes);
       if (whole && command != ConvertDialogBlock) {
+        const size_t records = Editor.UndoStore.size();
         TakeUndoSnapshot(WholeText, n);
+        // The record was taken with the whole text selected; Undo puts back the caret the
+        // user had.
+        if (Editor.UndoStore.size() > records) {
+          Editor.UndoStore.back().rangeStart = start.cpMin;
+          Editor.UndoStore.back().rangeEnd = start.cpMax;
+        }
         Editor.CodePageMode = command == ForMailCommand ? uint8_t(CodePageOem) : uint8_t(command - ToAnsiCommand);
         ApplyCodePageFormat();  // leaves the whole text, the block, selected
       } else {
@@ -219,7 +226,8 @@ void TransformSelection(int code) {
       break;
   }
   DropZeroBytes(text);
-  ReplaceSelection(text);
+  // One step of undo: a command run on the wrong selection must not destroy text for good.
+  ReplaceSelectionAsOneStep(text);
 }
 
 void TransformBlock(uint16_t command, int firstTable, int secondStep) {

@@ -1,7 +1,8 @@
 // The two frames every text conversion runs in, on the text control of Editor.EditWindow, and
 // the conversion commands bound to them.
-//  - TransformSelection rewrites the selected text in place through ReplaceSelection; it
-//    records no undo step and marks the document as changed outside the undo history.
+//  - TransformSelection rewrites the selected text in place; it records one undo step (a
+//    replaced block, or the control's own step without the history) and also marks the
+//    document as changed outside the undo history.
 //  - TransformBlock rebuilds a block (the selection, or the whole text when nothing is
 //    selected) in a buffer, records an undo step, streams the new block back and keeps the
 //    view still; a conversion of the whole text between code pages also switches the mode.

@@ -20,6 +20,7 @@
 #include "tools/script_change.h"
 #include "ui/code_page_mode.h"
 #include "ui/convert_dialog.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -176,6 +177,9 @@ bool RunCommand(uint16_t number) {
   const CommandRow* row = FindCommand(number);
   if (!row || !row->Operation) return false;
   row->Operation(number);
+  // A command from a menu, a key or the toolbar may move the caret without a key being released
+  // in the text, which is what refreshes it otherwise.
+  ShowCaretPositionInStatus();
   return true;
 }
 

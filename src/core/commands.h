@@ -27,7 +27,8 @@ const CommandRow* CommandTableBegin();
 const CommandRow* CommandTableEnd();
 const CommandRow* FindCommand(uint16_t number);
 
-// Runs the command's operation. False when the number has no row or no operation yet.
+// Runs the command's operation, then shows the caret's place afresh. False when the number
+// has no row or no operation yet.
 bool RunCommand(uint16_t number);
 
 // The small snapshot that menu enabling depends on.

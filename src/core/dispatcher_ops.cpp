@@ -44,7 +44,7 @@ void CopyToPrivateBuffer(uint16_t command) {
 void PasteFromPrivateBuffer(uint16_t command) {
   int slot = SlotOf(command, FirstPasteCommand);
   if (!slot || !Editor.EditWindow) return;
-  ReplaceSelection(Editor.ClipboardSlots[size_t(slot)]);
+  ReplaceSelectionAsOneStep(Editor.ClipboardSlots[size_t(slot)]);
   Editor.UntrackedChanges = true;
 }
 
@@ -77,7 +77,7 @@ void InsertStandardInput(uint16_t) {
     }
     Editor.WorkText.push_back(char(c));
   }
-  if (!failed) ReplaceSelection(Editor.WorkText);
+  if (!failed) ReplaceSelectionAsOneStep(Editor.WorkText);
   Editor.WorkText.clear();
 }
 

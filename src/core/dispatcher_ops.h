@@ -12,7 +12,7 @@ void SelectAllText(uint16_t command);
 // 551-555: private buffer (command - 550) becomes the selected text; empty with nothing selected.
 void CopyToPrivateBuffer(uint16_t command);
 // 561-565: replaces the selection with private buffer (command - 560), bytes as they were
-// copied. The undo history does not record it, so UntrackedChanges becomes true.
+// copied, as one undo step; UntrackedChanges becomes true as well.
 void PasteFromPrivateBuffer(uint16_t command);
 
 // 603: English / Russian keyboard layout; 604: English / Ukrainian.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/undo.h"
 #include "platform/edit_control.h"
 
 int32_t SelectionLength() {
@@ -13,6 +14,23 @@ int32_t SelectionLength() {
 Bytes GetSelectedText() { return Editor.EditWindow->GetSelText(); }
 
 void ReplaceSelection(BytesView text) { Editor.EditWindow->ReplaceSel(false, text); }
+
+void ReplaceSelectionAsOneStep(BytesView text) {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  const CharRange selection = edit->ExGetSel();
+  if (text.empty() && selection.cpMin == selection.cpMax) return;
+  const int32_t lengthBefore = edit->GetTextLength();
+  const size_t records = Editor.UndoStore.size();
+  TakeUndoSnapshot(ReplacedBlock, int32_t(std::min<size_t>(text.size(), INT32_MAX)));
+  edit->ReplaceSel(!Editor.MultiLevelUndo, text);
+  // The control takes the text up to its first zero and within its limit: the record covers
+  // what went in, so that undoing it removes no byte that was there before.
+  if (Editor.UndoStore.size() > records) {
+    UndoRecord& record = Editor.UndoStore.back();
+    record.rangeEnd = record.rangeStart + (edit->GetTextLength() - lengthBefore) + (selection.cpMax - selection.cpMin);
+  }
+}
 
 static uint32_t MemoryStreamOut(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
   auto* stream = reinterpret_cast<MemoryStream*>(cookie);

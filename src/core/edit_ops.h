@@ -8,6 +8,10 @@
 int32_t SelectionLength();
 Bytes GetSelectedText();
 void ReplaceSelection(BytesView text);
+// Replaces the selection as one step the user can take back: a ReplacedBlock record of the old
+// selection in the multi-level history, or the control's own one-step undo without it. A
+// replacement that changes nothing (no text over no selection) records nothing.
+void ReplaceSelectionAsOneStep(BytesView text);
 // The buffer must hold at least the text length + 2 bytes and Count must be 0; afterwards
 // Count is the text length.
 void StreamOutToMemory(MemoryStream& stream);

@@ -90,7 +90,7 @@ struct EditorState {
   bool BigButtons = false;
   bool ToolbarWanted = false, StatusBarWanted = false;
   CharRange ShownSelection{-1, -1};
-  char MenuTexts[53][32] = {};
+  std::array<std::string, 53> MenuTexts;  // whole, however long
   MenuMnemonic MenuMnemonics[54] = {};
   uint8_t MenuMnemonicCount = 0;
 

@@ -180,6 +180,8 @@ void UndoLastChange() {
     case ReplacedBlock:
       edit->SetSel(r.rangeStart, r.rangeEnd);
       edit->ReplaceSel(false, r.hasSavedText ? BytesView(r.savedText) : BytesView());
+      // The old block comes back selected, as it was before the change.
+      if (r.hasSavedText) edit->SetSel(r.rangeStart, r.rangeStart + int32_t(r.savedText.size()));
       break;
     case WholeText: {
       MemoryStream stream;

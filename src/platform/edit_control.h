@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/caret_keys.h"
 #include "core/types.h"
 
 // EM_STREAMIN / EM_STREAMOUT formats.
@@ -73,6 +74,13 @@ class EditControl {
   virtual void ExSetSel(CharRange range) = 0;  // caret at the end of the range
   virtual void SetSel(int32_t start, int32_t end) = 0;
   virtual int SelectionType() = 0;  // 0 for an empty selection, non-zero otherwise
+
+  // The control's own handling of a key that the editor leaves to it, with Shift and Ctrl held
+  // or not: the caret keys move the caret (with Shift, the selection's moving end), Delete and
+  // Backspace delete the selection, or one byte, or one whole line break. Afterwards no
+  // selection end rests inside a line break: an end that a key left there goes past the break
+  // when it moved forward and to the break's start otherwise (PositionOutsideBreak).
+  virtual void PressKey(ControlKey key, bool shift, bool ctrl) = 0;
 
   // Text out. Bytes exactly as stored; breaks 13, 10 counted as two.
   virtual std::string GetSelText() = 0;

@@ -1,6 +1,7 @@
 #include "tools/char_map.h"
 
 #include "convert/code_page_tables.h"
+#include "core/edit_ops.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "files/undo.h"
@@ -11,10 +12,8 @@ namespace {
 
 // One undo step, then the bytes in place of the selection.
 void InsertAsOneStep(BytesView bytes) {
-  EditControl* edit = Editor.EditWindow;
-  if (!edit || bytes.empty()) return;
-  TakeUndoSnapshot(ReplacedBlock, int32_t(bytes.size()));
-  edit->ReplaceSel(false, bytes);
+  if (!Editor.EditWindow || bytes.empty()) return;
+  ReplaceSelectionAsOneStep(bytes);
 }
 
 }  // namespace
@@ -67,8 +66,8 @@ void InsertDateTime() {
   if (!shell || !Editor.EditWindow) return;
   std::string date, time;
   shell->FormatLocalDateTime(&date, &time);
-  if (!date.empty()) InsertAsOneStep(date + " ");
-  InsertAsOneStep(time);
+  // Date and time go in together, so that one Undo takes both back.
+  InsertAsOneStep(date.empty() ? time : date + " " + time);
 }
 
 void DateTimeCommand(uint16_t) { InsertDateTime(); }

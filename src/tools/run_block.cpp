@@ -135,7 +135,7 @@ void RunBlock() {
     PutBack(*shell, blockPath, kept);
     return;
   }
-  ReplaceSelection(ReadBackBlockText(bytes));
+  ReplaceSelectionAsOneStep(ReadBackBlockText(bytes));
   Editor.UntrackedChanges = true;
   shell->RemoveFile(blockPath);
   PutBack(*shell, blockPath, kept);

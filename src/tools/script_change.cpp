@@ -177,8 +177,12 @@ Bytes ApplyScriptChange(BytesView text) {
 void ScriptChangeBlock(BytesView text) {
   if (text.empty() || !Editor.EditWindow) return;
   Bytes result = ApplyScriptChange(text);
-  ReplaceSelection(result);
-  if (result != text) Editor.UntrackedChanges = true;
+  if (result == text) {
+    ReplaceSelection(result);
+    return;
+  }
+  ReplaceSelectionAsOneStep(result);
+  Editor.UntrackedChanges = true;
 }
 
 void ScriptChangeCommand(uint16_t) {

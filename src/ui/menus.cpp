@@ -14,16 +14,22 @@ const OwnerDrawnItem OwnerDrawnItems[OwnerDrawnItemCount] = {
 
 std::string_view MenuText(uint16_t command) {
   if (command < 1 || command > MenuTextCount) return {};
-  const char* entry = Editor.MenuTexts[command - 1];
-  return std::string_view(entry, strnlen(entry, MenuTextMaxBytes));
+  return Editor.MenuTexts[size_t(command - 1)];
 }
 
 void SetMenuText(uint16_t command, std::string_view text) {
   if (command < 1 || command > MenuTextCount) return;
-  char* entry = Editor.MenuTexts[command - 1];
-  size_t n = std::min(text.size(), MenuTextMaxBytes);
-  std::memcpy(entry, text.data(), n);
-  entry[n] = 0;
+  Editor.MenuTexts[size_t(command - 1)] = std::string(text);
+}
+
+MenuTextParts SplitMenuText(std::string_view text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string_view::npos) return {text, {}};
+  std::string_view name = text.substr(0, tab);
+  std::string_view hint = text.substr(tab + 1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!hint.empty() && hint.front() == ' ') hint.remove_prefix(1);
+  return {name, hint};
 }
 
 uint8_t MnemonicLetter(std::string_view text) {
@@ -64,9 +70,10 @@ MenuItemContent MenuItemContentOf(uint16_t command) {
   return content;
 }
 
-MenuItemSize MenuItemSizeFor(bool emptyText, int textWidth, int textHeight, int menuItemHeight) {
+MenuItemSize MenuItemSizeFor(bool emptyText, int textWidth, int textHeight, int menuItemHeight, int hintWidth) {
   if (emptyText) return {};
-  return {textWidth + MenuImageColumn, std::max({textHeight, MenuImageColumn, menuItemHeight})};
+  const int hintColumn = hintWidth > 0 ? MenuHintGap + hintWidth + MenuHintRightMargin : 0;
+  return {textWidth + MenuImageColumn + hintColumn, std::max({textHeight, MenuImageColumn, menuItemHeight})};
 }
 
 namespace {

@@ -19,12 +19,21 @@ constexpr int OwnerDrawnItemCount = 33;
 extern const OwnerDrawnItem OwnerDrawnItems[OwnerDrawnItemCount];
 
 constexpr int MenuTextCount = 53;  // commands 1 to 53
-constexpr size_t MenuTextMaxBytes = 31;
 
-// Entry command - 1 of MenuTexts (empty for a command outside 1 to 53), and filling it (cut to
-// 31 bytes).
+// Entry command - 1 of MenuTexts (empty for a command outside 1 to 53), and filling it with the
+// whole text: a cut one would lose the end of a long name or of its key hint.
 std::string_view MenuText(uint16_t command);
 void SetMenuText(uint16_t command, std::string_view text);
+
+// An item's text split at its first tab: the name, drawn from the left, and the key hint, drawn
+// right-aligned in a column of its own at the item's right edge, as the platform draws the
+// hints of its own items. The blanks around the tab belong to neither; without a tab the text
+// is all name.
+struct MenuTextParts {
+  std::string_view Name;
+  std::string_view Hint;
+};
+MenuTextParts SplitMenuText(std::string_view text);
 
 // The letter after the first "&" that is not followed by another "&"; 0 when there is none.
 uint8_t MnemonicLetter(std::string_view text);
@@ -49,12 +58,17 @@ constexpr int MenuImageColumn = 18;
 constexpr int MenuTextIndent = 21;
 constexpr int MenuPictureSize = 16;
 
-// The size of an item from its text measured as one line; an empty text takes no room.
+// Between the name and the hint column, and after the hint.
+constexpr int MenuHintGap = 24;
+constexpr int MenuHintRightMargin = 8;
+
+// The size of an item from its name measured as one line and the width of its key hint (0 for
+// none); an empty text takes no room.
 struct MenuItemSize {
   int Width = 0;
   int Height = 0;
 };
-MenuItemSize MenuItemSizeFor(bool emptyText, int textWidth, int textHeight, int menuItemHeight);
+MenuItemSize MenuItemSizeFor(bool emptyText, int textWidth, int textHeight, int menuItemHeight, int hintWidth = 0);
 
 enum class ImageFrame { None, Flat, Raised, Sunken };
 enum class MenuTextColor { MenuText, HighlightText, GreyText };

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/commands.h"
 #include "core/state.h"
@@ -49,11 +51,31 @@ void CopyStripCell(HDC target, HBITMAP strip, int number, int x, int y) {
   ::DeleteDC(source);
 }
 
-// The key hint after a tab stays beside the name instead of in a column of its own; the tab
-// itself shows as a space (the font would draw it as a box).
-void TabsAsSpaces(std::string& text) {
-  for (char& c : text)
+// A further tab inside a hint shows as a space (the font would draw it as a box).
+std::string TabsAsSpaces(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
     if (c == '\t') c = ' ';
+  return shown;
+}
+
+// The width and height of a text drawn on one line in the menu font.
+SIZE MeasureMenuText(HDC dc, const std::string& text, UINT flags) {
+  if (text.empty()) return {0, 0};
+  RECT box{0, 0, 0, 0};
+  ::DrawTextA(dc, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_CALCRECT | flags);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+// The name from the left of the text box, the hint right-aligned at its right end.
+void DrawMenuTexts(HDC dc, const MenuTextParts& parts, RECT box) {
+  const UINT format = DT_SINGLELINE | DT_VCENTER;
+  const std::string name(parts.Name);
+  if (!name.empty()) ::DrawTextA(dc, name.c_str(), int(name.size()), &box, format);
+  if (parts.Hint.empty()) return;
+  const std::string hint = TabsAsSpaces(parts.Hint);
+  box.right -= MenuHintRightMargin;
+  ::DrawTextA(dc, hint.c_str(), int(hint.size()), &box, format | DT_RIGHT | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -62,8 +84,11 @@ void SetUpOwnerDrawnMenus() {
   HMENU menu = static_cast<HMENU>(Editor.MainMenu);
   if (!menu) return;
   for (uint16_t command = 1; command <= MenuTextCount; ++command) {
-    char text[MenuTextMaxBytes + 1] = {};
-    ::GetMenuStringA(menu, command, text, sizeof text, MF_BYCOMMAND);
+    // The whole text, however long: its length first, then the text.
+    const int length = ::GetMenuStringA(menu, command, nullptr, 0, MF_BYCOMMAND);
+    std::string text(size_t(std::max(length, 0)) + 1, '\0');
+    const int got = length > 0 ? ::GetMenuStringA(menu, command, text.data(), length + 1, MF_BYCOMMAND) : 0;
+    text.resize(size_t(std::clamp(got, 0, length)));
     SetMenuText(command, text);
   }
   Editor.MenuMnemonicCount = 0;
@@ -93,18 +118,18 @@ void RefreshRecentFileMenuItems() {
 void MeasureMenuItem(MEASUREITEMSTRUCT& measure) {
   if (measure.CtlType != ODT_MENU) return;
   MenuItemContent content = MenuItemContentOf(uint16_t(measure.itemID));
-  TabsAsSpaces(content.Text);
-  SIZE text{0, 0};
+  const MenuTextParts parts = SplitMenuText(content.Text);
+  SIZE name{0, 0}, hint{0, 0};
   if (!content.Text.empty()) {
     HDC dc = ::GetDC(static_cast<HWND>(Editor.MainWindow));
     HGDIOBJ old = Editor.MenuFont ? ::SelectObject(dc, static_cast<HFONT>(Editor.MenuFont)) : nullptr;
-    RECT box{0, 0, 0, 0};
-    ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &box, DT_SINGLELINE | DT_CALCRECT);
-    text = {box.right - box.left, box.bottom - box.top};
+    name = MeasureMenuText(dc, std::string(parts.Name), 0);
+    hint = MeasureMenuText(dc, TabsAsSpaces(parts.Hint), DT_NOPREFIX);
     if (old) ::SelectObject(dc, old);
     ::ReleaseDC(static_cast<HWND>(Editor.MainWindow), dc);
   }
-  MenuItemSize size = MenuItemSizeFor(content.Text.empty(), text.cx, text.cy, Editor.MenuItemHeight);
+  MenuItemSize size =
+      MenuItemSizeFor(content.Text.empty(), name.cx, std::max(name.cy, hint.cy), Editor.MenuItemHeight, hint.cx);
   measure.itemWidth = UINT(size.Width);
   measure.itemHeight = UINT(size.Height);
 }
@@ -114,7 +139,7 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
   uint16_t command = uint16_t(draw.itemID);
   MenuItemContent content = MenuItemContentOf(command);
   if (content.Text.empty()) return;
-  TabsAsSpaces(content.Text);
+  const MenuTextParts parts = SplitMenuText(content.Text);
   bool selected = draw.itemState & ODS_SELECTED;
   bool greyed = draw.itemState & (ODS_GRAYED | ODS_DISABLED);
   bool checked = draw.itemState & ODS_CHECKED;
@@ -166,15 +191,14 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
   textBox.left += look.TextLeft;
   if (Editor.MenuFont) ::SelectObject(dc, static_cast<HFONT>(Editor.MenuFont));
   ::SetBkMode(dc, TRANSPARENT);
-  const UINT format = DT_SINGLELINE | DT_VCENTER;
   if (look.DrawnTwice) {
     RECT embossed = textBox;
     ::OffsetRect(&embossed, 1, 1);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &embossed, format);
+    DrawMenuTexts(dc, parts, embossed);
   }
   ::SetTextColor(dc, TextColorOf(look.TextColor));
-  ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &textBox, format);
+  DrawMenuTexts(dc, parts, textBox);
   ::RestoreDC(dc, saved);
 }
 

@@ -923,3 +923,142 @@ TEST_P(EditControlContract, TypingInAModeUsesItsBytes) {
   EXPECT_EQ(shown.substr(2), u"нет");
   EXPECT_EQ(shown.substr(0, 2), ReferenceReading(CodePageAnsi, Encode(CodePageKoi8, u"да")));
 }
+
+// --- The control's own keys and line breaks ----------------------------------------------------
+
+namespace {
+
+// The breaks of a text by the rule above, as [start, end) each.
+std::vector<std::pair<int32_t, int32_t>> BreaksOf(std::string_view text) {
+  std::vector<std::pair<int32_t, int32_t>> breaks;
+  for (size_t i = 0; i < text.size();) {
+    const int size = BreakAt(text, i);
+    if (size == 0) {
+      ++i;
+      continue;
+    }
+    breaks.push_back({int32_t(i), int32_t(i) + size});
+    i += size_t(size);
+  }
+  return breaks;
+}
+
+bool InsideABreak(std::string_view text, int32_t position) {
+  for (auto [start, end] : BreaksOf(text))
+    if (start < position && position < end) return true;
+  return false;
+}
+
+// A text with every kind of break: 13 10, a lone 13, a lone 10 and 13 13 10, and a break at
+// each end.
+const std::string kBreakText = "\r\nab\r\ncd\re\nf\r\r\ngh\r\n";
+
+const struct {
+  ControlKey key;
+  const char* name;
+} kControlKeys[] = {
+    {ControlKey::Left, "Left"},           {ControlKey::Right, "Right"},       {ControlKey::Up, "Up"},
+    {ControlKey::Down, "Down"},           {ControlKey::Home, "Home"},         {ControlKey::End, "End"},
+    {ControlKey::PageUp, "PageUp"},       {ControlKey::PageDown, "PageDown"}, {ControlKey::Delete, "Delete"},
+    {ControlKey::Backspace, "Backspace"},
+};
+
+}  // namespace
+
+// Whatever key, with or without Shift and Ctrl, from wherever the caret stands: no selection end
+// rests between a 13 and its 10 afterwards, and what a deleting key takes is one piece of the
+// text that cuts no break in two.
+TEST_P(EditControlContract, NoKeyLeavesASelectionEndInsideABreak) {
+  const int32_t length = int32_t(kBreakText.size());
+  for (const auto& k : kControlKeys) {
+    for (int modifiers = 0; modifiers < 4; ++modifiers) {
+      const bool shift = modifiers & 1, ctrl = modifiers & 2;
+      for (int32_t start = 0; start <= length; ++start) {
+        if (InsideABreak(kBreakText, start)) continue;
+        SCOPED_TRACE(std::string(k.name) + (shift ? " +Shift" : "") + (ctrl ? " +Ctrl" : "") + " from " +
+                     std::to_string(start));
+        Load(*edit, kBreakText);
+        edit->SetSel(start, start);
+        edit->PressKey(k.key, shift, ctrl);
+        const std::string text = All(*edit);
+        const CharRange now = edit->ExGetSel();
+        EXPECT_FALSE(InsideABreak(text, now.cpMin)) << now.cpMin;
+        EXPECT_FALSE(InsideABreak(text, now.cpMax)) << now.cpMax;
+        if (text == kBreakText) continue;
+        // A deletion: the text is the old one less [from, from + removed), both ends outside
+        // the old text's breaks.
+        ASSERT_TRUE(k.key == ControlKey::Delete || k.key == ControlKey::Backspace) << "only deleting keys change text";
+        ASSERT_LT(text.size(), kBreakText.size());
+        const size_t removed = kBreakText.size() - text.size();
+        size_t from = 0;
+        while (from < text.size() && text[from] == kBreakText[from]) ++from;
+        while (from > 0 && kBreakText.compare(from + removed, std::string::npos, text, from) != 0) --from;
+        ASSERT_EQ(kBreakText.substr(0, from) + kBreakText.substr(from + removed), text);
+        EXPECT_FALSE(InsideABreak(kBreakText, int32_t(from)) || InsideABreak(kBreakText, int32_t(from + removed)))
+            << "removed " << removed << " at " << from;
+      }
+    }
+  }
+}
+
+// Left and Right pass a whole break in one step, as one character, and a lone 13 or 10 too;
+// Delete and Backspace take a whole break. From a caret, without Shift or Ctrl.
+TEST_P(EditControlContract, ArrowsAndDeletionsTakeABreakAsOne) {
+  const auto breaks = BreaksOf(kBreakText);
+  const int32_t length = int32_t(kBreakText.size());
+  auto breakFrom = [&](int32_t p) {
+    for (auto b : breaks)
+      if (b.first == p) return b.second;
+    return -1;
+  };
+  auto breakTo = [&](int32_t p) {
+    for (auto b : breaks)
+      if (b.second == p) return b.first;
+    return -1;
+  };
+  for (int32_t p = 0; p <= length; ++p) {
+    if (InsideABreak(kBreakText, p)) continue;
+    SCOPED_TRACE("from " + std::to_string(p));
+    const int32_t right = p == length ? p : breakFrom(p) >= 0 ? breakFrom(p) : p + 1;
+    const int32_t left = p == 0 ? p : breakTo(p) >= 0 ? breakTo(p) : p - 1;
+
+    Load(*edit, kBreakText);
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Right, false, false);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{right, right})) << "Right";
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Left, false, false);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{left, left})) << "Left";
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Right, true, false);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{p, right})) << "Shift+Right";
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Left, true, false);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{left, p})) << "Shift+Left";
+    // A second Shift+Left goes on from the moving end; the other end stays.
+    edit->PressKey(ControlKey::Left, true, false);
+    const int32_t further = left == 0 ? 0 : breakTo(left) >= 0 ? breakTo(left) : left - 1;
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{further, p})) << "Shift+Left twice";
+
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Delete, false, false);
+    EXPECT_EQ(All(*edit), kBreakText.substr(0, size_t(p)) + kBreakText.substr(size_t(right))) << "Delete";
+    Load(*edit, kBreakText);
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Backspace, false, false);
+    EXPECT_EQ(All(*edit), kBreakText.substr(0, size_t(left)) + kBreakText.substr(size_t(p))) << "Backspace";
+  }
+}
+
+// Typing after a key: the character goes in beside the break, never into it.
+TEST_P(EditControlContract, TextInsertedAfterAKeyKeepsTheBreakWhole) {
+  Load(*edit, "abc\r\ndef");
+  edit->SetSel(3, 3);  // the end of the first line
+  edit->PressKey(ControlKey::Right, false, false);
+  edit->ReplaceSel(false, "X");
+  EXPECT_EQ(All(*edit), "abc\r\nXdef");
+  edit->SetSel(5, 5);  // the start of the second line
+  edit->PressKey(ControlKey::Left, false, false);
+  edit->ReplaceSel(false, "Y");
+  EXPECT_EQ(All(*edit), "abcY\r\nXdef");
+}

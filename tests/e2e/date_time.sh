@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "Дата и Время": the date in the short format, a blank and the time replace the selection, and
-# two Ctrl+Z take back the time and then the date.
+# one Ctrl+Z takes back both and gives the selection back.
 . "$(dirname "$0")/lib.sh"
 
 reg_delete_settings
@@ -18,7 +18,6 @@ expect_eq "the date is today's" "$today" "${BASH_REMATCH[1]}"
 note "inserted: ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
 note "screenshot: $(e2e_screenshot date-time)"
 e2e_key ctrl+z
-e2e_wait_for "the time taken back" "Date: ${BASH_REMATCH[1]} ." text
-e2e_key ctrl+z
-e2e_wait_for "then the date, the selection back" 'Date: XX.' text
+e2e_wait_for "date and time taken back together" 'Date: XX.' text
+e2e_wait_for "the selection back" '6 8' sel
 echo "PASS [$E2E_NAME]"

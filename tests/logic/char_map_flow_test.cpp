@@ -153,17 +153,17 @@ TEST_F(CharMapFlow, CopyWithAnEmptyPickKeepsTheDialogOpenAndAClosedClipboardStil
   EXPECT_EQ(All(), "#");
 }
 
-TEST_F(CharMapFlow, DateAndTimeReplaceTheSelectionAndGoBackInTwoSteps) {
+TEST_F(CharMapFlow, DateAndTimeReplaceTheSelectionAndGoBackInOneStep) {
   Start("Written: XX.", 9, 11);
   shell.LocalDate = "22.12.2024";
   shell.LocalTime = "3:20:05";
   InsertDateTime();
   EXPECT_EQ(All(), "Written: 22.12.2024 3:20:05.");
   EXPECT_EQ(shell.CallsStartingWith("FormatLocalDateTime").size(), 1u) << "one moment read once";
+  ASSERT_EQ(Editor.UndoStore.size(), 1u) << "date and time are one step";
   UndoLastChange();
-  EXPECT_EQ(All(), "Written: 22.12.2024 .") << "the time goes first";
-  UndoLastChange();
-  EXPECT_EQ(All(), "Written: XX.") << "then the date, and the selection comes back";
+  EXPECT_EQ(All(), "Written: XX.") << "both go, and the selection comes back";
+  EXPECT_EQ(text.ExGetSel(), (CharRange{9, 11}));
 }
 
 TEST_F(CharMapFlow, DateAndTimeAreInsertedWithoutConversionInOemMode) {

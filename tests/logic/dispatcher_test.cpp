@@ -35,7 +35,7 @@ TEST_F(Dispatcher, EachBufferKeepsItsOwnCopyAndPastesItOverTheSelection) {
   EXPECT_EQ(Editor.ClipboardSlots[3], "three");
 }
 
-TEST_F(Dispatcher, PastingABufferIsUntrackedAndLeavesNoUndoStep) {
+TEST_F(Dispatcher, PastingABufferIsUntrackedAndOneUndoStep) {
   Start("alpha beta", 0, 5);
   Run(552);
   EXPECT_EQ(All(), "alpha beta") << "copying changes nothing";
@@ -47,10 +47,14 @@ TEST_F(Dispatcher, PastingABufferIsUntrackedAndLeavesNoUndoStep) {
   EXPECT_EQ(All(), "alpha alpha");
   EXPECT_EQ(text.ExGetSel(), (CharRange{11, 11})) << "caret after the pasted text";
   EXPECT_TRUE(Editor.UntrackedChanges);
-  EXPECT_TRUE(Editor.UndoStore.empty()) << "no undo snapshot";
-  EXPECT_FALSE(text.CanUndo()) << "the control's own undo does not record it either";
+  ASSERT_EQ(Editor.UndoStore.size(), 1u) << "one undo step";
+  EXPECT_EQ(Editor.UndoStore.back().kind, ReplacedBlock);
+  EXPECT_FALSE(text.CanUndo()) << "the history has it; the control's own undo does not";
   EXPECT_TRUE(text.GetModify());
   EXPECT_TRUE(DocumentChanged());
+  Run(4);
+  EXPECT_EQ(All(), "alpha beta");
+  EXPECT_EQ(text.ExGetSel(), (CharRange{6, 10})) << "the replaced word comes back selected";
 }
 
 TEST_F(Dispatcher, CopyWithNothingSelectedEmptiesTheBufferAndPasteThenDeletes) {
@@ -142,7 +146,7 @@ TEST_F(Dispatcher, StandardInputUpToTheCharacter26ReplacesTheSelection) {
   shell.StandardInput = std::string("text\xE0\xFF\r\n\x01", 9) + "\x1A" + "more";
   Run(605);
   EXPECT_EQ(All(), std::string("<text\xE0\xFF\r\n\x01>"));
-  EXPECT_TRUE(Editor.UndoStore.empty()) << "no undo snapshot";
+  EXPECT_EQ(Editor.UndoStore.size(), 1u) << "one undo step";
   EXPECT_TRUE(Editor.WorkText.empty()) << "the scratch text does not outlive the command";
 
   // The rest of the input is there for the next use; the end of the input also ends it.

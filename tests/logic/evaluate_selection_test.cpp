@@ -1,5 +1,5 @@
 // Alt+= on the portable text control: the selected expression is tidied in place and "=" and
-// its value follow it; nothing else happens — no undo step, no message.
+// its value follow it, as one undo step; nothing else happens — no message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,17 +71,18 @@ TEST_F(EvaluateSelectionFlow, AnEmptySelectionChangesNothing) {
   EXPECT_EQ(text.ExGetSel(), (CharRange{3, 3}));
 }
 
-TEST_F(EvaluateSelectionFlow, TakesNoUndoStepAndShowsNothing) {
+TEST_F(EvaluateSelectionFlow, TakesOneUndoStepAndShowsNothing) {
   Editor.MultiLevelUndo = true;
   Run("", "6 * 7", "");
   EXPECT_EQ(All(), "6*7=42");
-  EXPECT_TRUE(Editor.UndoStore.empty());
+  EXPECT_EQ(Editor.UndoStore.size(), 1u) << "the tidied text and its value go back together";
   EXPECT_FALSE(Editor.UntrackedChanges);
   EXPECT_TRUE(shell.Calls.empty());
   EXPECT_TRUE(text.GetModify());
 
+  ClearUndoStore();
   Run("", "1/0", "");
-  EXPECT_TRUE(Editor.UndoStore.empty());
+  EXPECT_EQ(Editor.UndoStore.size(), 1u);
   EXPECT_TRUE(shell.Calls.empty());
 }
 

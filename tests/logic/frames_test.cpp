@@ -1,5 +1,5 @@
 // The two conversion frames on the portable text control, through the commands that run them:
-// the selection frame (no undo step, untracked changes), the block frame (an undo step, the view
+// the selection frame (one undo step, untracked changes), the block frame (an undo step, the view
 // kept still, whole-text conversions switching the mode), the from-to dialog and the two-key
 // command.
 #include <gtest/gtest.h>
@@ -30,13 +30,14 @@ class Frames : public TextFlow {
 
 // ---- The selection frame ----------------------------------------------------------------------
 
-TEST_F(Frames, ASelectionConversionRewritesTheSelectionWithoutAnUndoStep) {
+TEST_F(Frames, ASelectionConversionRewritesTheSelectionAsOneUndoStep) {
   Start(S(AnsiBytes("ёжик, Ґанок & don't")), 0, 5);
   Run(501);  // upper case
   EXPECT_EQ(All(), S(AnsiBytes("ЁЖИК, Ґанок & don't")));
   EXPECT_EQ(Selection(), (CharRange{5, 5})) << "the caret ends after the new text";
   EXPECT_TRUE(Editor.UntrackedChanges);
-  EXPECT_TRUE(Editor.UndoStore.empty());
+  ASSERT_EQ(Records(), 1u);
+  EXPECT_EQ(Newest().kind, ReplacedBlock);
   EXPECT_TRUE(text.GetModify());
   EXPECT_TRUE(DocumentChanged());
 }
@@ -123,7 +124,7 @@ TEST_F(Frames, MultiReplaceUsesTheDocumentsExtensionTableThenAllTable) {
   EXPECT_EQ(All(), "c \r\n c");
   EXPECT_EQ(Selection(), (CharRange{6, 6}));
   EXPECT_TRUE(Editor.UntrackedChanges);
-  EXPECT_TRUE(Editor.UndoStore.empty());
+  EXPECT_EQ(Records(), 1u);
   // Reversed, in the same pair order: the break becomes «br», whose «b» then becomes «a».
   Run(511);
   EXPECT_EQ(All(), "b ar b");

@@ -55,7 +55,7 @@ TEST_F(RunBlockFlow, TheBatchChangesTheSelectionThroughTheBlockFile) {
   ASSERT_EQ(shell.CallsStartingWith("StartProcess").size(), 1u);
   EXPECT_EQ(shell.CallsStartingWith("StartProcess")[0],
             "StartProcess(C:\\windows\\system32\\cmd.exe /c Block_.bat .txt block C: \"\\Docs\\\" | C:\\Docs\\ | 5)");
-  EXPECT_TRUE(Editor.UndoStore.empty()) << "no undo step";
+  EXPECT_EQ(Editor.UndoStore.size(), 1u) << "one undo step";
   EXPECT_TRUE(Editor.UntrackedChanges) << "closing must still ask to save";
   EXPECT_TRUE(Boxes().empty());
 }

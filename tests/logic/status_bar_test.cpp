@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/commands.h"
 #include "edit_host_fixture.h"
 
 namespace {
@@ -129,6 +130,34 @@ TEST_F(StatusBar, WithoutTheBarNoOperationSendsAnything) {
   FilterKeyDown(EditKey::Insert, false);
   EXPECT_EQ(StatusCalls(), 0u);
   EXPECT_EQ(Editor.ShownSelection.cpMin, -1) << "nothing was shown, so nothing counts as shown";
+}
+
+// A command chosen from a menu moves the caret without a key being released in the text: the
+// caret part follows it all the same.
+TEST_F(StatusBar, EveryCommandBringsTheCaretPositionUpToDate) {
+  const struct {
+    const char* Name;
+    uint16_t Command;
+    int32_t Start, End;
+    const char* Shown;
+  } cases[] = {
+      {"paste", 3, 0, 0, "   3:2"},             // "ab\r\ncd" goes in at the start
+      {"date and time", 39, 4, 4, "  12:1"},    // "1.1 0:0" after "abc "
+      {"upper case", 501, 0, 3, "   4:1"},      // the caret after the converted text
+      {"private buffer", 561, 0, 0, "   3:2"},  // the buffer's "ab\r\ncd"
+      {"select all", 48, 4, 4, "   1:1"},       // the selection's start
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Start("abc 123\r\nxyz", c.Start, c.End);
+    shell.Clipboard[CF_TEXT] = "ab\r\ncd";
+    shell.LocalDate = "1.1";
+    shell.LocalTime = "0:0";
+    Editor.ClipboardSlots[1] = "ab\r\ncd";
+    ShowCaretPositionInStatus();
+    RunCommand(c.Command);
+    EXPECT_EQ(shell.StatusTexts[CaretPart], c.Shown);
+  }
 }
 
 TEST(EditWindowPlacement, TheTextTakesWhatTheBarsLeave) {

@@ -76,13 +76,48 @@ TEST_F(MenusTest, LetterAfterTheFirstSingleAmpersand) {
   for (const Case& c : cases) EXPECT_EQ(MnemonicLetter(c.text), c.letter) << c.text;
 }
 
-TEST_F(MenusTest, MenuTextsAreCutTo31Bytes) {
+TEST_F(MenusTest, MenuTextsAreKeptWhole) {
   SetMenuText(53, std::string(40, 'x'));
-  EXPECT_EQ(MenuText(53), std::string(31, 'x'));
+  EXPECT_EQ(MenuText(53), std::string(40, 'x'));
+  const std::string longest(AnsiBytes("ANSI(1251, Windows)  \tCtrl+Alt+A"));
+  SetMenuText(29, longest);
+  EXPECT_EQ(MenuText(29), longest) << "the hint's last letters stay";
+  EXPECT_EQ(MenuItemContentOf(29).Text, longest);
   SetMenuText(0, "nothing");
   SetMenuText(54, "nothing");
   EXPECT_EQ(MenuText(0), "");
   EXPECT_EQ(MenuText(54), "");
+}
+
+// The part after the tab is the key hint, drawn in a column of its own at the right; the blanks
+// that the resource puts around the tab do not count.
+TEST_F(MenusTest, TheKeyHintIsThePartAfterTheTab) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* hint;
+  } cases[] = {
+      {"&Save\tCtrl+S or F2", "&Save", "Ctrl+S or F2"},
+      {"&Undo   \t Ctrl+Z", "&Undo", "Ctrl+Z"},
+      {"&Open", "&Open", ""},
+      {"Trailing  ", "Trailing  ", ""},  // no tab: the text is drawn as it stands
+      {"\tF1", "", "F1"},
+      {"Two\tA\tB", "Two", "A\tB"},  // only the first tab parts
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    MenuTextParts parts = SplitMenuText(c.text);
+    EXPECT_EQ(parts.Name, c.name) << c.text;
+    EXPECT_EQ(parts.Hint, c.hint) << c.text;
+  }
+}
+
+TEST_F(MenusTest, AHintWidensTheItemByItsColumn) {
+  const MenuItemSize plain = MenuItemSizeFor(false, 50, 14, 19);
+  const MenuItemSize hinted = MenuItemSizeFor(false, 50, 14, 19, 40);
+  EXPECT_EQ(hinted.Width, plain.Width + MenuHintGap + 40 + MenuHintRightMargin);
+  EXPECT_EQ(hinted.Height, plain.Height);
+  EXPECT_EQ(MenuItemSizeFor(true, 50, 14, 19, 40).Width, 0) << "an empty item takes no room";
 }
 
 TEST_F(MenusTest, RecentFileIcons) {

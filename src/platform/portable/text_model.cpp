@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "convert/unicode_tables.h"
+#include "core/caret_keys.h"
 #include "core/word_break.h"
 
 namespace {
@@ -182,9 +183,9 @@ void TextModel::ReparseEdit(Block& block, size_t at, size_t removed, size_t inse
   auto& spans = block.Breaks;
   const auto* p = reinterpret_cast<const unsigned char*>(block.Bytes.data());
   const size_t n = block.Bytes.size();
-  size_t keep = size_t(std::partition_point(spans.begin(), spans.end(),
-                                            [&](const BreakSpan& span) { return span.Start + 2u < at; }) -
-                       spans.begin());
+  size_t keep = size_t(
+      std::partition_point(spans.begin(), spans.end(), [&](const BreakSpan& span) { return span.Start + 2u < at; }) -
+      spans.begin());
   size_t resume = keep > 0 ? spans[keep - 1].End : 0;
   size_t sync = at + inserted + 1;
   while (sync <= n && p[sync - 1] == '\r') ++sync;
@@ -252,8 +253,10 @@ bool TextModel::BoundarySplitsBreak(size_t boundary) const {
   const std::string& left = blocks_[boundary - 1]->Bytes;
   const std::string& right = blocks_[boundary]->Bytes;
   int after2 = -1;
-  if (right.size() > 1) after2 = uint8_t(right[1]);
-  else if (boundary + 1 < blocks_.size()) after2 = uint8_t(blocks_[boundary + 1]->Bytes[0]);
+  if (right.size() > 1)
+    after2 = uint8_t(right[1]);
+  else if (boundary + 1 < blocks_.size())
+    after2 = uint8_t(blocks_[boundary + 1]->Bytes[0]);
   return CutSplitsBreak(uint8_t(left.back()), uint8_t(right[0]), after2);
 }
 
@@ -275,9 +278,12 @@ void TextModel::Settle(size_t first, size_t stop, bool structural) {
       continue;
     }
     size_t neighbour;
-    if (k == 0) neighbour = 1;
-    else if (k + 1 == blocks_.size()) neighbour = k - 1;
-    else neighbour = blocks_[k - 1]->Bytes.size() <= blocks_[k + 1]->Bytes.size() ? k - 1 : k + 1;
+    if (k == 0)
+      neighbour = 1;
+    else if (k + 1 == blocks_.size())
+      neighbour = k - 1;
+    else
+      neighbour = blocks_[k - 1]->Bytes.size() <= blocks_[k + 1]->Bytes.size() ? k - 1 : k + 1;
     size_t left = std::min(k, neighbour);
     Block& a = *blocks_[left];
     Block& b = *blocks_[left + 1];
@@ -452,8 +458,10 @@ void TextModel::ClampView() {
 // of the selection or the text.
 void TextModel::ScrollCaretIntoView() {
   int64_t line = LineOf(caret_);
-  if (line < firstVisible_) firstVisible_ = int32_t(line);
-  else if (line >= int64_t(firstVisible_) + visibleLines_) firstVisible_ = int32_t(line - visibleLines_ + 1);
+  if (line < firstVisible_)
+    firstVisible_ = int32_t(line);
+  else if (line >= int64_t(firstVisible_) + visibleLines_)
+    firstVisible_ = int32_t(line - visibleLines_ + 1);
   ClampView();
 }
 
@@ -472,6 +480,71 @@ void TextModel::ExSetSel(CharRange range) {
 }
 
 void TextModel::SetSel(int32_t start, int32_t end) { ExSetSel({start, end}); }
+
+// The keys as the platform's control has them: a caret step is one byte, so that the rule of
+// PositionOutsideBreak decides for both controls alike how a break is passed.
+void TextModel::PressKey(ControlKey key, bool shift, bool ctrl) {
+  const int64_t active = caret_;
+  const int64_t anchor = caret_ == selection_.cpMax ? selection_.cpMin : selection_.cpMax;
+  const bool selected = selection_.cpMin != selection_.cpMax;
+  const int64_t line = LineOf(active);
+  auto column = [&](int64_t lines) {
+    const int64_t target = std::clamp<int64_t>(line + lines, 0, breaks_);
+    return std::min(LineStart(target) + (active - LineStart(line)), LineTextEnd(target));
+  };
+  int64_t to = active;
+  switch (key) {
+    case ControlKey::Left:
+      to = ctrl                 ? FindWordBreak(WB_MOVEWORDLEFT, int32_t(active))
+           : selected && !shift ? selection_.cpMin
+                                : std::max<int64_t>(active - 1, 0);
+      break;
+    case ControlKey::Right:
+      to = ctrl                 ? FindWordBreak(WB_MOVEWORDRIGHT, int32_t(active))
+           : selected && !shift ? selection_.cpMax
+                                : std::min(active + 1, length_);
+      break;
+    case ControlKey::Up:
+      to = column(-1);
+      break;
+    case ControlKey::Down:
+      to = column(1);
+      break;
+    case ControlKey::PageUp:
+      to = column(-visibleLines_);
+      break;
+    case ControlKey::PageDown:
+      to = column(visibleLines_);
+      break;
+    case ControlKey::Home:
+      to = ctrl ? 0 : LineStart(line);
+      break;
+    case ControlKey::End:
+      to = ctrl ? length_ : LineTextEnd(line);
+      break;
+    case ControlKey::Delete:
+    case ControlKey::Backspace: {
+      if (!selected) {
+        // One byte, or the whole break the caret stands before (Delete) or after (Backspace).
+        int64_t from = active, end = active;
+        if (key == ControlKey::Delete && active < length_)
+          end = active == LineTextEnd(line) ? LineStart(line + 1) : active + 1;
+        if (key == ControlKey::Backspace && active > 0)
+          from = line > 0 && active == LineStart(line) ? LineTextEnd(line - 1) : active - 1;
+        if (from == end) return;
+        Select(from, end, end);
+      }
+      ReplaceSelection({}, true, false);
+      return;
+    }
+  }
+  to = PositionOutsideBreak(Read(std::max<int64_t>(to - 2, 0), std::min(to + 2, length_)),
+                            int32_t(std::min<int64_t>(to, 2)), int32_t(to), MovesForward(key));
+  if (shift)
+    Select(anchor, to, to);
+  else
+    Select(to, to, to);
+}
 
 int TextModel::SelectionType() {
   int32_t length = selection_.cpMax - selection_.cpMin;
@@ -603,8 +676,10 @@ int32_t TextModel::FindText(uint32_t flags, CharRange range, std::string_view pa
       size_t x = size_t(candidate - base);
       int64_t at = blockStart + int64_t(x);
       if (matchesAt(k, x) && !(wholeWord && wordAround(k, x, at))) return int32_t(at);
-      if (candidate == nextA) nextA = next(candidate + 1, firstA);
-      else nextB = next(candidate + 1, firstB);
+      if (candidate == nextA)
+        nextA = next(candidate + 1, firstA);
+      else
+        nextB = next(candidate + 1, firstB);
     }
   }
   return -1;
@@ -843,6 +918,7 @@ std::string TextModel::CheckConsistency() const {
   if (whole != breaks_) return "breaks differ from the whole text's";
   if (selection_.cpMin < 0 || selection_.cpMin > selection_.cpMax || selection_.cpMax > length_) return "selection";
   if (caret_ < 0 || caret_ > length_) return "caret";
-  if (firstVisible_ < 0 || firstVisible_ > std::max<int64_t>(0, LineCount() - visibleLines_)) return "first visible line";
+  if (firstVisible_ < 0 || firstVisible_ > std::max<int64_t>(0, LineCount() - visibleLines_))
+    return "first visible line";
   return {};
 }

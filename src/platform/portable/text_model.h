@@ -32,6 +32,7 @@ class TextModel : public EditControl {
   void ExSetSel(CharRange range) override;
   void SetSel(int32_t start, int32_t end) override;
   int SelectionType() override;
+  void PressKey(ControlKey key, bool shift, bool ctrl) override;
 
   std::string GetSelText() override;
   std::string GetTextRange(CharRange range) override;

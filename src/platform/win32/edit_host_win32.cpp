@@ -80,6 +80,44 @@ EditKey KeyOf(WPARAM key) {
   return EditKey::Other;
 }
 
+// The keys the control handles itself; they go to it through the contract, which keeps the
+// caret out of line breaks.
+bool ControlKeyOf(WPARAM key, ControlKey* control) {
+  switch (key) {
+    case VK_LEFT:
+      *control = ControlKey::Left;
+      return true;
+    case VK_RIGHT:
+      *control = ControlKey::Right;
+      return true;
+    case VK_UP:
+      *control = ControlKey::Up;
+      return true;
+    case VK_DOWN:
+      *control = ControlKey::Down;
+      return true;
+    case VK_HOME:
+      *control = ControlKey::Home;
+      return true;
+    case VK_END:
+      *control = ControlKey::End;
+      return true;
+    case VK_PRIOR:
+      *control = ControlKey::PageUp;
+      return true;
+    case VK_NEXT:
+      *control = ControlKey::PageDown;
+      return true;
+    case VK_DELETE:
+      *control = ControlKey::Delete;
+      return true;
+    case VK_BACK:
+      *control = ControlKey::Backspace;
+      return true;
+  }
+  return false;
+}
+
 // The Edit popup at the mouse, centred on it; the control never sees the click, so the caret
 // stays where it was.
 void ShowEditMenu(HWND window, LPARAM lParam) {
@@ -197,12 +235,19 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INPUTLANGCHANGE:
       InputLanguageChanged();
       return 0;
-    case WM_KEYDOWN:
-      if (FilterKeyDown(KeyOf(wParam), ::GetKeyState(VK_CONTROL) < 0)) {
+    case WM_KEYDOWN: {
+      const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+      if (FilterKeyDown(KeyOf(wParam), ctrl)) {
         DropCharactersOfKey(window);
         return 0;
       }
+      ControlKey key;
+      if (Control && ControlKeyOf(wParam, &key)) {
+        Control->PressKey(key, ::GetKeyState(VK_SHIFT) < 0, ctrl);
+        return 0;
+      }
       break;
+    }
     case WM_KEYUP:
       CaretMayHaveMoved();
       break;
@@ -222,8 +267,17 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     }
     case WM_LBUTTONDOWN:
-      ::PostMessageA(MainHwnd(), WM_TAVO_CARET, 0, 0);
-      break;
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+      if (message == WM_LBUTTONDOWN) ::PostMessageA(MainHwnd(), WM_TAVO_CARET, 0, 0);
+      if (!Control || (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON))) break;
+      // A click or a drag puts the caret where the control finds it; never inside a break.
+      const CharRange before = Control->ExGetSel();
+      const LRESULT result = ::CallWindowProcA(defaultProc, window, message, wParam, lParam);
+      Control->KeepSelectionOutOfBreaks(before, false);
+      return result;
+    }
     case WM_RBUTTONDOWN:
       ShowEditMenu(window, lParam);
       return 0;

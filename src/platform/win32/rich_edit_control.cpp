@@ -1,6 +1,7 @@
 #include "platform/win32/rich_edit_control.h"
 
 #include "convert/unicode_tables.h"
+#include "core/caret_keys.h"
 #include "core/word_break.h"
 
 #include <windows.h>
@@ -345,6 +346,91 @@ void RichEditControl::ExSetSel(CharRange range) {
 void RichEditControl::SetSel(int32_t start, int32_t end) {
   int32_t length = GetTextLength();
   Send(window_, EM_SETSEL, WPARAM(std::clamp(start, 0, length)), LPARAM(end < 0 ? length : std::min(end, length)));
+}
+
+namespace {
+
+UINT VirtualKeyOf(ControlKey key) {
+  switch (key) {
+    case ControlKey::Left:
+      return VK_LEFT;
+    case ControlKey::Right:
+      return VK_RIGHT;
+    case ControlKey::Up:
+      return VK_UP;
+    case ControlKey::Down:
+      return VK_DOWN;
+    case ControlKey::Home:
+      return VK_HOME;
+    case ControlKey::End:
+      return VK_END;
+    case ControlKey::PageUp:
+      return VK_PRIOR;
+    case ControlKey::PageDown:
+      return VK_NEXT;
+    case ControlKey::Delete:
+      return VK_DELETE;
+    case ControlKey::Backspace:
+      break;
+  }
+  return VK_BACK;
+}
+
+void HoldKey(BYTE* state, int key, bool held) { state[key] = BYTE(held ? state[key] | 0x80 : state[key] & ~0x80); }
+
+}  // namespace
+
+void RichEditControl::PressKey(ControlKey key, bool shift, bool ctrl) {
+  const CharRange before = ExGetSel();
+  SendKey(VirtualKeyOf(key), shift, ctrl);
+  KeepSelectionOutOfBreaks(before, MovesForward(key));
+}
+
+void RichEditControl::SendKey(unsigned virtualKey, bool shift, bool ctrl) {
+  // The control asks the keyboard state for Shift and Ctrl while it handles the key.
+  BYTE saved[256] = {}, state[256] = {};
+  ::GetKeyboardState(saved);
+  std::memcpy(state, saved, sizeof state);
+  HoldKey(state, VK_SHIFT, shift);
+  HoldKey(state, VK_LSHIFT, shift);
+  HoldKey(state, VK_CONTROL, ctrl);
+  HoldKey(state, VK_LCONTROL, ctrl);
+  ::SetKeyboardState(state);
+  const LPARAM keyData = LPARAM(1 | (::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC) << 16));
+  auto own = reinterpret_cast<WNDPROC>(::GetClassLongPtrA(window_, GCLP_WNDPROC));
+  ::CallWindowProcA(own, window_, WM_KEYDOWN, virtualKey, keyData);
+  ::SetKeyboardState(saved);
+}
+
+void RichEditControl::KeepSelectionOutOfBreaks(CharRange before, bool forward) {
+  CHARRANGE now{};
+  Send(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&now));
+  const int32_t length = GetTextLength();
+  // Which end moved: a key moves one end of a selection; from a caret, the one it went to.
+  int32_t anchor = now.cpMin, active = now.cpMax;
+  if (now.cpMin == now.cpMax)
+    anchor = active = now.cpMin;
+  else if (now.cpMax == before.cpMax && now.cpMin != before.cpMin)
+    std::swap(anchor, active);
+  else if (!(now.cpMin == before.cpMin && now.cpMax != before.cpMax) && !forward)
+    std::swap(anchor, active);
+  auto outside = [&](int32_t position, bool ahead) {
+    if (position <= 0 || position >= length) return position;
+    const int32_t from = std::max(position - 2, 0);
+    return PositionOutsideBreak(ReadBytes(from, std::min(position + 2, length)), position - from, position, ahead);
+  };
+  const int32_t newActive = outside(active, forward);
+  if (newActive == active) return;
+  if (anchor == active) {
+    SendSelection(newActive, newActive);
+  } else if (active > anchor) {
+    SendSelection(anchor, newActive);  // the control puts the caret at the greater end
+  } else {
+    // The caret at the smaller end can only be moved there by the control's own keys: a
+    // character further in the same direction, once for each byte of the break left to pass.
+    for (int32_t step = active; step != newActive; step += forward ? 1 : -1)
+      SendKey(forward ? VK_RIGHT : VK_LEFT, true, false);
+  }
 }
 
 int RichEditControl::SelectionType() {

@@ -42,6 +42,13 @@ class RichEditControl : public EditControl {
   void ExSetSel(CharRange range) override;
   void SetSel(int32_t start, int32_t end) override;
   int SelectionType() override;
+  // The key goes to the control's own window procedure (not to the window's, which the editor's
+  // host stands in front of), with Shift and Ctrl held as asked while it runs.
+  void PressKey(ControlKey key, bool shift, bool ctrl) override;
+  // After the control moved its selection itself (a key, a click, a drag), from `before`: a
+  // moving end that rests inside a line break goes past it when `forward`, to its start
+  // otherwise; the end that stayed keeps its place.
+  void KeepSelectionOutOfBreaks(CharRange before, bool forward);
 
   std::string GetSelText() override;
   std::string GetTextRange(CharRange range) override;
@@ -93,6 +100,8 @@ class RichEditControl : public EditControl {
   static std::string ToBytes(uint8_t mode, std::u16string_view text);
 
  private:
+  // A key down to the control's own window procedure, Shift and Ctrl held as asked.
+  void SendKey(unsigned virtualKey, bool shift, bool ctrl);
   // Whether the byte before a selection end is a 13, which is then a break of its own.
   bool LoneCrBefore(int32_t position);
   // The line break that starts at a position, or nothing.
