@@ -127,14 +127,15 @@ TEST_F(CliText, SeveralFilesAndInPlace) {
 }
 
 TEST_F(CliText, InPlaceLeavesAFileItCannotReplace) {
-  // The new file cannot be written where a folder of that name stands, even for root.
-  Write("t.txt", "a\rb");
+  // The new file cannot be written beyond the size limit, even by root.
+  std::string large = "a\rb" + std::string(2048, 'x');
+  Write("t.txt", large);
   Write("u.txt", "c\r");
-  fs::create_directory(dir_ / "t.txt.tavo2-new");
+  shellPrefix_ = "trap '' XFSZ; ulimit -f 1; ";
   Result r = Run("breaks --in-place t.txt u.txt");
   EXPECT_EQ(r.Exit, 1);
   EXPECT_NE(r.Err.find("t.txt"), std::string::npos);
-  EXPECT_EQ(Read("t.txt"), "a\rb");
+  EXPECT_EQ(Read("t.txt"), large);
   EXPECT_EQ(Read("u.txt"), "c\r\n");
 }
 
