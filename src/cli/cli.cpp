@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #ifdef _WIN32
@@ -189,6 +190,10 @@ InPlaceFile::~InPlaceFile() {
   if (Handle != -1) CloseInPlaceHandle(Handle);
 }
 
+bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
+  return ReplaceInPlace(file, [contents](const std::function<bool(BytesView)>& write) { return write(contents); }, why);
+}
+
 int CheckInPlaceFiles(const std::vector<const char*>& files) {
   if (files.empty()) return UsageError("--in-place needs at least one FILE");
   for (const char* file : files)
@@ -198,16 +203,17 @@ int CheckInPlaceFiles(const std::vector<const char*>& files) {
 
 namespace {
 
-// Rewrites one file with --in-place; 0, or 1 after a message.
-int RewriteOne(const char* path, const std::function<std::string(const std::string&)>& transform) {
+// Rewrites one file with --in-place; 0, or 1 after a message. make gives the new contents of
+// the file read.
+int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)>& make) {
   InPlaceFile file;
   std::string why;
   if (!OpenInPlace(path, &file, &why)) {
     if (file.NotRegular) return Failure("%s is not a regular file; it is left as it was", path);
     return Failure("cannot read %s: %s", path, why.c_str());
   }
-  std::string output = transform(file.Contents);
-  if (!ReplaceInPlace(&file, output, &why)) return Failure("cannot rewrite %s: %s; it is left as it was", path, why.c_str());
+  if (!ReplaceInPlace(&file, make(file), &why))
+    return Failure("cannot rewrite %s: %s; it is left as it was", path, why.c_str());
   return 0;
 }
 
@@ -217,7 +223,14 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
     int result = 0;
-    for (const char* file : files) result |= RewriteOne(file, transform);
+    for (const char* file : files)
+      result |= RewriteOne(file, [&transform](InPlaceFile& in) -> ContentsMaker {
+        // A file with several links keeps its old text, to put it back if the write fails.
+        std::string copy;
+        if (in.Links > 1) copy = in.Contents;
+        auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
+        return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
+      });
     return result;
   }
   std::vector<const char*> inputs = files;
@@ -275,10 +288,29 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
 }  // namespace
 
 int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace, const PieceTransform& transform) {
-  if (inPlace)
-    return TransformInputs(files, true, [&](const std::string& input) {
-      return input.empty() ? input : transform.Transform(input, true, true);
-    });
+  if (inPlace) {
+    if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
+    // The file is held whole (its old text must stay until the new one is in place); the new
+    // text goes into its place piece by piece.
+    int result = 0;
+    for (const char* file : files)
+      result |= RewriteOne(file, [&transform](InPlaceFile& in) -> ContentsMaker {
+        return [&transform, &in](const std::function<bool(BytesView)>& write) {
+          constexpr size_t PieceSize = 1 << 20;
+          BytesView rest(in.Contents);
+          for (bool first = true; !rest.empty(); first = false) {
+            // A window without a place to cut grows until it has one or holds the rest.
+            size_t cut = 0;
+            for (size_t window = PieceSize; cut == 0; window *= 2)
+              cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window), false);
+            if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
+            rest.remove_prefix(cut);
+          }
+          return true;
+        };
+      });
+    return result;
+  }
   std::vector<const char*> inputs = files;
   if (inputs.empty()) inputs.push_back(nullptr);
   int result = 0;

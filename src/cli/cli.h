@@ -102,6 +102,10 @@ struct InPlaceFile {
 bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why);
 // False with the reason in *why; the file is then left as it was.
 bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why);
+// The same with the new contents made piece by piece: make calls write for each piece in turn
+// and gives up (returning false) as soon as a write fails.
+using ContentsMaker = std::function<bool(const std::function<bool(BytesView)>& write)>;
+bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why);
 void CloseInPlaceHandle(intptr_t handle);
 
 // -1 when files may be rewritten in place, else 2 after a message: --in-place needs files,
@@ -112,7 +116,9 @@ int CheckInPlaceFiles(const std::vector<const char*>& files);
 // none), the results written to standard output one after the other, or with inPlace each file
 // rewritten. A file that cannot be read or rewritten gives a message and exit code 1, and the
 // others are still done; a failed output stops the run.
-using ByteTransform = std::function<std::string(const std::string&)>;
+// The transformation may take the input's bytes for its result (it is not used again), so that
+// a text is not held twice.
+using ByteTransform = std::function<std::string(std::string&)>;
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform);
 
 // A transformation that can run piece by piece: Cut gives how much of `pending` can be

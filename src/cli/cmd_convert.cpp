@@ -53,11 +53,10 @@ int StreamOne(const char* path, const Rewrite& rewrite) {
 
 int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrite& rewrite) {
   if (inPlace)
-    return TransformInputs(files, true, [&rewrite](const std::string& input) {
-      std::string output = input;
+    return TransformInputs(files, true, [&rewrite](std::string& input) {
       bool atWordStart = true;
-      ApplyRewrite(rewrite, output.data(), output.size(), &atWordStart);
-      return output;
+      ApplyRewrite(rewrite, input.data(), input.size(), &atWordStart);
+      return std::move(input);
     });
   int result = 0;
   if (files.empty()) return StreamOne(nullptr, rewrite);

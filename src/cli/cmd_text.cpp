@@ -48,10 +48,9 @@ int RunMultiReplace(int argc, char** argv) {
     ParsePairTable(bytes, &pairs);
   }
   bool reverse = args.Has("--reverse");
-  return TransformInputs(args.Operands, args.InPlace, [&](const std::string& input) {
-    Bytes text = input;
-    ApplyPairs(pairs, reverse, &text);
-    return text;
+  return TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
+    ApplyPairs(pairs, reverse, &input);
+    return std::move(input);
   });
 }
 
@@ -79,8 +78,22 @@ int RunStripHtml(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("strip-html", argc, argv, {{"--keep-links", false}}, &args); exit >= 0) return exit;
   bool keepLinks = args.Has("--keep-links");
-  return TransformInputs(args.Operands, args.InPlace,
-                         [&](const std::string& input) { return StripHtml(input, keepLinks); });
+  // Markup, entities and the replacement list never reach past a line feed outside a tag, so
+  // a piece may end after a line feed when no tag is open there. Counted as open: a "<" or an
+  // "&" (an entity may become a "<") after the last ">".
+  PieceTransform strip{[](BytesView pending, bool) -> size_t {
+                         size_t feed = pending.size();
+                         for (int tries = 0; tries < 64; ++tries) {
+                           feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
+                           if (feed == BytesView::npos) return 0;
+                           size_t close = pending.rfind('>', feed);
+                           size_t open = pending.find_last_of("<&", feed);
+                           if (open == BytesView::npos || (close != BytesView::npos && close > open)) return feed + 1;
+                         }
+                         return 0;
+                       },
+                       [keepLinks](BytesView piece, bool, bool) { return StripHtml(piece, keepLinks); }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, strip);
 }
 
 int RunRtf(int argc, char** argv) {

@@ -34,7 +34,11 @@ constexpr size_t KeptNameBytes = NameMax - 1 - 11 - RandomLetters;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string NameStem(const std::string& base) { return "." + base.substr(0, std::min(base.size(), KeptNameBytes)); }
+std::string NameStem(const std::string& base) {
+  std::string stem(1, '.');
+  stem.append(base, 0, std::min(base.size(), KeptNameBytes));
+  return stem;
+}
 
 std::string RandomLettersText() {
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -178,7 +182,21 @@ bool TakeIdentity(int fd, const InPlaceFile& file, int* error) {
   return true;
 }
 
-bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, BytesView contents, std::string* why) {
+// Writes what make makes into fd from its start; the length written in *length.
+bool WriteMade(int fd, const ContentsMaker& make, off_t* length, int* error) {
+  *length = 0;
+  *error = 0;
+  bool ok = make([&](BytesView piece) {
+    if (!WriteAll(fd, piece, *length, error)) return false;
+    *length += static_cast<off_t>(piece.size());
+    return true;
+  });
+  if (!ok && *error == 0) *error = EIO;
+  return ok;
+}
+
+bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, const ContentsMaker& make,
+                     std::string* why) {
   int error = 0;
   std::string named;
   int fd = CreateTemporary(folder, base, Marker, true, &named, &error);
@@ -187,7 +205,8 @@ bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, Byt
     return false;
   }
   // Written and flushed while only this user may read it; then it takes the old file's identity.
-  bool ok = WriteAll(fd, contents, 0, &error);
+  off_t length = 0;
+  bool ok = WriteMade(fd, make, &length, &error);
   if (ok && fsync(fd) != 0) ok = (error = errno, false);
   ok = ok && TakeIdentity(fd, *file, &error);
   if (!ok) *why = Reason(error);
@@ -209,7 +228,7 @@ bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, Byt
 // Hard links: the old text copied aside (and flushed) first, then the new one written over the
 // file itself and only then cut to its length, so the file is never empty on the way. If
 // that fails the old text is put back; the copy goes only once the file is whole again.
-bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base, BytesView contents,
+bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base, const ContentsMaker& make,
                          std::string* why) {
   int out = openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (out < 0) {
@@ -239,8 +258,9 @@ bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base,
     close(out);
     return false;
   }
-  bool ok = WriteAll(out, contents, 0, &error);
-  if (ok && ftruncate(out, static_cast<off_t>(contents.size())) != 0) ok = (error = errno, false);
+  off_t length = 0;
+  bool ok = WriteMade(out, make, &length, &error);
+  if (ok && ftruncate(out, length) != 0) ok = (error = errno, false);
   if (ok && fsync(out) != 0) ok = (error = errno, false);
   bool whole = ok;
   if (!ok) {
@@ -316,7 +336,7 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   return true;
 }
 
-bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
+bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why) {
   size_t slash = file->Target.rfind('/');
   std::string folderPath = slash == 0 ? "/" : file->Target.substr(0, slash);
   std::string base = file->Target.substr(slash + 1);
@@ -328,6 +348,6 @@ bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
   }
   if (!StillThere(*file, folder.Fd, base, why)) return false;
   RemoveLeftovers(folder.Fd, base);
-  if (file->Links > 1) return ReplaceThroughLinks(file, folder.Fd, base, contents, why);
-  return ReplaceByRename(file, folder.Fd, base, contents, why);
+  if (file->Links > 1) return ReplaceThroughLinks(file, folder.Fd, base, make, why);
+  return ReplaceByRename(file, folder.Fd, base, make, why);
 }

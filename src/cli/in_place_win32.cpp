@@ -25,7 +25,11 @@ std::string Reason(DWORD error) {
   return n ? std::string(text) : "error " + std::to_string(error);
 }
 
-std::string NameStem(const std::string& base) { return "." + base.substr(0, std::min(base.size(), KeptNameBytes)); }
+std::string NameStem(const std::string& base) {
+  std::string stem(1, '.');
+  stem.append(base, 0, std::min(base.size(), KeptNameBytes));
+  return stem;
+}
 
 std::string RandomLetters() {
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -117,7 +121,7 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   return true;
 }
 
-bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
+bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why) {
   size_t slash = file->Target.find_last_of("\\/");
   std::string folder = slash == std::string::npos ? "" : file->Target.substr(0, slash + 1);
   std::string base = file->Target.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -147,7 +151,8 @@ bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
       ::DeleteFileA(temporary.c_str());
       return false;
     }
-    bool ok = WriteAll(out, contents, &error) && ::SetEndOfFile(out) && ::FlushFileBuffers(out);
+    bool ok = make([&](BytesView piece) { return WriteAll(out, piece, &error); }) && ::SetEndOfFile(out) &&
+              ::FlushFileBuffers(out);
     bool whole = ok;
     if (!ok) {
       *why = Reason(error ? error : ::GetLastError());
@@ -165,7 +170,7 @@ bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
     *why = "cannot create a temporary file beside it: " + Reason(error);
     return false;
   }
-  bool ok = WriteAll(out, contents, &error) && ::FlushFileBuffers(out);
+  bool ok = make([&](BytesView piece) { return WriteAll(out, piece, &error); }) && ::FlushFileBuffers(out);
   if (!ok) *why = Reason(error ? error : ::GetLastError());
   ::CloseHandle(out);
   if (ok && !::ReplaceFileA(file->Target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
