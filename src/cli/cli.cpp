@@ -191,7 +191,8 @@ InPlaceFile::~InPlaceFile() {
 }
 
 bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
-  return ReplaceInPlace(file, [contents](const std::function<bool(BytesView)>& write) { return write(contents); }, why);
+  return ReplaceInPlace(
+      file, [contents](const std::function<bool(BytesView)>& write) { return write(contents); }, why);
 }
 
 int CheckInPlaceFiles(const std::vector<const char*>& files) {

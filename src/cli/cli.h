@@ -45,7 +45,7 @@ struct CliArguments {
 };
 
 struct CliArgumentRules {
-  bool InPlace = true;          // the command takes --in-place
+  bool InPlace = true;           // the command takes --in-place
   bool LongOptionsOnly = false;  // "-5" is an operand (an expression), only "--name" an option
 };
 

@@ -31,7 +31,9 @@ bool ParseCount(const char* command, const std::pair<std::string, std::string>& 
 
 int RunMultiReplace(int argc, char** argv) {
   CliArguments args;
-  if (int exit = ParseCliArguments("multireplace", argc, argv, {{"--reverse", false}, {"--table", true}}, &args); exit >= 0) return exit;
+  if (int exit = ParseCliArguments("multireplace", argc, argv, {{"--reverse", false}, {"--table", true}}, &args);
+      exit >= 0)
+    return exit;
   std::vector<std::string> tables;
   for (const auto& [name, value] : args.Options)
     if (name == "--table") tables.push_back(value);
@@ -111,15 +113,15 @@ int RunUnescape(int argc, char** argv) {
   if (int exit = ParseCliArguments("unescape", argc, argv, {}, &args); exit >= 0) return exit;
   // An escape is at most «\'XX»: a piece may end anywhere but inside one, that is, not after an
   // escape's first byte, its second, or a backslash that may stand before an apostrophe.
-  PieceTransform unescape{[](BytesView pending, bool) {
-                            size_t cut = pending.size();
-                            auto opens = [](char c) { return c == '=' || c == '\''; };
-                            while (cut > 0 && (opens(pending[cut - 1]) || pending[cut - 1] == '\\' ||
-                                               (cut > 1 && opens(pending[cut - 2]))))
-                              --cut;
-                            return cut;
-                          },
-                          [](BytesView piece, bool, bool) { return DecodeEscapes(piece); }};
+  PieceTransform unescape{
+      [](BytesView pending, bool) {
+        size_t cut = pending.size();
+        auto opens = [](char c) { return c == '=' || c == '\''; };
+        while (cut > 0 && (opens(pending[cut - 1]) || pending[cut - 1] == '\\' || (cut > 1 && opens(pending[cut - 2]))))
+          --cut;
+        return cut;
+      },
+      [](BytesView piece, bool, bool) { return DecodeEscapes(piece); }};
   return TransformInputsInPieces(args.Operands, args.InPlace, unescape);
 }
 

@@ -173,8 +173,8 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
   bool ok = make([&](BytesView piece) { return WriteAll(out, piece, &error); }) && ::FlushFileBuffers(out);
   if (!ok) *why = Reason(error ? error : ::GetLastError());
   ::CloseHandle(out);
-  if (ok && !::ReplaceFileA(file->Target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr)) {
+  if (ok && !::ReplaceFileA(file->Target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr)) {
     // Wine and some file systems refuse ReplaceFile; a plain replacing move still never leaves
     // half a file.
     if (!::MoveFileExA(temporary.c_str(), file->Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

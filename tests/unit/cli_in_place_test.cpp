@@ -206,9 +206,9 @@ TEST_F(CliInPlace, WhatIsNotARegularFileIsRefusedWithOneLine) {
 
 TEST_F(CliInPlace, StandardInputIsRefusedByEveryCommand) {
   Write("t.tbl", "a=b\r\n");
-  for (const char* command : {"convert ansi oem", "fido ansi", "koi8-retype", "case upper", "retype en-ru",
-                              "multireplace --table t.tbl", "translit", "strip-html", "rtf", "unescape", "breaks",
-                              "format left"}) {
+  for (const char* command :
+       {"convert ansi oem", "fido ansi", "koi8-retype", "case upper", "retype en-ru", "multireplace --table t.tbl",
+        "translit", "strip-html", "rtf", "unescape", "breaks", "format left"}) {
     for (const char* files : {"-", "a.txt -"}) {
       Write("a.txt", "abc");
       CliResult r = Run(std::string(command) + " --in-place " + files, "input");

@@ -95,7 +95,8 @@ TEST_F(CliOutput, EveryCommandHasARowHere) {
   std::set<std::string> listed, tabled;
   std::istringstream lines(r.Out);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ') listed.insert(line.substr(2, line.find(' ', 2) - 2));
+    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
+      listed.insert(line.substr(2, line.find(' ', 2) - 2));
   for (const CommandCase& c : Commands) tabled.insert(c.Name);
   EXPECT_EQ(listed, tabled);
 }
@@ -136,12 +137,8 @@ TEST_F(CliOutput, CalcSaysWhyItFailedAndTakesNegativeNumbers) {
     int Exit;
     const char* Out;
   } const cases[] = {
-      {"calc 2+", "", 1, "2+"},
-      {"calc 'SQRT(1,2'", "", 1, "SQRT(1,2"},
-      {"calc", "1/(", 1, "1/("},
-      {"calc", "", 1, ""},
-      {"calc -5*2", "", 0, "-5*2=-10"},
-      {"calc -- --help", "", 1, "--help"},
+      {"calc 2+", "", 1, "2+"}, {"calc 'SQRT(1,2'", "", 1, "SQRT(1,2"}, {"calc", "1/(", 1, "1/("},
+      {"calc", "", 1, ""},      {"calc -5*2", "", 0, "-5*2=-10"},       {"calc -- --help", "", 1, "--help"},
   };
   for (const auto& c : cases) {
     CliResult r = Run(c.Args, c.Input);
