@@ -263,9 +263,8 @@ TEST_F(CliInPlace, NamesUpToTheLongestTheSystemAllows) {
 }
 
 TEST_F(CliInPlace, AKilledRunLeavesTheFileAndNothingElse) {
-  std::string original;
   WriteBigFile("big.txt");
-  original = Read("big.txt");
+  std::string original = Read("big.txt");
   chmod((dir_ / "big.txt").c_str(), 0644);
   pid_t child = Start("case upper --in-place big.txt");
   std::string output = WaitForUnseenOutput(child);
@@ -276,11 +275,21 @@ TEST_F(CliInPlace, AKilledRunLeavesTheFileAndNothingElse) {
   if (stat(output.c_str(), &status) == 0) {
     EXPECT_EQ(status.st_mode & 07777, 0600u);
   }
-  EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+  std::error_code error;
+  bool unnamed = fs::read_symlink(output, error).string().find(" (deleted)") != std::string::npos;
   kill(child, SIGKILL);
   Finish(child);
-  EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
   EXPECT_TRUE(Read("big.txt") == original);
+  if (unnamed) {
+    EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+  } else {
+    // A file system without unnamed files: the leftover has a name the next run knows.
+    EXPECT_EQ(Entries().size(), 2u);
+    Write("small.txt", "abc");
+    fs::rename(dir_ / "small.txt", dir_ / "big.txt");
+    EXPECT_EQ(Run("case upper --in-place big.txt").Exit, 0);
+    EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+  }
 }
 
 TEST_F(CliInPlace, AFileRemovedOrReplacedDuringTheRunIsNotRewritten) {
