@@ -272,7 +272,7 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
       atEnd = true;
     }
     pending.append(buffer.data(), n);
-    size_t cut = atEnd ? pending.size() : transform.Cut(pending, false);
+    size_t cut = atEnd ? pending.size() : transform.Cut(pending);
     if (cut == 0) continue;
     std::string output = transform.Transform(BytesView(pending).substr(0, cut), first, atEnd && cut == pending.size());
     first = false;
@@ -303,7 +303,7 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
             // A window without a place to cut grows until it has one or holds the rest.
             size_t cut = 0;
             for (size_t window = PieceSize; cut == 0; window *= 2)
-              cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window), false);
+              cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
             if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
             rest.remove_prefix(cut);
           }

@@ -71,7 +71,7 @@ int RunTranslit(int argc, char** argv) {
       return UsageError("translit: --from wants ansi, oem or koi8, not '%s'", value.c_str());
   }
   // Byte by byte: any piece can go at once.
-  PieceTransform translit{[](BytesView pending, bool) { return pending.size(); },
+  PieceTransform translit{[](BytesView pending) { return pending.size(); },
                           [mode](BytesView piece, bool, bool) { return TransliterateBlock(piece, mode); }};
   return TransformInputsInPieces(args.Operands, args.InPlace, translit);
 }
@@ -83,7 +83,7 @@ int RunStripHtml(int argc, char** argv) {
   // Markup, entities and the replacement list never reach past a line feed outside a tag, so
   // a piece may end after a line feed when no tag is open there. Counted as open: a "<" or an
   // "&" (an entity may become a "<") after the last ">".
-  PieceTransform strip{[](BytesView pending, bool) -> size_t {
+  PieceTransform strip{[](BytesView pending) -> size_t {
                          size_t feed = pending.size();
                          for (int tries = 0; tries < 64; ++tries) {
                            feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
@@ -114,7 +114,7 @@ int RunUnescape(int argc, char** argv) {
   // An escape is at most «\'XX»: a piece may end anywhere but inside one, that is, not after an
   // escape's first byte, its second, or a backslash that may stand before an apostrophe.
   PieceTransform unescape{
-      [](BytesView pending, bool) {
+      [](BytesView pending) {
         size_t cut = pending.size();
         auto opens = [](char c) { return c == '=' || c == '\''; };
         while (cut > 0 && (opens(pending[cut - 1]) || pending[cut - 1] == '\\' || (cut > 1 && opens(pending[cut - 2]))))
@@ -129,7 +129,7 @@ int RunBreaks(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("breaks", argc, argv, {}, &args); exit >= 0) return exit;
   // A 13 at the end of a piece waits to see whether a 10 follows it.
-  PieceTransform breaks{[](BytesView pending, bool) {
+  PieceTransform breaks{[](BytesView pending) {
                           return !pending.empty() && pending.back() == '\r' ? pending.size() - 1 : pending.size();
                         },
                         [](BytesView piece, bool, bool) { return CompleteLineBreaks(piece); }};
@@ -170,7 +170,7 @@ int RunFormat(int argc, char** argv) {
   // Paragraph by paragraph: a piece ends after a line feed that has text after it. With
   // --ignore-breaks the whole input is one paragraph and is formatted at its end. An empty input
   // stays empty: the editor does not format an empty block.
-  PieceTransform format{[&settings](BytesView pending, bool) -> size_t {
+  PieceTransform format{[&settings](BytesView pending) -> size_t {
                           if (settings.IgnoreBreaks) return 0;
                           size_t feed = pending.size() < 2 ? BytesView::npos : pending.rfind('\n', pending.size() - 2);
                           return feed == BytesView::npos ? 0 : feed + 1;
