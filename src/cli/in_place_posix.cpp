@@ -106,7 +106,8 @@ int CreateTemporary(int folder, const std::string& base, const char* marker, boo
                     int* error) {
   named->clear();
 #ifdef O_TMPFILE
-  if (mayBeUnnamed) {
+  // An unnamed file is given its name through /proc, which a chroot may lack.
+  if (mayBeUnnamed && access("/proc/self/fd", X_OK) == 0) {
     int fd = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
