@@ -214,7 +214,7 @@ int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)
     return Failure("cannot read %s: %s", path, why.c_str());
   }
   if (!ReplaceInPlace(&file, make(file), &why))
-    return Failure("cannot rewrite %s: %s; it is left as it was", path, why.c_str());
+    return Failure("cannot rewrite %s: %s%s", path, why.c_str(), file.Damaged ? "" : "; it is left as it was");
   return 0;
 }
 

@@ -93,6 +93,7 @@ struct InPlaceFile {
   uint64_t Device = 0, Inode = 0, Links = 0;
   uint32_t Mode = 0, Owner = 0, Group = 0;
   bool NotRegular = false;  // set by OpenInPlace when it refuses a FIFO, device or folder
+  bool Damaged = false;     // set by ReplaceInPlace when a failed write could not be undone
   InPlaceFile() = default;
   InPlaceFile(const InPlaceFile&) = delete;
   InPlaceFile& operator=(const InPlaceFile&) = delete;

@@ -269,7 +269,10 @@ bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base,
     int ignored = 0;
     whole = WriteAll(out, file->Contents, 0, &ignored) &&
             ftruncate(out, static_cast<off_t>(file->Contents.size())) == 0 && fsync(out) == 0;
-    if (!whole) *why += "; its old text is kept in " + aside;
+    if (!whole) {
+      file->Damaged = true;
+      *why += "; its old text is kept in " + aside;
+    }
   }
   close(copy);
   if (whole) unlinkat(folder, aside.c_str(), 0);

@@ -159,7 +159,10 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
       DWORD ignored = 0;
       ::SetFilePointer(out, 0, nullptr, FILE_BEGIN);
       whole = WriteAll(out, file->Contents, &ignored) && ::SetEndOfFile(out) && ::FlushFileBuffers(out);
-      if (!whole) *why += "; its old text is kept in " + temporary;
+      if (!whole) {
+        file->Damaged = true;
+        *why += "; its old text is kept in " + temporary;
+      }
     }
     ::CloseHandle(out);
     if (whole) ::DeleteFileA(temporary.c_str());

@@ -224,7 +224,8 @@ TEST_F(CliInPlace, StandardInputIsRefusedByEveryCommand) {
 }
 
 TEST_F(CliInPlace, AFileThatCannotBeRewrittenSaysWhyAndTheOthersAreDone) {
-  // Files larger than 1 KB cannot be written under this limit, even by root.
+  // Files larger than one block (512 bytes for sh) cannot be written under this limit, even
+  // by root.
   shellPrefix_ = "trap '' XFSZ; ulimit -f 1; ";
   std::string big(4096, 'a');
   Write("big.txt", big);
@@ -243,6 +244,15 @@ TEST_F(CliInPlace, AFileThatCannotBeRewrittenSaysWhyAndTheOthersAreDone) {
   EXPECT_NE(r.Err.find("File too large"), std::string::npos) << r.Err;
   EXPECT_EQ(Read("big.txt"), big);
   EXPECT_EQ(Read("small.txt"), "abc\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"big.txt", "twin.txt", "small.txt"}));
+  // A new text that cannot be written through after the copy aside was made: the old one is
+  // put back and the copy goes.
+  std::string returns(300, '\r');
+  Write("big.txt", returns);
+  r = Run("breaks --in-place twin.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_EQ(r.Err, "tavo2-cli: cannot rewrite twin.txt: File too large; it is left as it was\n");
+  EXPECT_EQ(Read("twin.txt"), returns);
   EXPECT_EQ(Entries(), (std::set<std::string>{"big.txt", "twin.txt", "small.txt"}));
   // A missing file says so.
   r = Run("case upper --in-place missing.txt");
