@@ -51,10 +51,10 @@ class CliInPlace : public CliFixture {
     return child;
   }
 
-  // Waits (by the clock, up to 30 s) until the process holds a file of the test folder open
-  // for writing that is not yet in the folder: its new text. Gives that descriptor's /proc
-  // path, or "" when the run ended first or the time ran out.
-  std::string WaitForUnseenOutput(pid_t child) const {
+  // Waits (by the clock, up to 30 s) until the process holds open a file of the test folder:
+  // `name`, or with an empty name its new text, which is not yet in the folder. Gives that
+  // descriptor's /proc path, or "" when the run ended first or the time ran out.
+  std::string WaitForOpenFile(pid_t child, const std::string& name = "") const {
     std::string folder = fs::canonical(dir_).string() + "/";
     std::string fds = "/proc/" + std::to_string(child) + "/fd/";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -66,7 +66,7 @@ class CliInPlace : public CliFixture {
         std::string rest = target.substr(folder.size());
         bool unnamed = rest.find(" (deleted)") != std::string::npos;
         bool hidden = rest.rfind(".", 0) == 0 && rest.find(".tavo2-") != std::string::npos;
-        if (unnamed || hidden) return entry.path().string();
+        if (name.empty() ? unnamed || hidden : rest == name) return entry.path().string();
       }
       int status = 0;
       if (waitpid(child, &status, WNOHANG) == child) return "";
@@ -276,8 +276,9 @@ TEST_F(CliInPlace, AKilledRunLeavesTheFileAndNothingElse) {
   WriteBigFile("big.txt");
   std::string original = Read("big.txt");
   chmod((dir_ / "big.txt").c_str(), 0644);
-  pid_t child = Start("case upper --in-place big.txt");
-  std::string output = WaitForUnseenOutput(child);
+  // translit writes its new text while it makes it: the run is long in that state.
+  pid_t child = Start("translit --in-place big.txt");
+  std::string output = WaitForOpenFile(child);
   ASSERT_NE(output, "") << "the run was never seen writing its new text";
   kill(child, SIGSTOP);
   struct stat status {};
@@ -309,8 +310,9 @@ TEST_F(CliInPlace, AFileRemovedOrReplacedDuringTheRunIsNotRewritten) {
   } const cases[] = {{"removed", false}, {"replaced by another file", true}};
   for (const auto& c : cases) {
     WriteBigFile("big.txt");
+    // Held as soon as it has the file open: the rest of the run comes after the change.
     pid_t child = Start("case upper --in-place big.txt");
-    ASSERT_NE(WaitForUnseenOutput(child), "") << c.What;
+    ASSERT_NE(WaitForOpenFile(child, "big.txt"), "") << c.What;
     kill(child, SIGSTOP);
     fs::remove(dir_ / "big.txt");
     if (c.Replace) {
@@ -335,7 +337,7 @@ TEST_F(CliInPlace, TwoRunsOnOneFileDoNotShareATemporaryFile) {
   std::string upper;
   WriteBigFile("big.txt", &upper);
   pid_t first = Start("case upper --in-place big.txt");
-  ASSERT_NE(WaitForUnseenOutput(first), "");
+  ASSERT_NE(WaitForOpenFile(first, "big.txt"), "");
   kill(first, SIGSTOP);
   // A second run goes through while the first is held; the first then finds a new file there
   // and leaves it alone.
