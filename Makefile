@@ -1,5 +1,7 @@
 # Thin front over CMake presets. `make run [FILE=path]`, `make test`, `make build`.
-.PHONY: all setup build native win32 win64 run test test-native test-wine test-e2e bench clean
+# build/native holds the optimised tavo2-cli that users and scripts run; the native tests are
+# built with the sanitizers in build/native-test.
+.PHONY: all setup build native native-test win32 win64 run test test-native test-wine test-e2e bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -10,18 +12,19 @@ setup:
 
 build: setup native win32 win64
 
-native win32 win64 bench:
-	@[ -f build/$@/build.ninja ] || cmake --preset $@ >/dev/null
+# Configured again when the presets changed, so that an old folder gets the new settings.
+native native-test win32 win64 bench:
+	@[ build/$@/build.ninja -nt CMakePresets.json ] || cmake --preset $@ >/dev/null
 	@cmake --build --preset $@ -j $(JOBS)
 
 run: setup win32
 	@scripts/run.sh "$(FILE)"
 
-test: build
+test: build native-test
 	@scripts/test.sh
 
-test-native: setup native
-	@cd build/native && ctest --output-on-failure
+test-native: setup native-test
+	@cd build/native-test && ctest --output-on-failure
 
 test-wine: setup win32
 	@scripts/test.sh wine

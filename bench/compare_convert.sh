@@ -4,7 +4,7 @@
 #   and against copying the file (cat FILE > OUT); then the in-memory figures of bench_convert.
 # Every figure is the best of RUNS runs with the file in the page cache.
 #
-#   bench/compare_convert.sh            (BUILD=build/bench WORK=/tmp/tavo2-bench SIZE_MB=200 RUNS=3)
+#   bench/compare_convert.sh            (CLI=build/native/tavo2-cli BUILD=build/bench WORK=/tmp/tavo2-bench SIZE_MB=200 RUNS=3)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,11 +13,16 @@ WORK=${WORK:-${TMPDIR:-/tmp}/tavo2-bench}
 SIZE_MB=${SIZE_MB:-200}
 RUNS=${RUNS:-3}
 
-if [ ! -x "$BUILD/tavo2-cli" ] || [ ! -x "$BUILD/bench_convert" ]; then
-  [ -f "$BUILD/build.ninja" ] || cmake --preset bench -B "$BUILD" >/dev/null
-  cmake --build "$BUILD" --target tavo2-cli bench_convert >/dev/null
+# The tavo2-cli measured is the release build users run (build/native); the in-memory figures
+# come from the bench preset.
+CLI=${CLI:-$ROOT/build/native/tavo2-cli}
+if [ ! -x "$CLI" ]; then
+  (cd "$ROOT" && make -s native >/dev/null)
 fi
-CLI=$BUILD/tavo2-cli
+if [ ! -x "$BUILD/bench_convert" ]; then
+  [ -f "$BUILD/build.ninja" ] || cmake --preset bench -B "$BUILD" >/dev/null
+  cmake --build "$BUILD" --target bench_convert >/dev/null
+fi
 
 mkdir -p "$WORK"
 DATA=$WORK/text1251-${SIZE_MB}M.txt

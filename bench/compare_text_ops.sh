@@ -7,21 +7,20 @@
 #   tavo2-cli strip-html                          against   sed 's/<[^>]*>/ /g'   (on an HTML form of the text)
 # Every figure is the best of RUNS runs with the files in the page cache.
 #
-#   bench/compare_text_ops.sh        (BUILD=build/bench WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
+#   bench/compare_text_ops.sh        (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BUILD:-$ROOT/build/bench}
 WORK=${WORK:-${TMPDIR:-/tmp}/tavo2-bench}
 SIZE_MB=${SIZE_MB:-20}
 BIG_MB=$((SIZE_MB * 10))
 RUNS=${RUNS:-3}
 
-if [ ! -x "$BUILD/tavo2-cli" ]; then
-  [ -f "$BUILD/build.ninja" ] || cmake --preset bench -B "$BUILD" >/dev/null
-  cmake --build "$BUILD" --target tavo2-cli >/dev/null
+# The release build users run.
+CLI=${CLI:-$ROOT/build/native/tavo2-cli}
+if [ ! -x "$CLI" ]; then
+  (cd "$ROOT" && make -s native >/dev/null)
 fi
-CLI=$BUILD/tavo2-cli
 mkdir -p "$WORK"
 OUT=$WORK/out.txt
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every test tier: native unit, logic and contract tests; the contract on the real control under
-# Wine (32- and 64-bit); the end-to-end tests of the real editor under Wine and Xvfb.
+# Every test tier: native unit, logic and contract tests (the sanitized build in
+# build/native-test); the contract on the real control under Wine (32- and 64-bit); the
+# end-to-end tests of the real editor under Wine and Xvfb.
 # An argument picks one tier: native, fuzz, wine or e2e.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ run_tier() {  # name, command...
 }
 
 if [ "$tier" = all ] || [ "$tier" = native ]; then
-  run_tier native bash -c "cd '$ROOT/build/native' && ctest --output-on-failure"
+  run_tier native bash -c "cd '$ROOT/build/native-test' && ctest --output-on-failure"
 fi
 
 # libFuzzer targets (clang), a short run each; the corpus grows in the build folder between runs.

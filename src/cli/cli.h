@@ -1,10 +1,20 @@
-// Sub-commands of tavo2-cli register themselves from their own files.
+// Sub-commands of tavo2-cli register themselves from their own files; this is the frame they
+// share: arguments, standard input and output, exit codes and the in-place rewrite.
+//
+// Exit codes: 0 success; 1 a file could not be read or rewritten, the output could not be
+// written, or the command failed (always with one line on standard error saying why); 2 a
+// wrong command line (one line on standard error, nothing done).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/types.h"
 
 struct CliCommand {
   const char* Name;
@@ -20,18 +30,105 @@ struct CliRegistration {
 const CliCommand* FindCliCommand(const std::string& name);
 void PrintCliUsage(FILE* out);
 
-// Shared helpers: the whole of a file (or standard input when path is null or "-"), in binary.
-bool ReadInput(const char* path, std::string* bytes);
-void WriteOutput(const std::string& bytes);
+// ---- Arguments
+
+struct CliOption {
+  const char* Name;  // with its dashes
+  bool TakesValue;
+};
+
+struct CliArguments {
+  std::vector<std::pair<std::string, std::string>> Options;  // name with its dashes, value
+  std::vector<const char*> Operands;
+  bool InPlace = false;
+  bool Has(const char* name) const;
+};
+
+struct CliArgumentRules {
+  bool InPlace = true;           // the command takes --in-place
+  bool LongOptionsOnly = false;  // "-5" is an operand (an expression), only "--name" an option
+};
+
+// Parses a command's arguments. Options may stand anywhere before "--", a value as "--name
+// VALUE" or "--name=VALUE"; "-" is an operand (standard input). --help (or -h) prints the
+// command's usage on standard output. Returns -1 to go on, 0 after --help, or 2 after a
+// one-line message for an unknown option or a missing or unwanted value.
+int ParseCliArguments(const char* command, int argc, char** argv, std::initializer_list<CliOption> options,
+                      CliArguments* out, CliArgumentRules rules = {});
+
 // A one-line message on standard error; returns the exit code 2 for a wrong command or option.
 int UsageError(const char* format, ...);
+// A one-line message on standard error for a failure; returns the exit code 1.
+int Failure(const char* format, ...);
+// Some text of the input for a message: control bytes shown as blanks, at most 60 bytes.
+std::string MessageText(BytesView text);
 
-// Writes a file safely: a new file beside it, written completely, then put in place of the old
-// one. On any failure the old file is untouched and false is returned.
-bool WriteFileSafely(const std::string& path, const std::string& bytes);
+// ---- Input and output
+
+// The whole of a file (or standard input when path is null or "-"), in binary. False with
+// errno set when it cannot be read.
+bool ReadInput(const char* path, std::string* bytes);
+const char* InputName(const char* path);  // "standard input" for null or "-"
+
+// Writes to standard output. The first failure (a full disk, a closed pipe) is reported once
+// on standard error; from then on nothing more is written and false is returned, so that a
+// command stops at once. The run then ends with exit code 1.
+bool WriteOutput(BytesView bytes);
+bool OutputFailed();
+// Flushes standard output at the end of the run: false (after the one message) when any
+// write failed.
+bool FinishOutput();
+
+// ---- Many inputs
+
+// A file given to --in-place, open and read whole. Only a regular file is taken (a symbolic
+// link stands for its target); ReplaceInPlace then puts new contents in its place so that at
+// no moment is there neither the whole old nor the whole new text, and nothing but the file
+// itself changes: its mode, owner, links and hard links stay.
+struct InPlaceFile {
+  std::string Given;   // the name on the command line
+  std::string Target;  // the file rewritten: the target of a symbolic link
+  std::string Contents;
+  intptr_t Handle = -1;
+  uint64_t Device = 0, Inode = 0, Links = 0;
+  uint32_t Mode = 0, Owner = 0, Group = 0;
+  bool NotRegular = false;  // set by OpenInPlace when it refuses a FIFO, device or folder
+  bool Damaged = false;     // set by ReplaceInPlace when a failed write could not be undone
+  InPlaceFile() = default;
+  InPlaceFile(const InPlaceFile&) = delete;
+  InPlaceFile& operator=(const InPlaceFile&) = delete;
+  ~InPlaceFile();
+};
+// False with the system's reason in *why (or that it is not a regular file).
+bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why);
+// False with the reason in *why; the file is then left as it was.
+bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why);
+// The same with the new contents made piece by piece: make calls write for each piece in turn
+// and gives up (returning false) as soon as a write fails.
+using ContentsMaker = std::function<bool(const std::function<bool(BytesView)>& write)>;
+bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why);
+void CloseInPlaceHandle(intptr_t handle);
+
+// -1 when files may be rewritten in place, else 2 after a message: --in-place needs files,
+// and standard input ("-") cannot be rewritten.
+int CheckInPlaceFiles(const std::vector<const char*>& files);
 
 // Runs a byte transformation over the inputs: each file given (standard input when there is
 // none), the results written to standard output one after the other, or with inPlace each file
-// rewritten safely. A file that cannot be read or written gives a message and exit code 1.
-using ByteTransform = std::function<std::string(const std::string&)>;
+// rewritten. A file that cannot be read or rewritten gives a message and exit code 1, and the
+// others are still done; a failed output stops the run.
+// The transformation may take the input's bytes for its result (it is not used again), so that
+// a text is not held twice.
+using ByteTransform = std::function<std::string(std::string&)>;
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform);
+
+// A transformation that can run piece by piece: Cut gives how much of `pending` can be
+// transformed now without knowing what follows (0: none yet; the rest waits for more input, and
+// at the end everything goes), and Transform turns such a piece into its output, told whether
+// it is the input's first and last. Each input then passes through a small buffer instead of
+// being held whole.
+struct PieceTransform {
+  std::function<size_t(BytesView pending)> Cut;
+  std::function<std::string(BytesView piece, bool first, bool last)> Transform;
+};
+int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace, const PieceTransform& transform);

@@ -9,30 +9,38 @@ namespace {
 
 // The arguments are joined with spaces (the spaces then go, as in the editor), so that
 // "calc 2 + 3" and "calc '2 + 3'" agree; with no argument the expression is standard input.
+// Only "--" options are options: "-5*2" is an expression.
 int RunCalc(int argc, char** argv) {
+  CliArguments args;
+  if (int exit = ParseCliArguments("calc", argc, argv, {}, &args, {.InPlace = false, .LongOptionsOnly = true});
+      exit >= 0)
+    return exit;
   std::string selected;
-  if (argc == 0) {
-    if (!ReadInput(nullptr, &selected)) {
-      std::fprintf(stderr, "tavo2-cli: cannot read standard input\n");
-      return 1;
-    }
+  if (args.Operands.empty()) {
+    if (!ReadInput(nullptr, &selected)) return Failure("cannot read standard input");
   } else {
-    for (int i = 0; i < argc; ++i) {
+    for (size_t i = 0; i < args.Operands.size(); ++i) {
       if (i > 0) selected += ' ';
-      selected += argv[i];
+      selected += args.Operands[i];
     }
   }
   std::string expression = TidyExpression(selected);
   int32_t error = 0;
   std::string result = selected.empty() ? std::string() : CalculateText(expression, error);
   bool evaluated = !selected.empty() && error == 0;
-  WriteOutput(evaluated ? expression + "=" + result : expression);
-  return evaluated ? 0 : 1;
+  if (!WriteOutput(evaluated ? expression + "=" + result : expression)) return 1;
+  if (selected.empty()) return Failure("calc: no expression given");
+  // The calculator itself keeps no more than that the expression failed.
+  if (!evaluated)
+    return Failure("calc: cannot evaluate '%s': not an expression the calculator can compute",
+                   MessageText(expression).c_str());
+  return 0;
 }
 
 CliRegistration registration{
     {"calc",
-     "[EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied expression alone (exit 1)",
+     "[EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied expression alone (exit 1, "
+     "the reason on standard error)",
      RunCalc}};
 
 }  // namespace

@@ -9,11 +9,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "cli/cli.h"
 #include "convert/case_layout.h"
 #include "convert/code_page_tables.h"
@@ -26,33 +21,6 @@ struct Rewrite {
   bool Title = false;
 };
 
-struct Arguments {
-  std::vector<const char*> Operands;
-  bool InPlace = false;
-  bool Help = false;
-};
-
-// Options may stand anywhere before "--"; "-" is an operand (standard input).
-bool ParseArguments(const char* command, int argc, char** argv, Arguments* out) {
-  bool optionsEnded = false;
-  for (int i = 0; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (!optionsEnded && std::strcmp(arg, "--") == 0) {
-      optionsEnded = true;
-    } else if (!optionsEnded && std::strcmp(arg, "--in-place") == 0) {
-      out->InPlace = true;
-    } else if (!optionsEnded && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
-      out->Help = true;
-    } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
-      UsageError("%s: unknown option '%s'", command, arg);
-      return false;
-    } else {
-      out->Operands.push_back(arg);
-    }
-  }
-  return true;
-}
-
 void ApplyRewrite(const Rewrite& rewrite, char* bytes, size_t count, bool* atWordStart) {
   if (rewrite.Title)
     *atWordStart = TitleCase(bytes, count, *atWordStart);
@@ -64,10 +32,7 @@ void ApplyRewrite(const Rewrite& rewrite, char* bytes, size_t count, bool* atWor
 int StreamOne(const char* path, const Rewrite& rewrite) {
   bool fromStdin = !path || std::strcmp(path, "-") == 0;
   FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
-  if (!in) {
-    std::fprintf(stderr, "tavo2-cli: cannot read %s: %s\n", path, std::strerror(errno));
-    return 1;
-  }
+  if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   // Small enough to stay in the cache from read to write; page-aligned, because the kernel's
   // copies into and out of a misaligned buffer run at a fraction of the speed.
   alignas(4096) static char buffer[128 << 10];
@@ -76,44 +41,28 @@ int StreamOne(const char* path, const Rewrite& rewrite) {
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
     ApplyRewrite(rewrite, buffer, n, &atWordStart);
-    if (std::fwrite(buffer, 1, n, stdout) != n) {
-      std::fprintf(stderr, "tavo2-cli: cannot write standard output\n");
+    if (!WriteOutput(BytesView(buffer, n))) {
       result = 1;
       break;
     }
   }
-  if (result == 0 && std::ferror(in)) {
-    std::fprintf(stderr, "tavo2-cli: cannot read %s\n", fromStdin ? "standard input" : path);
-    result = 1;
-  }
+  if (result == 0 && std::ferror(in)) result = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   if (!fromStdin) std::fclose(in);
   return result;
 }
 
 int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrite& rewrite) {
-  if (inPlace) {
-    for (const char* file : files)
-      if (std::strcmp(file, "-") == 0) return UsageError("--in-place cannot rewrite standard input");
-    return TransformInputs(files, true, [&rewrite](const std::string& input) {
-      std::string output = input;
+  if (inPlace)
+    return TransformInputs(files, true, [&rewrite](std::string& input) {
       bool atWordStart = true;
-      ApplyRewrite(rewrite, output.data(), output.size(), &atWordStart);
-      return output;
+      ApplyRewrite(rewrite, input.data(), input.size(), &atWordStart);
+      return std::move(input);
     });
-  }
-#ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  // Whole pieces go straight to the file: through the stream's own small buffer they would be
-  // split into writes that straddle pages.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
   int result = 0;
-  if (files.empty()) result = StreamOne(nullptr, rewrite);
-  for (const char* file : files) result |= StreamOne(file, rewrite);
-  if (std::fflush(stdout) != 0 && result == 0) {
-    std::fprintf(stderr, "tavo2-cli: cannot write standard output\n");
-    result = 1;
+  if (files.empty()) return StreamOne(nullptr, rewrite);
+  for (const char* file : files) {
+    result |= StreamOne(file, rewrite);
+    if (OutputFailed()) return 1;
   }
   return result;
 }
@@ -145,24 +94,24 @@ constexpr Choice CodePageChoices[] = {
 
 // Parses the arguments and checks for the `fixed` leading operands (the rest are the files).
 // Returns -1 to go on, or the exit code: 0 after --help, 2 after a usage message.
-int Prepare(const char* command, int argc, char** argv, size_t fixed, Arguments* args) {
-  if (!ParseArguments(command, argc, argv, args)) return 2;
+int Prepare(const char* command, int argc, char** argv, size_t fixed, CliArguments* args) {
+  if (int exit = ParseCliArguments(command, argc, argv, {}, args); exit >= 0) return exit;
   const CliCommand* self = FindCliCommand(command);
   const char* usage = self ? self->Usage : "";
-  if (args->Help) {
-    std::printf("usage: tavo2-cli %s %s\n", command, usage);
-    return 0;
-  }
   if (args->Operands.size() < fixed) return UsageError("%s: missing arguments (usage: %s %s)", command, command, usage);
+  if (args->InPlace) {
+    std::vector<const char*> files(args->Operands.begin() + fixed, args->Operands.end());
+    if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
+  }
   return -1;
 }
 
-std::vector<const char*> Files(const Arguments& args, size_t fixed) {
+std::vector<const char*> Files(const CliArguments& args, size_t fixed) {
   return {args.Operands.begin() + fixed, args.Operands.end()};
 }
 
 int RunConvert(int argc, char** argv) {
-  Arguments args;
+  CliArguments args;
   if (int exit = Prepare("convert", argc, argv, 2, &args); exit >= 0) return exit;
   int from = Choose("convert", "code page", args.Operands[0], CodePageChoices);
   if (from < 0) return 2;
@@ -179,7 +128,7 @@ int RunConvert(int argc, char** argv) {
 }
 
 int RunFido(int argc, char** argv) {
-  Arguments args;
+  CliArguments args;
   if (int exit = Prepare("fido", argc, argv, 1, &args); exit >= 0) return exit;
   int from = Choose("fido", "code page", args.Operands[0], CodePageChoices);
   if (from < 0) return 2;
@@ -193,7 +142,7 @@ int RunFido(int argc, char** argv) {
 }
 
 int RunKoi8Retype(int argc, char** argv) {
-  Arguments args;
+  CliArguments args;
   if (int exit = Prepare("koi8-retype", argc, argv, 0, &args); exit >= 0) return exit;
   Rewrite rewrite;
   rewrite.Map = RetypeMap(Koi8RetypeFrom, Koi8RetypeTo);
@@ -202,7 +151,7 @@ int RunKoi8Retype(int argc, char** argv) {
 
 int RunCaseOrRetype(const char* command, const char* what, int argc, char** argv, const Choice* begin,
                     const Choice* end) {
-  Arguments args;
+  CliArguments args;
   if (int exit = Prepare(command, argc, argv, 1, &args); exit >= 0) return exit;
   int code = Choose(command, what, args.Operands[0], begin, end);
   if (code < 0) return 2;

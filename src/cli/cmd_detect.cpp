@@ -31,18 +31,23 @@ bool ReadSample(const char* path, std::string* sample) {
 }
 
 int RunDetect(int argc, char** argv) {
-  if (argc == 0) return UsageError("detect needs at least one FILE");
+  CliArguments args;
+  if (int exit = ParseCliArguments("detect", argc, argv, {}, &args, {.InPlace = false}); exit >= 0) return exit;
+  if (args.Operands.empty()) return UsageError("detect needs at least one FILE");
   int status = 0;
-  for (int i = 0; i < argc; ++i) {
+  for (const char* path : args.Operands) {
     std::string sample;
-    if (!ReadSample(argv[i], &sample)) {
-      std::fprintf(stderr, "tavo2-cli: cannot read %s: %s\n", argv[i], std::strerror(errno));
-      status = 1;
+    if (std::strcmp(path, "-") == 0 ? !ReadInput(nullptr, &sample) : !ReadSample(path, &sample)) {
+      status = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
       continue;
     }
-    std::printf("%s\t%s\n", argv[i], CodePageDisplayNames[DetectCodePage(sample)]);
+    if (std::strcmp(path, "-") == 0) {
+      // The editor's sample of standard input: its first bytes, zero bytes taken out.
+      std::erase(sample, '\0');
+      if (sample.size() > CodePageSampleSize) sample.resize(CodePageSampleSize);
+    }
+    if (!WriteOutput(std::string(path) + "\t" + CodePageDisplayNames[DetectCodePage(sample)] + "\n")) return 1;
   }
-  std::fflush(stdout);
   return status;
 }
 

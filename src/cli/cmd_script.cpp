@@ -1,5 +1,6 @@
 // tavo2-cli script: what F11 makes of a block. The first line of the input is the script line,
 // the rest the block; the result goes to standard output as bytes.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,25 +14,49 @@ constexpr const char* ScriptUsage =
     "[FILE]  the first line is a script line (\" *\", \"* \", \"*\" or a column template such as 1-3,' | ',10-), "
     "applied to every further line as F11 does; exit 1 when the template is in error";
 
+// What is wrong with a column template in error, in words for the message.
+std::string TemplateFault(BytesView line, const ScriptTemplate& columns) {
+  // The items counted as the template is read: a quoted text, or columns up to the next comma.
+  size_t items = 0;
+  for (size_t pos = 0; pos < line.size(); ++items) {
+    if (line[pos] == '\'') {
+      size_t close = line.find('\'', pos + 1);
+      pos = close == BytesView::npos ? line.size() : close + 1;
+    } else {
+      size_t stop = line.find_first_of("-,", pos);
+      if (stop != BytesView::npos && line[stop] == '-') stop = line.find(',', stop + 1);
+      pos = stop == BytesView::npos ? line.size() : stop + 1;
+    }
+  }
+  if (items > ScriptTemplateMaxItems) return "it has more than 20 items";
+  for (const ScriptItem& item : columns.Items)
+    if (!item.Literal && item.Start > 0 && item.End > 0 && item.Start > item.End)
+      return "the columns " + std::to_string(item.Start) + "-" + std::to_string(item.End) + " run backwards";
+  return "its last column number is missing or not a number";
+}
+
 // Exit 0 when the script changed the block as asked, 1 when the column template is in error
 // (the input is printed unchanged, as the editor leaves the selection), 2 for a wrong call.
 int RunScript(int argc, char** argv) {
-  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-    std::printf("usage: tavo2-cli script %s\n", ScriptUsage);
-    return 0;
-  }
-  if (argc > 1) return UsageError("script takes at most one FILE");
+  CliArguments args;
+  if (int exit = ParseCliArguments("script", argc, argv, {}, &args, {.InPlace = false}); exit >= 0) return exit;
+  if (args.Operands.size() > 1) return UsageError("script takes at most one FILE");
   std::string input;
-  const char* path = argc == 1 ? argv[0] : nullptr;
-  if (!ReadInput(path, &input)) {
-    std::fprintf(stderr, "tavo2-cli: cannot read %s\n", path ? path : "standard input");
-    return 1;
-  }
+  const char* path = args.Operands.empty() ? nullptr : args.Operands[0];
+  if (!ReadInput(path, &input)) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   size_t lineEnd = input.find("\r\n");
   std::string scriptLine = input.substr(0, lineEnd);
-  bool inError = ClassifyScriptLine(scriptLine) == ScriptKind::Template && !ParseScriptTemplate(scriptLine).Valid;
-  WriteOutput(input.empty() ? input : ApplyScriptChange(input));
-  return inError ? 1 : 0;
+  ScriptTemplate columns;
+  bool inError = false;
+  if (ClassifyScriptLine(scriptLine) == ScriptKind::Template) {
+    columns = ParseScriptTemplate(scriptLine);
+    inError = !columns.Valid;
+  }
+  if (!WriteOutput(input.empty() ? input : ApplyScriptChange(input))) return 1;
+  if (inError)
+    return Failure("script: the template '%s' is in error: %s; the block is left as it was",
+                   MessageText(scriptLine).c_str(), TemplateFault(scriptLine, columns).c_str());
+  return 0;
 }
 
 CliRegistration registration{{"script", ScriptUsage, RunScript}};

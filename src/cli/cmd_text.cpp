@@ -15,83 +15,14 @@
 
 namespace {
 
-struct OptionSpec {
-  const char* Name;  // with its dashes
-  bool TakesValue;
-};
-
-struct ParsedOption {
-  std::string Name;
-  std::string Value;
-};
-
-struct Arguments {
-  std::vector<ParsedOption> Options;
-  std::vector<const char*> Operands;
-  bool InPlace = false;
-};
-
-// Options may stand anywhere before "--", a value as "--name VALUE" or "--name=VALUE"; "-" is
-// an operand (standard input). False after a one-line message for anything unknown.
-bool ParseArguments(const char* command, int argc, char** argv, std::initializer_list<OptionSpec> specs,
-                    Arguments* out) {
-  bool optionsEnded = false;
-  for (int i = 0; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (optionsEnded || arg == "-" || arg.rfind("-", 0) != 0) {
-      out->Operands.push_back(argv[i]);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--in-place") {
-      out->InPlace = true;
-      continue;
-    }
-    std::string name = arg, value;
-    size_t equals = arg.find('=');
-    if (equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    const OptionSpec* known = nullptr;
-    for (const OptionSpec& s : specs)
-      if (name == s.Name) known = &s;
-    if (!known) {
-      UsageError("%s: unknown option '%s'", command, arg.c_str());
-      return false;
-    }
-    if (known->TakesValue && equals == std::string::npos) {
-      if (i + 1 >= argc) {
-        UsageError("%s: %s needs a value", command, name.c_str());
-        return false;
-      }
-      value = argv[++i];
-    } else if (!known->TakesValue && equals != std::string::npos) {
-      UsageError("%s: %s takes no value", command, name.c_str());
-      return false;
-    }
-    out->Options.push_back({name, value});
-  }
-  return true;
-}
-
-bool HasOption(const Arguments& args, const char* name) {
-  for (const ParsedOption& option : args.Options)
-    if (option.Name == name) return true;
-  return false;
-}
-
 // A whole number from 0 to 10000 (wider margins would only produce lines of blanks).
-bool ParseCount(const char* command, const ParsedOption& option, int32_t* value) {
+bool ParseCount(const char* command, const std::pair<std::string, std::string>& option, int32_t* value) {
   char* end = nullptr;
   errno = 0;
-  long number = std::strtol(option.Value.c_str(), &end, 10);
-  if (option.Value.empty() || *end != '\0' || errno != 0 || number < 0 || number > 10000) {
-    UsageError("%s: %s wants a whole number from 0 to 10000, not '%s'", command, option.Name.c_str(),
-               option.Value.c_str());
+  long number = std::strtol(option.second.c_str(), &end, 10);
+  if (option.second.empty() || *end != '\0' || errno != 0 || number < 0 || number > 10000) {
+    UsageError("%s: %s wants a whole number from 0 to 10000, not '%s'", command, option.first.c_str(),
+               option.second.c_str());
     return false;
   }
   *value = static_cast<int32_t>(number);
@@ -99,59 +30,77 @@ bool ParseCount(const char* command, const ParsedOption& option, int32_t* value)
 }
 
 int RunMultiReplace(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("multireplace", argc, argv, {{"--reverse", false}, {"--table", true}}, &args)) return 2;
+  CliArguments args;
+  if (int exit = ParseCliArguments("multireplace", argc, argv, {{"--reverse", false}, {"--table", true}}, &args);
+      exit >= 0)
+    return exit;
   std::vector<std::string> tables;
-  for (const ParsedOption& option : args.Options)
-    if (option.Name == "--table") tables.push_back(option.Value);
+  for (const auto& [name, value] : args.Options)
+    if (name == "--table") tables.push_back(value);
   if (tables.empty()) return UsageError("multireplace: --table T is required");
   if (tables.size() > 2) return UsageError("multireplace: at most two --table options");
+  if (args.InPlace)
+    if (int exit = CheckInPlaceFiles(args.Operands); exit >= 0) return exit;
   PairList pairs;
   for (const std::string& table : tables) {
     std::string bytes;
-    if (table == "-" || !ReadInput(table.c_str(), &bytes)) {
-      std::fprintf(stderr, "tavo2-cli: cannot read table %s\n", table.c_str());
-      return 1;
-    }
+    if (table == "-") return UsageError("multireplace: a table cannot be standard input");
+    if (!ReadInput(table.c_str(), &bytes))
+      return Failure("cannot read table %s: %s", table.c_str(), std::strerror(errno));
     ParsePairTable(bytes, &pairs);
   }
-  bool reverse = HasOption(args, "--reverse");
-  return TransformInputs(args.Operands, args.InPlace, [&](const std::string& input) {
-    Bytes text = input;
-    ApplyPairs(pairs, reverse, &text);
-    return text;
+  bool reverse = args.Has("--reverse");
+  return TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
+    ApplyPairs(pairs, reverse, &input);
+    return std::move(input);
   });
 }
 
 int RunTranslit(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("translit", argc, argv, {{"--from", true}}, &args)) return 2;
+  CliArguments args;
+  if (int exit = ParseCliArguments("translit", argc, argv, {{"--from", true}}, &args); exit >= 0) return exit;
   uint8_t mode = CodePageAnsi;
-  for (const ParsedOption& option : args.Options) {
-    if (option.Value == "ansi")
+  for (const auto& [name, value] : args.Options) {
+    if (value == "ansi")
       mode = CodePageAnsi;
-    else if (option.Value == "oem")
+    else if (value == "oem")
       mode = CodePageOem;
-    else if (option.Value == "koi8")
+    else if (value == "koi8")
       mode = CodePageKoi8;
     else
-      return UsageError("translit: --from wants ansi, oem or koi8, not '%s'", option.Value.c_str());
+      return UsageError("translit: --from wants ansi, oem or koi8, not '%s'", value.c_str());
   }
-  return TransformInputs(args.Operands, args.InPlace,
-                         [&](const std::string& input) { return TransliterateBlock(input, mode); });
+  // Byte by byte: any piece can go at once.
+  PieceTransform translit{[](BytesView pending) { return pending.size(); },
+                          [mode](BytesView piece, bool, bool) { return TransliterateBlock(piece, mode); }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, translit);
 }
 
 int RunStripHtml(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("strip-html", argc, argv, {{"--keep-links", false}}, &args)) return 2;
-  bool keepLinks = HasOption(args, "--keep-links");
-  return TransformInputs(args.Operands, args.InPlace,
-                         [&](const std::string& input) { return StripHtml(input, keepLinks); });
+  CliArguments args;
+  if (int exit = ParseCliArguments("strip-html", argc, argv, {{"--keep-links", false}}, &args); exit >= 0) return exit;
+  bool keepLinks = args.Has("--keep-links");
+  // Markup, entities and the replacement list never reach past a line feed outside a tag, so
+  // a piece may end after a line feed when no tag is open there. Counted as open: a "<" or an
+  // "&" (an entity may become a "<") after the last ">".
+  PieceTransform strip{[](BytesView pending) -> size_t {
+                         size_t feed = pending.size();
+                         for (int tries = 0; tries < 64; ++tries) {
+                           feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
+                           if (feed == BytesView::npos) return 0;
+                           size_t close = pending.rfind('>', feed);
+                           size_t open = pending.find_last_of("<&", feed);
+                           if (open == BytesView::npos || (close != BytesView::npos && close > open)) return feed + 1;
+                         }
+                         return 0;
+                       },
+                       [keepLinks](BytesView piece, bool, bool) { return StripHtml(piece, keepLinks); }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, strip);
 }
 
 int RunRtf(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("rtf", argc, argv, {}, &args)) return 2;
+  CliArguments args;
+  if (int exit = ParseCliArguments("rtf", argc, argv, {}, &args); exit >= 0) return exit;
   // Text that is not RTF passes unchanged, as the editor leaves it alone.
   return TransformInputs(args.Operands, args.InPlace, [](const std::string& input) {
     Bytes plain;
@@ -160,23 +109,40 @@ int RunRtf(int argc, char** argv) {
 }
 
 int RunUnescape(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("unescape", argc, argv, {}, &args)) return 2;
-  return TransformInputs(args.Operands, args.InPlace, [](const std::string& input) { return DecodeEscapes(input); });
+  CliArguments args;
+  if (int exit = ParseCliArguments("unescape", argc, argv, {}, &args); exit >= 0) return exit;
+  // An escape is at most «\'XX»: a piece may end anywhere but inside one, that is, not after an
+  // escape's first byte, its second, or a backslash that may stand before an apostrophe.
+  PieceTransform unescape{
+      [](BytesView pending) {
+        size_t cut = pending.size();
+        auto opens = [](char c) { return c == '=' || c == '\''; };
+        while (cut > 0 && (opens(pending[cut - 1]) || pending[cut - 1] == '\\' || (cut > 1 && opens(pending[cut - 2]))))
+          --cut;
+        return cut;
+      },
+      [](BytesView piece, bool, bool) { return DecodeEscapes(piece); }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, unescape);
 }
 
 int RunBreaks(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("breaks", argc, argv, {}, &args)) return 2;
-  return TransformInputs(args.Operands, args.InPlace,
-                         [](const std::string& input) { return CompleteLineBreaks(input); });
+  CliArguments args;
+  if (int exit = ParseCliArguments("breaks", argc, argv, {}, &args); exit >= 0) return exit;
+  // A 13 at the end of a piece waits to see whether a 10 follows it.
+  PieceTransform breaks{[](BytesView pending) {
+                          return !pending.empty() && pending.back() == '\r' ? pending.size() - 1 : pending.size();
+                        },
+                        [](BytesView piece, bool, bool) { return CompleteLineBreaks(piece); }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, breaks);
 }
 
 int RunFormat(int argc, char** argv) {
-  Arguments args;
-  if (!ParseArguments("format", argc, argv,
-                      {{"--first", true}, {"--left", true}, {"--right", true}, {"--ignore-breaks", false}}, &args))
-    return 2;
+  CliArguments args;
+  if (int exit = ParseCliArguments("format", argc, argv,
+                                   {{"--first", true}, {"--left", true}, {"--right", true}, {"--ignore-breaks", false}},
+                                   &args);
+      exit >= 0)
+    return exit;
   if (args.Operands.empty()) return UsageError("format: justify, centre, left or right is required");
   std::string alignment = args.Operands.front();
   args.Operands.erase(args.Operands.begin());
@@ -192,19 +158,27 @@ int RunFormat(int argc, char** argv) {
   else
     return UsageError("format: '%s' is not justify, centre, left or right", alignment.c_str());
   FormatSettings settings;
-  for (const ParsedOption& option : args.Options) {
-    if (option.Name == "--ignore-breaks")
+  for (const auto& option : args.Options) {
+    if (option.first == "--ignore-breaks")
       settings.IgnoreBreaks = true;
     else if (!ParseCount("format", option,
-                         option.Name == "--first" ? &settings.FirstIndent
-                         : option.Name == "--left" ? &settings.LeftIndent
-                                                   : &settings.RightMargin))
+                         option.first == "--first"  ? &settings.FirstIndent
+                         : option.first == "--left" ? &settings.LeftIndent
+                                                    : &settings.RightMargin))
       return 2;
   }
-  // An empty input stays empty: the editor does not format an empty block.
-  return TransformInputs(args.Operands, args.InPlace, [&](const std::string& input) {
-    return input.empty() ? input : FormatParagraphs(command, input, settings);
-  });
+  // Paragraph by paragraph: a piece ends after a line feed that has text after it. With
+  // --ignore-breaks the whole input is one paragraph and is formatted at its end. An empty input
+  // stays empty: the editor does not format an empty block.
+  PieceTransform format{[&settings](BytesView pending) -> size_t {
+                          if (settings.IgnoreBreaks) return 0;
+                          size_t feed = pending.size() < 2 ? BytesView::npos : pending.rfind('\n', pending.size() - 2);
+                          return feed == BytesView::npos ? 0 : feed + 1;
+                        },
+                        [&](BytesView piece, bool first, bool last) {
+                          return FormatParagraphsPiece(command, piece, settings, first, last);
+                        }};
+  return TransformInputsInPieces(args.Operands, args.InPlace, format);
 }
 
 const CliRegistration registrations[] = {

@@ -21,21 +21,28 @@ struct Word {
 }  // namespace
 
 Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSettings& settings) {
+  return FormatParagraphsPiece(command, block, settings, true, true);
+}
+
+Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const FormatSettings& settings, bool first,
+                            bool last) {
   int64_t right = settings.RightMargin;
   int64_t left = settings.LeftIndent;
-  int64_t first = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
+  int64_t firstIndent = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
   if (left >= right - 8) left = 0;
-  if (first >= right - 8) first = 0;
+  if (firstIndent >= right - 8) firstIndent = 0;
   // A negative count of blanks cannot be written; it counts as none, for the width too.
   left = std::max<int64_t>(left, 0);
-  first = std::max<int64_t>(first, 0);
+  firstIndent = std::max<int64_t>(firstIndent, 0);
+  // A later piece goes on where a line feed ended the previous one: on a line of its own.
+  if (!first) firstIndent = left;
 
   const size_t n = block.size();
   Bytes out;
   out.reserve(n + n / 4 + 64);
   std::vector<Word> words;
-  out.append(static_cast<size_t>(first), ' ');
-  int64_t indent = first;
+  out.append(static_cast<size_t>(firstIndent), ' ');
+  int64_t indent = firstIndent;
   size_t p = 0;
   bool firstLine = true;
   while (p < n) {
@@ -73,7 +80,7 @@ Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSetti
 
     const size_t k = words.size();
     const int64_t free = width - used;
-    const bool lastLine = p >= n;
+    const bool lastLine = p >= n && last;
     int64_t lead = 0, gapBase = 1, gapExtra = 0;
     switch (command) {
       case FormatJustify:

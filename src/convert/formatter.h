@@ -28,6 +28,13 @@ struct FormatSettings {
 // the left one; an indent of RightMargin - 8 or more counts as 0, a negative one as 0.
 Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSettings& settings);
 
+// One piece of a long block, so that the block can be formatted piece by piece: with
+// IgnoreBreaks off, cut each piece just after a line feed that has more bytes after it, and the
+// pieces' results joined are FormatParagraphs of the whole. A piece after the first starts on a
+// line with the left indent; only the last piece's last line is the block's last line.
+Bytes FormatParagraphsPiece(FormatCommand command, BytesView piece, const FormatSettings& settings, bool first,
+                            bool last);
+
 // The block of a non-empty selection: a selection that starts inside a line is widened to whole
 // lines (its start back to the line's first byte, its end forward to the end of its own line,
 // before the break); one that starts at a line's first byte is kept. Lines end at a 10 (and the

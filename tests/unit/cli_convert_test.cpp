@@ -144,12 +144,14 @@ TEST_F(CliConvert, FailuresLeaveFilesAloneAndGoOnWithTheRest) {
   EXPECT_EQ(missing.Out, ANSI("ОДИНТРИ"));
   EXPECT_NE(missing.Err.find("nosuch.txt"), std::string::npos);
 
-  // The new file cannot be created (its place is taken by a folder): a.txt keeps its bytes,
-  // c.txt is still rewritten.
-  fs::create_directory(dir_ / "a.txt.tavo2-new");
+  // The new a.txt cannot be written (it is larger than a file may be under the limit): a.txt
+  // keeps its bytes, c.txt is still rewritten.
+  WriteFile(dir_ / "a.txt", ANSI("один") + std::string(2048, ' '));
+  shellPrefix_ = "trap '' XFSZ; ulimit -f 1; ";
   Result blocked = Run("case upper --in-place a.txt c.txt");
+  shellPrefix_.clear();
   EXPECT_EQ(blocked.Exit, 1);
-  EXPECT_EQ(ReadFile(dir_ / "a.txt"), ANSI("один"));
+  EXPECT_EQ(ReadFile(dir_ / "a.txt"), ANSI("один") + std::string(2048, ' '));
   EXPECT_EQ(ReadFile(dir_ / "c.txt"), ANSI("ТРИ"));
   EXPECT_NE(blocked.Err.find("a.txt"), std::string::npos);
 }

@@ -51,6 +51,19 @@ TEST_F(CliDetect, TheSampleIsTheTextWithoutZeroBytes) {
   EXPECT_EQ(r.Out, "zeros.bin\tOEM (866)\nlate.txt\tANSI (1251)\n");
 }
 
+TEST_F(CliDetect, ADashIsStandardInputWithTheSameSample) {
+  std::string oem(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐"));
+  Write("oem.txt", oem);
+  CliResult r = CliFixture::Run("detect oem.txt -", oem);
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Out, "oem.txt\tOEM (866)\n-\tOEM (866)\n");
+  // As for a file, zero bytes are taken out and only the first 4,092 bytes looked at.
+  r = CliFixture::Run("detect -", std::string(CodePageSampleSize, '\0') + std::string(CodePageSampleSize, 'x') + oem);
+  EXPECT_EQ(r.Out, "-\tANSI (1251)\n");
+  r = CliFixture::Run("detect -", std::string(CodePageSampleSize, '\0') + oem);
+  EXPECT_EQ(r.Out, "-\tOEM (866)\n");
+}
+
 TEST_F(CliDetect, UnreadableFilesAreReportedAndTheRestGoesOn) {
   Write("plain.txt", "plain");
   fs::create_directory(dir_ / "folder");

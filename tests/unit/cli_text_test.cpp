@@ -11,7 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "convert/cleanups.h"
 #include "convert/code_page_tables.h"
+#include "convert/formatter.h"
+#include "convert/multi_replace.h"
 
 namespace {
 
@@ -127,15 +130,73 @@ TEST_F(CliText, SeveralFilesAndInPlace) {
 }
 
 TEST_F(CliText, InPlaceLeavesAFileItCannotReplace) {
-  // The new file cannot be written where a folder of that name stands, even for root.
-  Write("t.txt", "a\rb");
+  // The new file cannot be written beyond the size limit, even by root.
+  std::string large = "a\rb" + std::string(2048, 'x');
+  Write("t.txt", large);
   Write("u.txt", "c\r");
-  fs::create_directory(dir_ / "t.txt.tavo2-new");
+  shellPrefix_ = "trap '' XFSZ; ulimit -f 1; ";
   Result r = Run("breaks --in-place t.txt u.txt");
   EXPECT_EQ(r.Exit, 1);
   EXPECT_NE(r.Err.find("t.txt"), std::string::npos);
-  EXPECT_EQ(Read("t.txt"), "a\rb");
+  EXPECT_EQ(Read("t.txt"), large);
   EXPECT_EQ(Read("u.txt"), "c\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Commands that pass their input piece by piece give what the engine gives on the whole text,
+// to standard output and in place, with escapes, line breaks and tags cut by the reads: the
+// texts are longer than a piece, made of runs of an odd length.
+TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
+  std::string qp, text, html;
+  for (int i = 0; qp.size() < (1u << 20) + 4096; ++i) {
+    qp += "=C0=e1\\'e2\\\\'e3 =G1=\r\n=\r";
+    qp += std::string(i % 7, 'x');
+    text += ANSI("Щука и ёж\r\r\n") + "a b\r" + std::string(i % 5, ' ') + (i % 3 ? "\n" : "\r\n\r\n");
+    html += "<p>Tom &amp; <b>Jerry</b></p>\r\n<a href=\"p" + std::to_string(i) + ".htm\">site\r\n</a>&lt;b&gt;<br>\r\n";
+    html += i % 4 ? "x &amp\n" : "<BR>\r\n<i\nx>";
+  }
+  // A break split by the first read; and a text of exactly two reads that ends in a line feed,
+  // so that its last line is known to be the last only at the end.
+  std::string split = std::string((1u << 20) - 1, 'x') + "\r\ny\r";
+  std::string exact;
+  while (exact.size() < (2u << 20) - 4) exact += "a b c d e f g h i j k l m n o p\n";
+  exact.resize((2u << 20) - 4);
+  exact += "a b\n";
+  FormatSettings wide;
+  FormatSettings settings;
+  settings.RightMargin = 30;
+  settings.FirstIndent = 4;
+  settings.LeftIndent = 2;
+  struct {
+    const char* Args;
+    std::string Input, Expected;
+  } const cases[] = {
+      {"unescape", qp, DecodeEscapes(qp)},
+      {"breaks", text, CompleteLineBreaks(text)},
+      {"breaks", split, CompleteLineBreaks(split)},
+      {"format justify", exact, FormatParagraphs(FormatJustify, exact, wide)},
+      {"translit", text, TransliterateBlock(text, CodePageAnsi)},
+      {"format justify --right 30 --first 4 --left 2", text, FormatParagraphs(FormatJustify, text, settings)},
+      {"format centre --right 30 --left 2", text, FormatParagraphs(FormatCentre, text, settings)},
+      {"strip-html", html, StripHtml(html, false)},
+      {"strip-html --keep-links", html, StripHtml(html, true)},
+  };
+  for (const auto& c : cases) {
+    Write("in.txt", c.Input);
+    Result out = Run(std::string(c.Args) + " in.txt");
+    EXPECT_EQ(out.Exit, 0) << c.Args << ": " << out.Err;
+    EXPECT_TRUE(out.Out == c.Expected) << c.Args << ": output differs from the whole-text result";
+    if (&c == &cases[0]) {  // standard input goes through the same pieces as a file
+      Result piped = Run(c.Args, c.Input);
+      EXPECT_TRUE(piped.Out == c.Expected) << c.Args << ": standard input differs from the whole-text result";
+    }
+    Result inPlace = Run(std::string(c.Args) + " --in-place in.txt");
+    EXPECT_EQ(inPlace.Exit, 0) << c.Args << ": " << inPlace.Err;
+    EXPECT_TRUE(Read("in.txt") == c.Expected) << c.Args << ": in place differs from the whole-text result";
+  }
 }
 
 }  // namespace

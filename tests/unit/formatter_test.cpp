@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 FormatSettings Settings(bool ignore, int first, int left, int right) { return {ignore, first, left, right}; }
@@ -73,6 +75,36 @@ TEST(FormatParagraphs, JustifiedLinesFillTheWidth) {
     }
     EXPECT_GT(lines, 2u);
     EXPECT_EQ(start, out.size());
+  }
+}
+
+// A long block formatted piece by piece, cut after any line feed with bytes after it, gives
+// what the whole block gives: every alignment, indents, empty lines, blanks after a break.
+TEST(FormatParagraphs, PiecesCutAfterLineFeedsJoinToTheWhole) {
+  std::mt19937 random(5);
+  const char* words[] = {"a", "bb", "ccc", "dddddddd", "\r\n", "\n", " ", "\t", "  \r\n  ", "\r\n\r\n"};
+  for (int round = 0; round < 40; ++round) {
+    Bytes block;
+    while (block.size() < 600) block += std::string(words[random() % 10]) + (random() % 2 ? " " : "");
+    for (FormatCommand command : {FormatJustify, FormatCentre, FormatLeft, FormatRight}) {
+      for (const FormatSettings& settings : {Settings(false, 0, 0, 20), Settings(false, 5, 2, 24),
+                                             Settings(false, 1, 30, 40), Settings(false, -1, 3, 12)}) {
+        Bytes whole = FormatParagraphs(command, block, settings);
+        // Cut after every line feed that has bytes after it, or after only some of them.
+        for (size_t every : {1u, 3u}) {
+          Bytes joined;
+          size_t start = 0, feeds = 0;
+          for (size_t i = 0; i + 1 < block.size(); ++i) {
+            if (block[i] != '\n' || ++feeds % every != 0) continue;
+            joined += FormatParagraphsPiece(command, BytesView(block).substr(start, i + 1 - start), settings,
+                                            start == 0, false);
+            start = i + 1;
+          }
+          joined += FormatParagraphsPiece(command, BytesView(block).substr(start), settings, start == 0, true);
+          ASSERT_EQ(joined, whole) << "round " << round << ", command " << command << ", every " << every;
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,190 @@
+// --in-place on Windows. The new text goes into a file created exclusively (CREATE_NEW) under
+// a fresh name in the file's own folder, held open without delete sharing while the run lives,
+// and then replaces the file with ReplaceFileA, which keeps its attributes and security. A
+// leftover of a killed run has a recognisable name and is removed by the next run on the file
+// (a live run's file cannot be deleted). A file with several hard links is written through
+// after its old text is copied aside.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "cli/cli.h"
+
+namespace {
+
+constexpr const char* Marker = ".tavo2-";
+constexpr const char* AsideMarker = ".tavo2-old-";
+constexpr size_t KeptNameBytes = 255 - 1 - 11 - 6;
+
+std::string Reason(DWORD error) {
+  char text[256] = "";
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) text[--n] = '\0';
+  return n ? std::string(text) : "error " + std::to_string(error);
+}
+
+std::string NameStem(const std::string& base) {
+  std::string stem(1, '.');
+  stem.append(base, 0, std::min(base.size(), KeptNameBytes));
+  return stem;
+}
+
+std::string RandomLetters() {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  unsigned long long seed = counter.QuadPart ^ (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32);
+  std::string letters;
+  for (int i = 0; i < 6; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    letters += alphabet[(seed >> 33) % 36];
+  }
+  return letters;
+}
+
+bool WriteAll(HANDLE file, BytesView bytes, DWORD* error) {
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30)), written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
+      *error = ::GetLastError();
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+void RemoveLeftovers(const std::string& folder, const std::string& base) {
+  std::string pattern = folder + NameStem(base) + Marker + "??????";
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      ::DeleteFileA((folder + found.cFileName).c_str());
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+}
+
+HANDLE CreateTemporary(const std::string& folder, const std::string& base, const char* marker, std::string* name,
+                       DWORD* error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = folder + NameStem(base) + marker + RandomLetters();
+    HANDLE file = ::CreateFileA(name->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    *error = ::GetLastError();
+    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+void CloseInPlaceHandle(intptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
+  file->Given = file->Target = path;
+  DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    *why = Reason(::GetLastError());
+    return false;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    file->NotRegular = true;
+    *why = "not a regular file";
+    return false;
+  }
+  HANDLE handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *why = Reason(::GetLastError());
+    return false;
+  }
+  file->Handle = reinterpret_cast<intptr_t>(handle);
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    file->NotRegular = true;
+    *why = "not a regular file";
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(handle, &info)) file->Links = info.nNumberOfLinks;
+  char buffer[1 << 16];
+  DWORD n = 0;
+  while (::ReadFile(handle, buffer, sizeof buffer, &n, nullptr) && n > 0) file->Contents.append(buffer, n);
+  if (n != 0) {
+    *why = Reason(::GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why) {
+  size_t slash = file->Target.find_last_of("\\/");
+  std::string folder = slash == std::string::npos ? "" : file->Target.substr(0, slash + 1);
+  std::string base = file->Target.substr(slash == std::string::npos ? 0 : slash + 1);
+  RemoveLeftovers(folder, base);
+  // Windows would refuse to replace a file this process still holds open.
+  ::CloseHandle(reinterpret_cast<HANDLE>(file->Handle));
+  file->Handle = -1;
+  DWORD error = 0;
+  std::string temporary;
+  if (file->Links > 1) {
+    HANDLE aside = CreateTemporary(folder, base, AsideMarker, &temporary, &error);
+    if (aside == INVALID_HANDLE_VALUE) {
+      *why = "cannot copy it aside: " + Reason(error);
+      return false;
+    }
+    bool copied = WriteAll(aside, file->Contents, &error) && ::FlushFileBuffers(aside);
+    ::CloseHandle(aside);
+    if (!copied) {
+      ::DeleteFileA(temporary.c_str());
+      *why = "cannot copy it aside: " + Reason(error);
+      return false;
+    }
+    HANDLE out = ::CreateFileA(file->Target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+      *why = Reason(::GetLastError());
+      ::DeleteFileA(temporary.c_str());
+      return false;
+    }
+    bool ok = make([&](BytesView piece) { return WriteAll(out, piece, &error); }) && ::SetEndOfFile(out) &&
+              ::FlushFileBuffers(out);
+    bool whole = ok;
+    if (!ok) {
+      *why = Reason(error ? error : ::GetLastError());
+      DWORD ignored = 0;
+      ::SetFilePointer(out, 0, nullptr, FILE_BEGIN);
+      whole = WriteAll(out, file->Contents, &ignored) && ::SetEndOfFile(out) && ::FlushFileBuffers(out);
+      if (!whole) {
+        file->Damaged = true;
+        *why += "; its old text is kept in " + temporary;
+      }
+    }
+    ::CloseHandle(out);
+    if (whole) ::DeleteFileA(temporary.c_str());
+    return ok;
+  }
+  HANDLE out = CreateTemporary(folder, base, Marker, &temporary, &error);
+  if (out == INVALID_HANDLE_VALUE) {
+    *why = "cannot create a temporary file beside it: " + Reason(error);
+    return false;
+  }
+  bool ok = make([&](BytesView piece) { return WriteAll(out, piece, &error); }) && ::FlushFileBuffers(out);
+  if (!ok) *why = Reason(error ? error : ::GetLastError());
+  ::CloseHandle(out);
+  if (ok && !::ReplaceFileA(file->Target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr)) {
+    // Wine and some file systems refuse ReplaceFile; a plain replacing move still never leaves
+    // half a file.
+    if (!::MoveFileExA(temporary.c_str(), file->Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ok = false;
+      *why = Reason(::GetLastError());
+    }
+  }
+  if (!ok) ::DeleteFileA(temporary.c_str());
+  return ok;
+}
