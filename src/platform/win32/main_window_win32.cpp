@@ -67,7 +67,11 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
   InitializeCommonControls();
   // The status bar comes before the text control, the toolbar after it.
   if (ReadSettingInt(Setting::ST) != 0) CreateStatusBar();
-  if (Editor.RichEditLibrary) CreateEditWindow();
+  // Without its text control nothing could be typed, shown or saved: the editor says so and ends.
+  if (Editor.RichEditLibrary && !CreateEditWindow()) {
+    ReportNoEditWindow();
+    ::PostQuitMessage(NoEditWindowExitCode);
+  }
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
   if (!commandLine.Document.empty()) {
     char fullPath[MAX_PATH + 1] = {};
