@@ -109,6 +109,7 @@ void ReportNoEditWindow() {
   // Read before anything else can change it.
   if (const uint32_t code = shell->LastErrorCode()) {
     std::string reason = shell->SystemMessageText(code);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
     if (!reason.empty()) text += "\r\n" + reason;
   }
   shell->ShowMessage(text, AppName, MB_OK | MB_ICONSTOP);

@@ -109,18 +109,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!Editor.MainWindow) return 255;
 
   SetUpMenus();
-  InitializeEditor(commandLine);
+  // An editor that cannot run is never shown: the loop ends at the quit request already posted.
+  if (InitializeEditor(commandLine)) {
+    Editor.RestorePlacement = ReadSettingInt(Setting::AU) != 0;
+    int showCommand = StarterShowCommand();
+    Editor.PlacementTracked = DecidePlacementTracked(Editor.RestorePlacement, showCommand);
+    if (Editor.PlacementTracked) ApplyStoredPlacement(&showCommand);
 
-  Editor.RestorePlacement = ReadSettingInt(Setting::AU) != 0;
-  int showCommand = StarterShowCommand();
-  Editor.PlacementTracked = DecidePlacementTracked(Editor.RestorePlacement, showCommand);
-  if (Editor.PlacementTracked) ApplyStoredPlacement(&showCommand);
-
-  ReadMenuMetrics();
-  ::ShowWindow(MainHwnd(), showCommand);
-  ::UpdateWindow(MainHwnd());
-  Editor.Accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-  RegisterHotKeys();
+    ReadMenuMetrics();
+    ::ShowWindow(MainHwnd(), showCommand);
+    ::UpdateWindow(MainHwnd());
+    Editor.Accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    RegisterHotKeys();
+  }
 
   int exitCode = RunMessageLoop();
 

@@ -50,11 +50,13 @@ void SetUpMenus() {
   SetUpOwnerDrawnMenus();
 }
 
-void InitializeEditor(const ParsedCommandLine& commandLine) {
+bool InitializeEditor(const ParsedCommandLine& commandLine) {
+  bool usable = true;
   Editor.RichEditLibrary = ::LoadLibraryA("riched32.dll");
   if (!Editor.RichEditLibrary) {
     ReportLastError();
     ::PostQuitMessage(255);
+    usable = false;
   }
   ReadStartupSettings();
   if (Editor.WordWrap == WordWrapAtEdge)
@@ -71,6 +73,7 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
   if (Editor.RichEditLibrary && !CreateEditWindow()) {
     ReportNoEditWindow();
     ::PostQuitMessage(NoEditWindowExitCode);
+    usable = false;
   }
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
   if (!commandLine.Document.empty()) {
@@ -79,6 +82,7 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
     if (length > 0 && length < MAX_PATH) OpenCommandLineDocument(fullPath);
   }
   LoadMenuImages();
+  return usable;
 }
 
 void ShutDownEditor() {
