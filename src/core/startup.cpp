@@ -82,8 +82,8 @@ bool ReadStoredPlacement(WindowPlacementRecord* record) {
   if (stored.Length != int32_t(WindowPlacementSize)) return false;
   // Window coordinates beyond 16 bits are nothing a screen shows.
   auto onScreenScale = [](int32_t v) { return v >= -32768 && v <= 32767; };
-  for (int32_t v : {stored.MinX, stored.MinY, stored.MaxX, stored.MaxY, stored.Left, stored.Top, stored.Right,
-                    stored.Bottom})
+  for (int32_t v :
+       {stored.MinX, stored.MinY, stored.MaxX, stored.MaxY, stored.Left, stored.Top, stored.Right, stored.Bottom})
     if (!onScreenScale(v)) return false;
   if (stored.Right <= stored.Left || stored.Bottom <= stored.Top) return false;
   constexpr int32_t KnownFlags = 1 | 2 | 4;  // set minimised position, restore to maximised, asynchronous
@@ -109,7 +109,8 @@ void ReportNoEditWindow() {
   // Read before anything else can change it.
   if (const uint32_t code = shell->LastErrorCode()) {
     std::string reason = shell->SystemMessageText(code);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+      reason.pop_back();
     if (!reason.empty()) text += "\r\n" + reason;
   }
   shell->ShowMessage(text, AppName, MB_OK | MB_ICONSTOP);

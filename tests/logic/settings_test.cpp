@@ -209,8 +209,11 @@ TEST_F(FileSettingsTest, ABinaryFileGivesTheDefaultsAndIsLeftAsItIs) {
     std::string name = rule.Name;
     for (char& c : name)
       if (c == '#') c = '3';
-    if (rule.Type == SettingType::Dword) EXPECT_EQ(ReadSettingInt(name, -12345), -12345) << name;
-    if (rule.Type == SettingType::String) EXPECT_EQ(ReadSettingString(name, 300), "") << name;
+    if (rule.Type == SettingType::Dword) {
+      EXPECT_EQ(ReadSettingInt(name, -12345), -12345) << name;
+    } else if (rule.Type == SettingType::String) {
+      EXPECT_EQ(ReadSettingString(name, 300), "") << name;
+    }
   }
   std::string placement;
   EXPECT_FALSE(ReadWindowPlacement(&placement));

@@ -52,15 +52,22 @@ std::vector<Stored> NotAnInteger() {
 }
 // ... and of another type or size than a text: each must read as the empty text.
 std::vector<Stored> NotAText() {
-  return {Dword(0x41414141), Raw(SettingType::Binary, std::string("abc\0", 4)), Raw(ExpandSz, std::string("abc\0", 4)),
-          Raw(MultiSz, std::string("abc\0\0", 5)), Raw(SettingType::String, Big + '\0'),
+  return {Dword(0x41414141),
+          Raw(SettingType::Binary, std::string("abc\0", 4)),
+          Raw(ExpandSz, std::string("abc\0", 4)),
+          Raw(MultiSz, std::string("abc\0\0", 5)),
+          Raw(SettingType::String, Big + '\0'),
           Raw(SettingType::String, Big)};
 }
 // ... and than the 44-byte placement record.
 std::vector<Stored> NotARecord() {
   const std::string good = EncodePlacement({});
-  return {Dword(44), Raw(SettingType::String, good), Raw(SettingType::Binary, good.substr(0, 43)),
-          Raw(SettingType::Binary, good + '\0'), Raw(SettingType::Binary, ""), Raw(SettingType::Binary, Big)};
+  return {Dword(44),
+          Raw(SettingType::String, good),
+          Raw(SettingType::Binary, good.substr(0, 43)),
+          Raw(SettingType::Binary, good + '\0'),
+          Raw(SettingType::Binary, ""),
+          Raw(SettingType::Binary, Big)};
 }
 
 enum class Kind { Integer, TextValue, PlacementRecord };
@@ -163,12 +170,11 @@ std::vector<SettingUse> StoredSettings::Uses() {
     return [mode, field] { return Number(int64_t(field(CodePageCharFormat(mode)))); };
   };
   const auto formatter = [](auto field) { return [field] { return Number(field(ReadFormatSettings())); }; };
-  const std::vector<std::pair<Stored, std::string>> flag = {
-      {Dword(0), "0"}, {Dword(1), "1"}, {Dword(2), "1"}, {Dword(0x7FFFFFFF), "1"}, {Dword(0x80000000), "1"},
-      {Dword(0xFFFFFFFF), "1"}};
+  const std::vector<std::pair<Stored, std::string>> flag = {{Dword(0), "0"},          {Dword(1), "1"},
+                                                            {Dword(2), "1"},          {Dword(0x7FFFFFFF), "1"},
+                                                            {Dword(0x80000000), "1"}, {Dword(0xFFFFFFFF), "1"}};
   const std::vector<std::pair<Stored, std::string>> colour = {
-      {Dword(0), "0"},         {Dword(0x00FFFFFF), "16777215"}, {Dword(0x000000FF), "255"},
-      {Dword(0x00FF0000), "16711680"}};
+      {Dword(0), "0"}, {Dword(0x00FFFFFF), "16777215"}, {Dword(0x000000FF), "255"}, {Dword(0x00FF0000), "16711680"}};
   const auto badColour = [](const std::string& fallback) {
     return std::vector<std::pair<Stored, std::string>>{{Dword(0x01000000), fallback},
                                                        {Dword(0x7FFFFFFF), fallback},
@@ -176,40 +182,55 @@ std::vector<SettingUse> StoredSettings::Uses() {
                                                        {Dword(0xFFFFFFFF), fallback},
                                                        {Dword(0xFF000008), fallback}};
   };
-  const auto join = [](std::vector<std::pair<Stored, std::string>> a, const std::vector<std::pair<Stored, std::string>>& b) {
+  const auto join = [](std::vector<std::pair<Stored, std::string>> a,
+                       const std::vector<std::pair<Stored, std::string>>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   const auto height = [](const std::string& fallback) {
-    return std::vector<std::pair<Stored, std::string>>{
-        {Dword(0), fallback},      {Dword(1), "20"},           {Dword(19), "20"},          {Dword(20), "20"},
-        {Dword(200), "200"},       {Dword(520), "520"},        {Dword(521), "520"},        {Dword(0x7FFFFFFF), "520"},
-        {Dword(0xFFFFFFFF), fallback}, {Dword(0x80000000), fallback}};
+    return std::vector<std::pair<Stored, std::string>>{{Dword(0), fallback},
+                                                       {Dword(1), "20"},
+                                                       {Dword(19), "20"},
+                                                       {Dword(20), "20"},
+                                                       {Dword(200), "200"},
+                                                       {Dword(520), "520"},
+                                                       {Dword(521), "520"},
+                                                       {Dword(0x7FFFFFFF), "520"},
+                                                       {Dword(0xFFFFFFFF), fallback},
+                                                       {Dword(0x80000000), fallback}};
   };
   const auto effects = std::vector<std::pair<Stored, std::string>>{
-      {Dword(0), "0"}, {Dword(1), "1"}, {Dword(2), "2"}, {Dword(3), "3"}, {Dword(4), "0"}, {Dword(7), "3"},
-      {Dword(0x7FFFFFFF), "3"}, {Dword(0x80000000), "0"}, {Dword(0xFFFFFFFF), "3"}};
+      {Dword(0), "0"}, {Dword(1), "1"},          {Dword(2), "2"},          {Dword(3), "3"},         {Dword(4), "0"},
+      {Dword(7), "3"}, {Dword(0x7FFFFFFF), "3"}, {Dword(0x80000000), "0"}, {Dword(0xFFFFFFFF), "3"}};
   const auto charset = [](const std::string& fallback) {
-    return std::vector<std::pair<Stored, std::string>>{
-        {Dword(0), "0"},          {Dword(1), "1"},          {Dword(204), "204"},        {Dword(255), "255"},
-        {Dword(256), fallback},   {Dword(460), fallback},   {Dword(0x7FFFFFFF), fallback}, {Dword(0x80000000), fallback},
-        {Dword(0xFFFFFFFF), fallback}};
+    return std::vector<std::pair<Stored, std::string>>{{Dword(0), "0"},
+                                                       {Dword(1), "1"},
+                                                       {Dword(204), "204"},
+                                                       {Dword(255), "255"},
+                                                       {Dword(256), fallback},
+                                                       {Dword(460), fallback},
+                                                       {Dword(0x7FFFFFFF), fallback},
+                                                       {Dword(0x80000000), fallback},
+                                                       {Dword(0xFFFFFFFF), fallback}};
   };
   const std::string face31(31, 'F');
   const auto faces = std::vector<std::pair<Stored, std::string>>{
       {Text(""), ""},
       {Text("Courier New"), "Courier New"},
       {Text(face31), face31},
-      {Text(face31 + "F"), ""},  // one too long: empty, never a cut name
+      {Text(face31 + "F"), ""},                        // one too long: empty, never a cut name
       {Raw(SettingType::String, "Lucida"), "Lucida"},  // stored without its zero
       {Raw(SettingType::String, std::string("Ab\0cd\0", 6)), "Ab"}};
   const auto indent = std::vector<std::pair<Stored, std::string>>{
-      {Dword(0), "0"},        {Dword(1), "1"},          {Dword(40), "40"},          {Dword(80), "80"},
-      {Dword(81), "80"},      {Dword(0x7FFFFFFF), "80"}, {Dword(0xFFFFFFFF), "0"}, {Dword(0x80000000), "0"}};
+      {Dword(0), "0"},   {Dword(1), "1"},           {Dword(40), "40"},        {Dword(80), "80"},
+      {Dword(81), "80"}, {Dword(0x7FFFFFFF), "80"}, {Dword(0xFFFFFFFF), "0"}, {Dword(0x80000000), "0"}};
   const auto codePage = [](const std::string& fallback) {
-    return std::vector<std::pair<Stored, std::string>>{
-        {Dword(0), "0"},       {Dword(4), "4"},       {Dword(5), fallback},         {Dword(0xFFFFFFFF), fallback},
-        {Dword(0x7FFFFFFF), fallback}, {Dword(0x80000000), fallback}};
+    return std::vector<std::pair<Stored, std::string>>{{Dword(0), "0"},
+                                                       {Dword(4), "4"},
+                                                       {Dword(5), fallback},
+                                                       {Dword(0xFFFFFFFF), fallback},
+                                                       {Dword(0x7FFFFFFF), fallback},
+                                                       {Dword(0x80000000), fallback}};
   };
 
   std::vector<SettingUse> uses = {
@@ -315,7 +336,8 @@ std::vector<SettingUse> StoredSettings::Uses() {
   };
   for (int digit : {0, 9}) {
     const std::string path260 = "C:\\" + std::string(257, 'p');
-    uses.push_back({RecentPathSetting(digit), Kind::TextValue,
+    uses.push_back({RecentPathSetting(digit),
+                    Kind::TextValue,
                     [this, digit] {
                       settings.Values["LIST"] = Text(Number(digit));
                       return RecentFileLabel(0).Path;
@@ -326,7 +348,10 @@ std::vector<SettingUse> StoredSettings::Uses() {
                      {Text(path260), path260},
                      {Text(path260 + "p"), ""},
                      {Raw(SettingType::String, "C:\\b.txt"), "C:\\b.txt"}}});
-    uses.push_back({RecentCaretSetting(digit), Kind::Integer, [this, digit] { return CaretRestored(digit); }, "7",
+    uses.push_back({RecentCaretSetting(digit),
+                    Kind::Integer,
+                    [this, digit] { return CaretRestored(digit); },
+                    "7",
                     {{Dword(0xFFFFFFFF), "7"},
                      {Dword(0), "0"},
                      {Dword(50), "50"},
@@ -334,7 +359,10 @@ std::vector<SettingUse> StoredSettings::Uses() {
                      {Dword(0x7FFFFFFF), "100"},
                      {Dword(0xFFFFFFFE), "7"},
                      {Dword(0x80000000), "7"}}});
-    uses.push_back({FindHistorySetting(digit), Kind::TextValue, [this] { return FindHistory(); }, "",
+    uses.push_back({FindHistorySetting(digit),
+                    Kind::TextValue,
+                    [this] { return FindHistory(); },
+                    "",
                     {{Text(""), ""},
                      {Text("word"), "word"},
                      {Text(std::string(96, 'w')), std::string(96, 'w')},
@@ -347,8 +375,9 @@ TEST_F(StoredSettings, EveryValueReadsAsTheEditorCanUseIt) {
   for (const SettingUse& use : Uses()) {
     SCOPED_TRACE(use.Name);
     EXPECT_EQ(Run(use, nullptr), use.Default) << "absent";
-    const std::vector<Stored> wrong =
-        use.Type == Kind::Integer ? NotAnInteger() : use.Type == Kind::TextValue ? NotAText() : NotARecord();
+    const std::vector<Stored> wrong = use.Type == Kind::Integer     ? NotAnInteger()
+                                      : use.Type == Kind::TextValue ? NotAText()
+                                                                    : NotARecord();
     for (size_t k = 0; k < wrong.size(); ++k)
       EXPECT_EQ(Run(use, &wrong[k]), use.Default)
           << "wrong type or size #" << k << ": type " << int(wrong[k].Type) << ", " << wrong[k].Data.size() << " bytes";
@@ -370,12 +399,12 @@ TEST_F(StoredSettings, EveryStoredNameHasItsRowAndItsCases) {
     EXPECT_TRUE(covered) << rule.Name << " has no hostile cases";
   }
   const std::pair<std::string, SettingType> names[] = {
-      {"WW", SettingType::Dword},    {"NO", SettingType::Dword},    {"ST", SettingType::Dword},
-      {"TL", SettingType::Dword},    {"BIG", SettingType::Dword},   {"AU", SettingType::Dword},
-      {"DEF", SettingType::Binary},  {"TBS", SettingType::Binary},  {"Cl", SettingType::Dword},
-      {"Bk", SettingType::Dword},    {"HTML", SettingType::Dword},  {"IG", SettingType::Dword},
-      {"FI", SettingType::Dword},    {"LI", SettingType::Dword},    {"RI", SettingType::Dword},
-      {"CP1", SettingType::Dword},   {"CP2", SettingType::Dword},   {"LIST", SettingType::String}};
+      {"WW", SettingType::Dword},   {"NO", SettingType::Dword},   {"ST", SettingType::Dword},
+      {"TL", SettingType::Dword},   {"BIG", SettingType::Dword},  {"AU", SettingType::Dword},
+      {"DEF", SettingType::Binary}, {"TBS", SettingType::Binary}, {"Cl", SettingType::Dword},
+      {"Bk", SettingType::Dword},   {"HTML", SettingType::Dword}, {"IG", SettingType::Dword},
+      {"FI", SettingType::Dword},   {"LI", SettingType::Dword},   {"RI", SettingType::Dword},
+      {"CP1", SettingType::Dword},  {"CP2", SettingType::Dword},  {"LIST", SettingType::String}};
   for (const auto& [name, type] : names) {
     const SettingRule* rule = FindSettingRule(name);
     ASSERT_NE(rule, nullptr) << name;
@@ -387,9 +416,9 @@ TEST_F(StoredSettings, EveryStoredNameHasItsRowAndItsCases) {
     EXPECT_EQ(rule->Type, k >= FontGroup ? SettingType::String : SettingType::Dword) << PerCodePageSettings[k];
   }
   for (int d = 0; d < 10; ++d) {
-    for (const auto& [name, type] : {std::pair{RecentPathSetting(d), SettingType::String},
-                                     std::pair{RecentCaretSetting(d), SettingType::Dword},
-                                     std::pair{FindHistorySetting(d), SettingType::String}}) {
+    for (const auto& [name, type] :
+         {std::pair{RecentPathSetting(d), SettingType::String}, std::pair{RecentCaretSetting(d), SettingType::Dword},
+          std::pair{FindHistorySetting(d), SettingType::String}}) {
       const SettingRule* rule = FindSettingRule(name);
       ASSERT_NE(rule, nullptr) << name;
       EXPECT_EQ(rule->Type, type) << name;
