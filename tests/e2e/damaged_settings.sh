@@ -2,7 +2,8 @@
 # Every value of the settings key damaged at once (wrong types, wrong sizes, the extremes of 32
 # bits, texts far longer than their buffers, a placement out of every screen): the editor still
 # opens with its text control and status bar on the screen, takes a typed line, formats and
-# saves it byte for byte, and closes with exit code 0.
+# saves it byte for byte, switches word wrap from the value in use, and closes with exit code 0,
+# leaving the values it did not write as they were.
 . "$(dirname "$0")/lib.sh"
 
 hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
@@ -89,7 +90,17 @@ expected=$(printf 'hello damaged world\r\n' | od -An -v -tx1 | tr -d ' \n')
 e2e_until 20 '[ "$(hex_of "$doc")" = "$expected" ]' || true
 expect_eq "saved bytes" "$expected" "$(hex_of "$doc")"
 
+# The word-wrap switch starts from the value in use (no wrapping) and stores the other one.
+e2e_key ctrl+w
+e2e_until 20 '[ "$(reg_query_value WW)" = "REG_DWORD 0x0" ]' || true
+expect_eq "WW after Ctrl+W" "REG_DWORD 0x0" "$(reg_query_value WW)"
+e2e_wait_for "text after the switch" 'hello damaged world\r\n' text
+
 e2e_key Escape
 e2e_wait_exit
 expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+# Reading is not repairing: what the editor did not write is as it was.
+expect_eq "RI after the run" "REG_DWORD 0xffffffff" "$(reg_query_value RI)"
+expect_eq "SizeW after the run" "REG_DWORD 0x7fffffff" "$(reg_query_value SizeW)"
+expect_eq "NO after the run" "REG_SZ 0" "$(reg_query_value NO)"
 echo "PASS [$E2E_NAME]"
