@@ -74,6 +74,7 @@ e2e_start "$(winpath "$doc")"
 
 # The window is on the screen, with its text control and its status bar.
 read -r left top right bottom <<<"$(driver rect)"
+note "window rectangle: $left $top $right $bottom"
 [ "$left" -lt 1280 ] && [ "$top" -lt 1024 ] && [ "$right" -gt 0 ] && [ "$bottom" -gt 0 ] ||
   fail "the window is off the screen: $left $top $right $bottom"
 e2e_wait_for "an empty text control" '' text

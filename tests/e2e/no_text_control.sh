@@ -33,6 +33,8 @@ esac
 # The main window is not shown behind the box.
 [ -z "$(xdotool search --onlyvisible --name '^\[NoName\]' 2>/dev/null)" ] || fail "the main window is shown with the box"
 
+mkdir -p "$E2E_ARTIFACTS"
+import -window root "$E2E_ARTIFACTS/no-text-control.png" 2>/dev/null || true
 xid=$(xdotool search --name '^TAVO2$' | head -n 1)
 [ -n "$xid" ] || fail "the message box has no X window"
 timeout 5 xdotool windowfocus --sync "$xid" || fail "the message box cannot take the focus"
