@@ -64,14 +64,16 @@ FileContents ReadAll(const std::string& path) {
   if (!std::filesystem::exists(path, error)) return contents;
   contents.Exists = true;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!in || error) {
     contents.Whole = false;
     return contents;
   }
-  std::string bytes(FileSettingsStore::MaxFileSize + 1, '\0');
+  // One byte more than the limit tells a file that is larger.
+  std::string bytes(size_t(std::min<uintmax_t>(size, FileSettingsStore::MaxFileSize + 1)), '\0');
   in.read(bytes.data(), std::streamsize(bytes.size()));
   bytes.resize(size_t(in.gcount()));
-  if (in.bad() || bytes.size() > FileSettingsStore::MaxFileSize) {
+  if (in.bad() || size > FileSettingsStore::MaxFileSize) {
     contents.Whole = false;
     bytes.resize(std::min(bytes.size(), FileSettingsStore::MaxFileSize));
   }
