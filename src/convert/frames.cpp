@@ -83,15 +83,6 @@ CharRange WidenToLines(EditControl& edit, CharRange selection) {
   return {lineStart, std::max(selection.cpMax, endLineEnd)};
 }
 
-FormatSettings ReadFormatSettings() {
-  FormatSettings settings;
-  settings.IgnoreBreaks = ReadSettingInt(Setting::IGInFormatter) != 0;
-  settings.FirstIndent = ReadSettingInt(Setting::FI);
-  settings.LeftIndent = ReadSettingInt(Setting::LI);
-  settings.RightMargin = ReadSettingInt(Setting::RI);
-  return settings;
-}
-
 // RTF to plain text: the control's own reader where it has one; otherwise, or when it read
 // nothing, the editor's reader. Either way the plain characters then go in as plain text, so that
 // nothing of the rich formatting stays, and the mode's format is applied again.
@@ -306,3 +297,12 @@ void TwoKeyCodePageCommand(uint16_t command) {
 }
 
 void ForgetPendingCodePage() { Editor.PendingCodePage = -1; }
+
+FormatSettings ReadFormatSettings() {
+  FormatSettings settings;
+  settings.IgnoreBreaks = ReadSettingInt(Setting::IGInFormatter) != 0;
+  settings.FirstIndent = ReadSettingInt(Setting::FI);
+  settings.LeftIndent = ReadSettingInt(Setting::LI);
+  settings.RightMargin = ReadSettingInt(Setting::RI);
+  return settings;
+}

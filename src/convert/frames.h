@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "convert/formatter.h"
+
 // Conversion codes of TransformSelection besides the case and layout codes 0-7, 9 and 15
 // (convert/case_layout.h).
 enum : int {
@@ -40,3 +42,6 @@ void BlockConversionCommand(uint16_t command);
 void TwoKeyCodePageCommand(uint16_t command);
 // The Ctrl key while a first key is pending forgets it.
 void ForgetPendingCodePage();
+
+// "IG", "FI", "LI" and "RI" as the paragraph commands use them.
+FormatSettings ReadFormatSettings();

@@ -66,10 +66,45 @@ std::string RecentPathSetting(int digit);
 std::string RecentCaretSetting(int digit);
 std::string FindHistorySetting(int index);
 
+// How a stored value is checked before the editor uses it. Settings come from outside (older
+// versions, other tools, hand edits, a damaged hive): what the editor could not have written
+// itself reads as the default, or is brought into range where a user would expect that.
+enum class SettingCheck : uint8_t {
+  AnyValue,      // every 32-bit value means something: zero or not
+  Either,        // only Min or Max; any other value reads as the default
+  InRange,       // outside [Min, Max] reads as the default
+  Clamped,       // brought into [Min, Max]; a value below both Min and 1 reads as the default
+  Colour,        // 00BBGGRR: a high byte other than 0 reads as the default
+  Bits,          // only the bits of Max count
+  Text,          // at most Max characters; a longer text reads as empty
+  DigitList,     // at most Max characters; a digit "0" to "9" that came before reads as a free position
+  Record,        // exactly Max bytes of REG_BINARY; the content is checked by its reader
+  ControlOwned,  // REG_BINARY that only the control which wrote it reads
+};
+
+struct SettingRule {
+  const char* Name;  // a '#' stands for any one digit "0" to "9"
+  SettingType Type;
+  SettingCheck Check;
+  int32_t Default;  // where the reader passes a default of its own, that one is used
+  int32_t Min;
+  int32_t Max;  // for texts and records: the most characters or bytes
+};
+
+// Every value the editor stores, one row each: see SettingRules in settings.cpp, the one table
+// to extend for a new value.
+const SettingRule* FindSettingRule(std::string_view name);
+size_t SettingRuleCount();
+const SettingRule& SettingRuleAt(size_t index);
+// A stored integer as the editor may use it; fallback is the reader's default.
+int32_t CheckedSettingInt(const SettingRule& rule, int32_t stored, int32_t fallback);
+
+// A value of the wrong type or size reads as defaultValue; a stored value is then checked by
+// its row of the table.
 int32_t ReadSettingInt(std::string_view name, int32_t defaultValue);
 inline int32_t ReadSettingInt(const IntSetting& setting) { return ReadSettingInt(setting.Name, setting.Default); }
 // The buffer receives the stored text, or the empty string when the value is missing, is not a
-// text, or does not fit in capacity bytes (terminator included).
+// text, or does not fit in capacity bytes (terminator included) or in its row's length.
 void ReadSettingString(std::string_view name, char* buffer, size_t capacity);
 std::string ReadSettingString(std::string_view name, size_t capacity);
 void WriteSettingString(std::string_view name, std::string_view text);

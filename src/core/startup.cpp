@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/code_page_tables.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "platform/shell.h"
 
 ParsedCommandLine ParseCommandLine(std::string_view line) {
   ParsedCommandLine parsed;
@@ -42,15 +44,8 @@ bool DecidePlacementTracked(bool restorePlacement, int showCommand) {
 }
 
 int StartShowCommand(int storedShowCommand) {
-  switch (storedShowCommand) {
-    case 2:   // minimised
-    case 6:   // minimise
-    case 7:   // minimised, not active
-    case 11:  // forced minimise
-      return SW_SHOWNORMAL_;
-    default:
-      return storedShowCommand;
-  }
+  constexpr int Maximized = 3;
+  return storedShowCommand == Maximized ? Maximized : SW_SHOWNORMAL_;
 }
 
 static void PutInt(std::string& out, int32_t value) {
@@ -80,10 +75,43 @@ bool DecodePlacement(std::string_view bytes, WindowPlacementRecord* r) {
   return true;
 }
 
+bool ReadStoredPlacement(WindowPlacementRecord* record) {
+  std::string bytes;
+  WindowPlacementRecord stored;
+  if (!ReadWindowPlacement(&bytes) || !DecodePlacement(bytes, &stored)) return false;
+  if (stored.Length != int32_t(WindowPlacementSize)) return false;
+  // Window coordinates beyond 16 bits are nothing a screen shows.
+  auto onScreenScale = [](int32_t v) { return v >= -32768 && v <= 32767; };
+  for (int32_t v :
+       {stored.MinX, stored.MinY, stored.MaxX, stored.MaxY, stored.Left, stored.Top, stored.Right, stored.Bottom})
+    if (!onScreenScale(v)) return false;
+  if (stored.Right <= stored.Left || stored.Bottom <= stored.Top) return false;
+  constexpr int32_t KnownFlags = 1 | 2 | 4;  // set minimised position, restore to maximised, asynchronous
+  stored.Flags &= KnownFlags;
+  stored.ShowCommand = StartShowCommand(stored.ShowCommand);
+  *record = stored;
+  return true;
+}
+
 void ReadStartupSettings() {
   Editor.WordWrap = uint32_t(ReadSettingInt(Setting::WW));
   Editor.MultiLevelUndo = ReadSettingInt(Setting::NO) == 0;
   Editor.UntrackedChanges = !Editor.MultiLevelUndo;
   Editor.BigButtons = ReadSettingInt(Setting::BIG) != 0;
   Editor.RestorePlacement = ReadSettingInt(Setting::AU) != 0;
+}
+
+void ReportNoEditWindow() {
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
+  static constexpr auto Cannot = AnsiBytes("Не удалось создать окно для текста.");
+  std::string text(Cannot.View());
+  // Read before anything else can change it.
+  if (const uint32_t code = shell->LastErrorCode()) {
+    std::string reason = shell->SystemMessageText(code);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+      reason.pop_back();
+    if (!reason.empty()) text += "\r\n" + reason;
+  }
+  shell->ShowMessage(text, AppName, MB_OK | MB_ICONSTOP);
 }

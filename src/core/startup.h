@@ -24,8 +24,9 @@ constexpr int SW_SHOWNORMAL_ = 1;
 constexpr int SW_SHOWDEFAULT_ = 10;
 // The placement is restored and saved only for a normal or default start.
 bool DecidePlacementTracked(bool restorePlacement, int showCommand);
-// A stored show command to start with; a minimised one starts normal instead, so the window
-// never opens out of sight.
+// A stored show command to start with: a maximised window starts maximised, every other one
+// (minimised, hidden, or a number that means nothing) normal, so the window never opens out of
+// sight.
 int StartShowCommand(int storedShowCommand);
 
 // The 44-byte little-endian record of the window placement.
@@ -40,6 +41,17 @@ struct WindowPlacementRecord {
 std::string EncodePlacement(const WindowPlacementRecord& record);
 bool DecodePlacement(std::string_view bytes, WindowPlacementRecord* record);
 
+// The stored placement "DEF" as start-up may apply it: a record of 44 bytes that says so, whose
+// points lie within the coordinates of a screen and whose normal rectangle has a width and a
+// height; its show command as StartShowCommand makes it and only the flags the platform knows.
+// False when there is no such record: the window then opens at the default place.
+bool ReadStoredPlacement(WindowPlacementRecord* record);
+
 // Reads the settings that start-up keeps in the editor state: "WW", "NO" (and with it
 // UntrackedChanges), "BIG", "AU".
 void ReadStartupSettings();
+
+// Without its text control the editor cannot be used: a box captioned "TAVO2" says so, with the
+// platform's reason when it gives one, and the editor ends with NoEditWindowExitCode.
+constexpr int NoEditWindowExitCode = 255;
+void ReportNoEditWindow();

@@ -25,7 +25,14 @@ class CodePageMode : public TextFlow {
     EXPECT_GE(calls.size(), 2u);
     return calls[calls.size() - 2];
   }
-  int32_t StoredSize(const char* name) { return ReadSettingInt(name, -1); }
+  // The height as it stands in the store (-1: none), not as a read checks it.
+  int32_t StoredSize(const char* name) {
+    auto found = settings.Values.find(name);
+    if (found == settings.Values.end() || found->second.Data.size() != 4) return -1;
+    const std::string& d = found->second.Data;
+    return int32_t(uint8_t(d[0]) | uint32_t(uint8_t(d[1])) << 8 | uint32_t(uint8_t(d[2])) << 16 |
+                   uint32_t(uint8_t(d[3])) << 24);
+  }
 };
 
 TEST_F(CodePageMode, SwitchingModesKeepsEveryByteAndTheModifiedFlag) {

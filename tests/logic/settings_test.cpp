@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "core/startup.h"
 #include "core/state.h"
@@ -53,13 +56,15 @@ TEST_F(SettingsTest, EveryAccessOpensAndClosesTheKey) {
   EXPECT_EQ(store.Closes, 4);
 }
 
+// Through the store itself; what the editor accepts of each of its own values is checked by
+// their rows (stored_settings_test.cpp).
 TEST_F(SettingsTest, IntegersRoundTripIncludingNegativeAndLargeValues) {
   for (int32_t value : {0, 1, -1, 1048704, 16711680, INT32_MIN, INT32_MAX}) {
-    WriteSettingInt("Cl", value);
-    EXPECT_EQ(ReadSettingInt(Setting::Cl), value);
+    WriteSettingInt("Unlisted", value);
+    EXPECT_EQ(ReadSettingInt("Unlisted", 8), value);
   }
-  EXPECT_EQ(store.Values["Cl"].Type, SettingType::Dword);
-  EXPECT_EQ(store.Values["Cl"].Data.size(), 4u);
+  EXPECT_EQ(store.Values["Unlisted"].Type, SettingType::Dword);
+  EXPECT_EQ(store.Values["Unlisted"].Data.size(), 4u);
 }
 
 TEST_F(SettingsTest, ValuesOfTheWrongTypeOrSizeReadAsTheDefault) {
@@ -162,6 +167,117 @@ TEST_F(FileSettingsTest, ADamagedLineIsSkippedAndTheRestStillReads) {
   EXPECT_EQ(ReadSettingInt(Setting::FI), 5);  // the bad line was dropped, the good one kept
   WriteSettingInt("RI", 72);
   EXPECT_EQ(ReadSettingInt(Setting::RI), 72);
+  Editor.Settings = nullptr;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void PutFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A file cut while it was written: its last line has no line feed, and its value would come
+// back shortened ("Couri" of "Courier New").
+TEST_F(FileSettingsTest, ALastLineWithoutItsLineFeedReadsAsAbsent) {
+  for (const std::string& cut : {std::string("FontW\t1\t436f757269"), std::string("FontW\t1\t436f75726965"),
+                                 std::string("FontW\t1"), std::string("FontW")}) {
+    SCOPED_TRACE(cut);
+    PutFile(path, "RI\t4\t30000000\n" + cut);
+    FileSettingsStore store(path);
+    Editor.Settings = &store;
+    EXPECT_EQ(ReadSettingInt(Setting::RI), 48);
+    EXPECT_EQ(ReadSettingString("FontW", 32), "");
+    Editor.Settings = nullptr;
+  }
+}
+
+TEST_F(FileSettingsTest, ABinaryFileGivesTheDefaultsAndIsLeftAsItIs) {
+  std::mt19937 random(21);
+  std::string noise(64 * 1024, '\0');
+  for (char& c : noise) c = char(random());
+  PutFile(path, noise);
+  FileSettingsStore store(path);
+  Editor.Settings = &store;
+  for (size_t k = 0; k < SettingRuleCount(); ++k) {
+    const SettingRule& rule = SettingRuleAt(k);
+    std::string name = rule.Name;
+    for (char& c : name)
+      if (c == '#') c = '3';
+    if (rule.Type == SettingType::Dword) {
+      EXPECT_EQ(ReadSettingInt(name, -12345), -12345) << name;
+    } else if (rule.Type == SettingType::String) {
+      EXPECT_EQ(ReadSettingString(name, 300), "") << name;
+    }
+  }
+  std::string placement;
+  EXPECT_FALSE(ReadWindowPlacement(&placement));
+  EXPECT_EQ(FileBytes(path), noise);  // reading never rewrites the file
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  Editor.Settings = nullptr;
+}
+
+// Only the first MaxFileSize bytes are read, so a huge file costs no more than a normal one;
+// what lies beyond reads as absent.
+TEST_F(FileSettingsTest, AnOversizedFileIsReadOnlyAsFarAsItsLimit) {
+  std::string bytes = "RI\t4\t30000000\n";
+  while (bytes.size() < FileSettingsStore::MaxFileSize - 100) bytes += "Filler\t1\t" + std::string(64, '4') + "00\n";
+  bytes += "LI\t4\t05000000\n";  // still inside
+  while (bytes.size() < FileSettingsStore::MaxFileSize + 1000) bytes += "Filler\t1\t" + std::string(64, '4') + "00\n";
+  bytes += "FI\t4\t06000000\n";  // beyond the limit
+  PutFile(path, bytes);
+  FileSettingsStore store(path);
+  Editor.Settings = &store;
+  EXPECT_EQ(ReadSettingInt(Setting::RI), 48);
+  EXPECT_EQ(ReadSettingInt(Setting::LI), 5);
+  EXPECT_EQ(ReadSettingInt(Setting::FI), 0);
+  Editor.Settings = nullptr;
+}
+
+// A damaged file is never replaced by one that holds less: reads leave it alone, and the first
+// real write keeps it whole beside the new file, which holds every value that could be read.
+TEST_F(FileSettingsTest, TheFirstWriteKeepsADamagedFileAside) {
+  const std::string damaged = "RI\t4\t30000000\n\x01\xff garbage" + std::string(1, '\0') +
+                              " line\nSizeW\t4\t2c010000\nRI\t4\t31000000\nFontW\t1\t4c75";
+  PutFile(path, damaged);
+  FileSettingsStore store(path);
+  Editor.Settings = &store;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(ReadSettingInt(Setting::RI), 48);
+  std::string placement;
+  EXPECT_FALSE(ReadWindowPlacement(&placement));
+  EXPECT_FALSE(WriteWindowPlacement(std::string(3, 'x')));  // refused before the store: not a real write
+  EXPECT_EQ(FileBytes(path), damaged);
+
+  WriteSettingInt("FI", 5);
+  EXPECT_EQ(FileBytes(path + ".damaged"), damaged);
+  EXPECT_EQ(ReadSettingInt(Setting::FI), 5);
+  EXPECT_EQ(ReadSettingInt(Setting::RI), 48);
+  EXPECT_EQ(ReadSettingInt("SizeW", 0), 300);
+  EXPECT_EQ(FileBytes(path), "FI\t4\t05000000\nRI\t4\t30000000\nSizeW\t4\t2c010000\n");
+
+  // The file is whole now: the next write keeps nothing aside, and the damaged copy stays.
+  std::filesystem::remove(path + ".damaged");
+  WriteSettingInt("LI", 2);
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  EXPECT_EQ(ReadSettingInt(Setting::FI), 5);
+  Editor.Settings = nullptr;
+}
+
+// The window placement is written without creating the key, also into a damaged file that
+// exists; the old file is kept aside all the same.
+TEST_F(FileSettingsTest, ThePlacementWriteIntoADamagedFileKeepsItAside) {
+  PutFile(path, "broken");
+  FileSettingsStore store(path);
+  Editor.Settings = &store;
+  EXPECT_TRUE(WriteWindowPlacement(EncodePlacement({})));
+  EXPECT_EQ(FileBytes(path + ".damaged"), "broken");
+  std::string placement;
+  EXPECT_TRUE(ReadWindowPlacement(&placement));
   Editor.Settings = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/portable/file_settings.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,13 @@ struct StoredValue {
 };
 using ValueMap = std::map<std::string, StoredValue, std::less<>>;
 
+// What a read of the file found: its values, and whether they are all it held.
+struct FileContents {
+  bool Exists = false;
+  ValueMap Values;
+  bool Whole = true;  // every byte of the file is in Values: nothing damaged, cut off or left unread
+};
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -22,27 +29,83 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ReadAll(const std::string& path, ValueMap* values) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t tab1 = line.find('\t');
-    size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos) continue;  // a damaged line is skipped, not fatal
-    int type = std::atoi(line.substr(tab1 + 1, tab2 - tab1 - 1).c_str());
-    std::string hex = line.substr(tab2 + 1);
-    if (hex.size() % 2) continue;
-    std::string data;
-    bool good = true;
-    for (size_t i = 0; i < hex.size() && good; i += 2) {
-      int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-      good = hi >= 0 && lo >= 0;
-      data.push_back(char(hi * 16 + lo));
-    }
-    if (good) (*values)[line.substr(0, tab1)] = StoredValue{SettingType(type), data};
+// One line "name TAB type TAB hex", without its line feed; false for anything else.
+bool ParseLine(std::string_view line, std::string* name, StoredValue* value) {
+  const size_t tab1 = line.find('\t');
+  const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab1 == 0 || tab2 == std::string_view::npos) return false;
+  const std::string_view type = line.substr(tab1 + 1, tab2 - tab1 - 1);
+  if (type.empty() || type.size() > 3) return false;
+  int number = 0;
+  for (char c : type) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
   }
+  if (number > 255) return false;
+  const std::string_view hex = line.substr(tab2 + 1);
+  if (hex.size() % 2) return false;
+  std::string data;
+  data.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    data.push_back(char(hi * 16 + lo));
+  }
+  *name = std::string(line.substr(0, tab1));
+  *value = StoredValue{SettingType(number), std::move(data)};
   return true;
+}
+
+// Reads at most MaxFileSize bytes. A damaged line is skipped, and so is a last line without its
+// line feed (the file was cut while it was written): its value would come back shortened.
+FileContents ReadAll(const std::string& path) {
+  FileContents contents;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return contents;
+  contents.Exists = true;
+  std::ifstream in(path, std::ios::binary);
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!in || error) {
+    contents.Whole = false;
+    return contents;
+  }
+  // One byte more than the limit tells a file that is larger.
+  std::string bytes(size_t(std::min<uintmax_t>(size, FileSettingsStore::MaxFileSize + 1)), '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
+  if (in.bad() || size > FileSettingsStore::MaxFileSize) {
+    contents.Whole = false;
+    bytes.resize(std::min(bytes.size(), FileSettingsStore::MaxFileSize));
+  }
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+      contents.Whole = false;
+      break;
+    }
+    std::string name;
+    StoredValue value;
+    if (ParseLine(std::string_view(bytes).substr(start, end - start), &name, &value)) {
+      if (!contents.Values.emplace(name, std::move(value)).second) contents.Whole = false;  // a second line of a name
+    } else {
+      contents.Whole = false;
+    }
+    start = end + 1;
+  }
+  return contents;
+}
+
+// The old file, kept under another name before a write would leave out what could not be read
+// from it: a hard link where the file system has them, else a copy.
+bool KeepAside(const std::string& path) {
+  const std::string aside = path + ".damaged";
+  std::error_code error;
+  std::filesystem::remove(aside, error);
+  std::filesystem::create_hard_link(path, aside, error);
+  if (!error) return true;
+  error.clear();
+  return std::filesystem::copy_file(path, aside, std::filesystem::copy_options::overwrite_existing, error) && !error;
 }
 
 bool WriteAll(const std::string& path, const ValueMap& values) {
@@ -84,22 +147,23 @@ std::string FileSettingsStore::DefaultPath() {
 }
 
 bool FileSettingsStore::QueryValue(std::string_view name, size_t capacity, SettingType* type, std::string* data) {
-  ValueMap values;
-  if (!ReadAll(path_, &values)) return false;
-  auto found = values.find(name);
-  if (found == values.end() || found->second.Data.size() > capacity) return false;
+  FileContents contents = ReadAll(path_);
+  auto found = contents.Values.find(name);
+  if (found == contents.Values.end() || found->second.Data.size() > capacity) return false;
   *type = found->second.Type;
   *data = found->second.Data;
   return true;
 }
 
 bool FileSettingsStore::SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) {
-  ValueMap values;
-  if (!ReadAll(path_, &values)) {
+  FileContents contents = ReadAll(path_);
+  if (!contents.Exists) {
     if (!createKey) return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
   }
-  values[std::string(name)] = StoredValue{type, std::string(data)};
-  return WriteAll(path_, values);
+  // The rewritten file holds only what could be read: the rest of the old one must not be lost.
+  if (contents.Exists && !contents.Whole && !KeepAside(path_)) return false;
+  contents.Values[std::string(name)] = StoredValue{type, std::string(data)};
+  return WriteAll(path_, contents.Values);
 }

@@ -16,7 +16,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void SetUpMenus();
-void InitializeEditor(const ParsedCommandLine& commandLine);
+// False when the editor cannot run (no rich-text library, no text control): the reason has been
+// shown and the quit request with its exit code posted.
+bool InitializeEditor(const ParsedCommandLine& commandLine);
 bool CreateEditWindow();
 void DestroyEditWindow();
 HWND EditHwnd();

@@ -144,8 +144,10 @@ HWND MakeEditWindow(int x, int y, int width, int height, bool visible = true) {
   // The scroll bars stay shown while not needed: Wine's control lays the whole text out again
   // whenever its client area changes, so a bar appearing after a load would double its time
   // (4 MB: 8.3 s against 3.7 s).
+  // Only the two wrapping styles ever reach the control's style bits.
+  const DWORD wrapping = Editor.WordWrap == WordWrapAtEdge ? 0 : WordWrapNone;
   DWORD style = WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_VSCROLL | ES_SELECTIONBAR_ | ES_AUTOVSCROLL |
-                ES_NOOLEDRAGDROP_ | ES_MULTILINE | ES_DISABLENOSCROLL_ | Editor.WordWrap;
+                ES_NOOLEDRAGDROP_ | ES_MULTILINE | ES_DISABLENOSCROLL_ | wrapping;
   HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, "RICHEDIT", "", style, x, y, width, height,
                                 MainHwnd(), nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
   if (!edit) return nullptr;

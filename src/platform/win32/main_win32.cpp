@@ -50,14 +50,20 @@ int StarterShowCommand() {
 }
 
 void ApplyStoredPlacement(int* showCommand) {
-  std::string bytes;
   WindowPlacementRecord record;
-  if (!ReadWindowPlacement(&bytes) || !DecodePlacement(bytes, &record)) return;
-  WINDOWPLACEMENT placement;
-  static_assert(sizeof placement == WindowPlacementSize, "the stored record is the platform's placement");
-  memcpy(&placement, bytes.data(), sizeof placement);
-  *showCommand = StartShowCommand(record.ShowCommand);
-  placement.showCmd = UINT(*showCommand);
+  if (!ReadStoredPlacement(&record)) return;
+  static_assert(sizeof(WINDOWPLACEMENT) == WindowPlacementSize, "the stored record is the platform's placement");
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  placement.flags = UINT(record.Flags);
+  placement.showCmd = UINT(record.ShowCommand);
+  placement.ptMinPosition = {record.MinX, record.MinY};
+  placement.ptMaxPosition = {record.MaxX, record.MaxY};
+  placement.rcNormalPosition = {record.Left, record.Top, record.Right, record.Bottom};
+  // A window placed where no screen is (a monitor since removed, a damaged record) could not be
+  // seen or reached: it opens at the default place instead.
+  if (!::MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONULL)) return;
+  *showCommand = record.ShowCommand;
   ::SetWindowPlacement(MainHwnd(), &placement);
 }
 
@@ -103,18 +109,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!Editor.MainWindow) return 255;
 
   SetUpMenus();
-  InitializeEditor(commandLine);
+  // An editor that cannot run is never shown: the loop ends at the quit request already posted.
+  if (InitializeEditor(commandLine)) {
+    Editor.RestorePlacement = ReadSettingInt(Setting::AU) != 0;
+    int showCommand = StarterShowCommand();
+    Editor.PlacementTracked = DecidePlacementTracked(Editor.RestorePlacement, showCommand);
+    if (Editor.PlacementTracked) ApplyStoredPlacement(&showCommand);
 
-  Editor.RestorePlacement = ReadSettingInt(Setting::AU) != 0;
-  int showCommand = StarterShowCommand();
-  Editor.PlacementTracked = DecidePlacementTracked(Editor.RestorePlacement, showCommand);
-  if (Editor.PlacementTracked) ApplyStoredPlacement(&showCommand);
-
-  ReadMenuMetrics();
-  ::ShowWindow(MainHwnd(), showCommand);
-  ::UpdateWindow(MainHwnd());
-  Editor.Accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-  RegisterHotKeys();
+    ReadMenuMetrics();
+    ::ShowWindow(MainHwnd(), showCommand);
+    ::UpdateWindow(MainHwnd());
+    Editor.Accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    RegisterHotKeys();
+  }
 
   int exitCode = RunMessageLoop();
 

@@ -50,11 +50,13 @@ void SetUpMenus() {
   SetUpOwnerDrawnMenus();
 }
 
-void InitializeEditor(const ParsedCommandLine& commandLine) {
+bool InitializeEditor(const ParsedCommandLine& commandLine) {
+  bool usable = true;
   Editor.RichEditLibrary = ::LoadLibraryA("riched32.dll");
   if (!Editor.RichEditLibrary) {
     ReportLastError();
     ::PostQuitMessage(255);
+    usable = false;
   }
   ReadStartupSettings();
   if (Editor.WordWrap == WordWrapAtEdge)
@@ -67,7 +69,12 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
   InitializeCommonControls();
   // The status bar comes before the text control, the toolbar after it.
   if (ReadSettingInt(Setting::ST) != 0) CreateStatusBar();
-  if (Editor.RichEditLibrary) CreateEditWindow();
+  // Without its text control nothing could be typed, shown or saved: the editor says so and ends.
+  if (Editor.RichEditLibrary && !CreateEditWindow()) {
+    ReportNoEditWindow();
+    ::PostQuitMessage(NoEditWindowExitCode);
+    usable = false;
+  }
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
   if (!commandLine.Document.empty()) {
     char fullPath[MAX_PATH + 1] = {};
@@ -75,6 +82,7 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
     if (length > 0 && length < MAX_PATH) OpenCommandLineDocument(fullPath);
   }
   LoadMenuImages();
+  return usable;
 }
 
 void ShutDownEditor() {
