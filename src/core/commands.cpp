@@ -20,6 +20,8 @@
 #include "tools/script_change.h"
 #include "ui/code_page_mode.h"
 #include "ui/convert_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/toolbar.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ constexpr CommandRow Table[] = {
     {34, BlockConversionCommand, CodePagePopup, Always},  // RTF -> ANSI
     {35, BlockConversionCommand, CodePagePopup, Always},  // =XX and \'xx codes
     {36, BlockConversionCommand, CodePagePopup, Always},  // Lone carriage returns
-    {37, nullptr, OtherPopup, Always},                    // Options
+    {37, RunOptionsDialog, OtherPopup, Always},           // Options
     {38, InsertFileCommand, FilePopup, Always},
     {39, DateTimeCommand, OtherPopup, Always},
     {40, nullptr, FontPopup, Always},                     // Font ANSI
@@ -86,7 +88,7 @@ constexpr CommandRow Table[] = {
     {42, nullptr, FontPopup, Always},                     // Font KOI8-R
     {43, EditFileBytes, OtherPopup, Always},             // Byte editor
     {44, ExitEditor, FilePopup, Always},
-    {45, nullptr, OtherPopup, Always},  // Customize toolbar
+    {45, CustomizeToolbarCommand, OtherPopup, Always},  // Customize toolbar
     {46, nullptr, FontPopup, Always},   // Background colour
     {47, nullptr, FontPopup, Always},   // Text colour
     {48, SelectAllText, EditPopup, Always},
