@@ -54,8 +54,10 @@ bool ToolbarCatalogueButton(int index, ToolbarButton* button) {
 
 std::string ToolbarButtonText(uint16_t command, size_t capacity) {
   if (capacity == 0) return {};
-  std::string_view text = MenuText(command);
-  return std::string(text.substr(0, std::min(text.size(), capacity - 1)));
+  std::string text(MenuText(command).substr(0, capacity - 1));
+  // A tooltip or a list line draws the tab before a key hint as a box.
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return text;
 }
 
 ToolbarSnapshot TakeToolbarSnapshot() {

@@ -46,7 +46,7 @@ inline constexpr int ToolbarCatalogueSize = 32;
 // False for an index outside the catalogue: there are no more buttons.
 bool ToolbarCatalogueButton(int index, ToolbarButton* button);
 // The tooltip and customize text of a command: its menu text, at most capacity - 1 bytes so
-// that the terminating zero fits.
+// that the terminating zero fits, a tab before its key hint shown as a space.
 std::string ToolbarButtonText(uint16_t command, size_t capacity);
 
 // What the idle refresh depends on.

@@ -23,5 +23,4 @@ HWND EditHwnd();
 void LayOutMainWindow(int width, int height);
 void RegisterHotKeys();
 void UnregisterHotKeys();
-void IdleUpdate();
 void ShutDownEditor();
