@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr WPARAM CustomizeToolbarCommandNumber = 45;
 // Set by a Reset in the customize dialog, which is then opened again.
 bool CustomizeAgain = false;
 
@@ -193,6 +194,13 @@ bool AnswerToolbarNotification(const NMHDR& header, LPARAM lParam, LRESULT* resu
       OpeningLayout = CurrentLayout(ToolbarHwnd());
       *result = TRUE;
       return true;
+    case TBN_ENDADJUST:
+      // Posted: it runs once the closed dialog's own loop has ended, however it was opened.
+      if (CustomizeAgain)
+        ::PostMessageA(static_cast<HWND>(Editor.MainWindow), WM_COMMAND, CustomizeToolbarCommandNumber, 0);
+      CustomizeAgain = false;
+      *result = TRUE;
+      return true;
     case TBN_RESET:
       // Every change is stored at once, so the stored layout is the current one: Reset goes
       // back to the layout the dialog opened with, and stores that.
@@ -211,7 +219,6 @@ bool AnswerToolbarNotification(const NMHDR& header, LPARAM lParam, LRESULT* resu
       return true;
     case TBN_QUERYINSERT:
     case TBN_QUERYDELETE:
-    case TBN_ENDADJUST:
     case TBN_BEGINDRAG:
     case TBN_ENDDRAG:
       *result = TRUE;
@@ -236,8 +243,5 @@ void Win32Shell::LayOutMainWindowAgain() {
 }
 
 void Win32Shell::OpenToolbarCustomizeDialog() {
-  do {
-    CustomizeAgain = false;
-    if (Editor.ToolbarWindow) ::SendMessageA(ToolbarHwnd(), TB_CUSTOMIZE, 0, 0);
-  } while (CustomizeAgain);
+  if (Editor.ToolbarWindow) ::SendMessageA(ToolbarHwnd(), TB_CUSTOMIZE, 0, 0);
 }
