@@ -49,8 +49,14 @@ expect_setting() {  # what, name, value
 }
 
 reg_delete_settings
+# A layout with the buttons of the editor's own images, in the toolbar's own stored form (one
+# little-endian command a button, 0 a separator), so that the pictures show in both sizes.
+wine reg add "$E2E_SETTINGS_KEY" /v TBS /t REG_BINARY /d 070000000800000009000000000000001d0000001e0000001f0000000000000013000000140000001500000016000000000000002000000019000000 /f >/dev/null 2>&1 ||
+  fail "cannot store a layout"
 e2e_start
+expect_eq "the stored buttons" "7 8 9 0 29 30 31 0 19 20 21 22 0 32 25" "$(driver toolbar | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
 small=$(button_height)
+note "small buttons: $(e2e_screenshot toolbar-small-own-images)"
 
 # The opening state: both bars, multi-level undo, the placement, "IG" ticked though not stored.
 open_options
@@ -70,7 +76,7 @@ click_control 2
 e2e_wait_no_dialog
 # A message sent to the main window is answered only once the command that ran the dialog ended.
 driver caption >/dev/null
-for name in ST TL RI IG NO BIG AU; do
+for name in ST TL RI IG NO BIG AU; do  # "TBS" was stored above
   reg_query_value "$name" >/dev/null && fail "Cancel stored \"$name\""
 done
 has_child ToolbarWindow32 || fail "Cancel removed the toolbar"
