@@ -34,12 +34,12 @@ int32_t StoredIndent(const IndentField& field, const IndentRange& range);
 int32_t OpeningIndent(const IndentRange& range);
 
 struct OptionsDialogParams {
-  bool Toolbar = false;           // "Панель"
-  bool StatusBar = false;         // "Статус"
-  bool BigButtons = false;        // "BIG кнопка"
-  bool MultiLevelUndo = true;     // "Многоуровневый откат"
-  bool RestorePlacement = true;   // "Восстановить размер"
-  bool IgnoreBreaks = true;       // "Игнорировать разрыв"
+  bool Toolbar = false;          // "Панель"
+  bool StatusBar = false;        // "Статус"
+  bool BigButtons = false;       // "BIG кнопка"
+  bool MultiLevelUndo = true;    // "Многоуровневый откат"
+  bool RestorePlacement = true;  // "Восстановить размер"
+  bool IgnoreBreaks = true;      // "Игнорировать разрыв"
   IndentField FirstIndent, LeftIndent, RightIndent;
 };
 

@@ -40,11 +40,10 @@ void OpenDialog(HWND dialog, const OptionsDialogParams& params) {
     ::CheckDlgButton(dialog, check.Id, params.*check.Flag ? BST_CHECKED : BST_UNCHECKED);
   for (const FieldBinding& field : Fields) {
     // Attached to the right edge of its field, it shows its position there and answers the arrows.
-    ::CreateUpDownControl(WS_CHILD | WS_BORDER | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
-                              UDS_NOTHOUSANDS,
-                          0, 0, 0, 0, dialog, field.Spin, static_cast<HINSTANCE>(Editor.InstanceHandle),
-                          ::GetDlgItem(dialog, field.Field), field.Range->Max, field.Range->Min,
-                          int((params.*field.Value).Value));
+    ::CreateUpDownControl(
+        WS_CHILD | WS_BORDER | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
+        0, dialog, field.Spin, static_cast<HINSTANCE>(Editor.InstanceHandle), ::GetDlgItem(dialog, field.Field),
+        field.Range->Max, field.Range->Min, int((params.*field.Value).Value));
   }
 }
 

@@ -80,8 +80,10 @@ std::vector<TBBUTTON> CurrentLayout(HWND bar) {
 }
 
 void PutLayout(HWND bar, const std::vector<TBBUTTON>& buttons) {
-  for (LRESULT n = ::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0); n > 0; --n) ::SendMessageA(bar, TB_DELETEBUTTON, WPARAM(n - 1), 0);
-  if (!buttons.empty()) ::SendMessageA(bar, TB_ADDBUTTONSA, WPARAM(buttons.size()), reinterpret_cast<LPARAM>(buttons.data()));
+  for (LRESULT n = ::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0); n > 0; --n)
+    ::SendMessageA(bar, TB_DELETEBUTTON, WPARAM(n - 1), 0);
+  if (!buttons.empty())
+    ::SendMessageA(bar, TB_ADDBUTTONSA, WPARAM(buttons.size()), reinterpret_cast<LPARAM>(buttons.data()));
 }
 
 // Wine's control stores a separator as command 0 and reads a 0 back as a button it then drops
@@ -93,13 +95,9 @@ void RestoreSeparator(NMTBRESTORE& record) {
   record.tbButton.iBitmap = 0;
 }
 
-void CopyAnsi(const std::string& text, char* out, int capacity) {
-  lstrcpynA(out, text.c_str(), capacity);
-}
+void CopyAnsi(const std::string& text, char* out, int capacity) { lstrcpynA(out, text.c_str(), capacity); }
 
-void CopyWide(const std::string& text, wchar_t* out, int capacity) {
-  lstrcpynW(out, WideOf(text).c_str(), capacity);
-}
+void CopyWide(const std::string& text, wchar_t* out, int capacity) { lstrcpynW(out, WideOf(text).c_str(), capacity); }
 
 }  // namespace
 

@@ -16,10 +16,12 @@ TEST(OptionsFields, DigitsOnly) {
     const char* Text;
     IndentField Field;
   } cases[] = {
-      {"0", {true, 0}},          {"12", {true, 12}},      {"080", {true, 80}},     {" 7 ", {true, 7}},
-      {"", {false, 0}},          {"   ", {false, 0}},     {"1a", {false, 0}},      {"-3", {false, 0}},
-      {"+3", {false, 0}},        {"1 2", {false, 0}},     {"1.5", {false, 0}},
-      {"99999999999999999999999", {true, 1000000}},  // saturated, never wrapped round
+      {"0", {true, 0}},    {"12", {true, 12}},
+      {"080", {true, 80}}, {" 7 ", {true, 7}},
+      {"", {false, 0}},    {"   ", {false, 0}},
+      {"1a", {false, 0}},  {"-3", {false, 0}},
+      {"+3", {false, 0}},  {"1 2", {false, 0}},
+      {"1.5", {false, 0}}, {"99999999999999999999999", {true, 1000000}},  // saturated, never wrapped round
   };
   for (const auto& c : cases) EXPECT_EQ(ReadIndentField(c.Text), c.Field) << "«" << c.Text << "»";
 }
@@ -30,10 +32,12 @@ TEST(OptionsFields, EmptyGivesTheDefaultOutOfRangeIsClamped) {
     IndentField Field;
     int32_t Stored;
   } cases[] = {
-      {&FirstIndentRange, {false, 0}, 0},   {&LeftIndentRange, {false, 0}, 0},    {&RightIndentRange, {false, 0}, 80},
-      {&FirstIndentRange, {true, 5}, 5},    {&FirstIndentRange, {true, 80}, 80},  {&FirstIndentRange, {true, 81}, 80},
-      {&LeftIndentRange, {true, 0}, 0},     {&LeftIndentRange, {true, 500}, 80},  {&RightIndentRange, {true, 10}, 10},
-      {&RightIndentRange, {true, 9}, 10},   {&RightIndentRange, {true, 0}, 10},   {&RightIndentRange, {true, 128}, 128},
+      {&FirstIndentRange, {false, 0}, 0},    {&LeftIndentRange, {false, 0}, 0},
+      {&RightIndentRange, {false, 0}, 80},   {&FirstIndentRange, {true, 5}, 5},
+      {&FirstIndentRange, {true, 80}, 80},   {&FirstIndentRange, {true, 81}, 80},
+      {&LeftIndentRange, {true, 0}, 0},      {&LeftIndentRange, {true, 500}, 80},
+      {&RightIndentRange, {true, 10}, 10},   {&RightIndentRange, {true, 9}, 10},
+      {&RightIndentRange, {true, 0}, 10},    {&RightIndentRange, {true, 128}, 128},
       {&RightIndentRange, {true, 129}, 128}, {&RightIndentRange, {true, 1000000}, 128},
   };
   for (const auto& c : cases)
@@ -114,8 +118,7 @@ TEST_F(Options, OkWritesTheFieldsThenTheFlagsInOrder) {
     p.RightIndent = {true, 60};
   });
   ASSERT_TRUE(RunCommand(37));
-  EXPECT_EQ(recording.Written,
-            (std::vector<std::string>{"IG", "LI", "RI", "FI", "ST", "TL", "NO", "AU", "BIG"}));
+  EXPECT_EQ(recording.Written, (std::vector<std::string>{"IG", "LI", "RI", "FI", "ST", "TL", "NO", "AU", "BIG"}));
   const struct {
     const char* Name;
     int32_t Value;
@@ -216,8 +219,8 @@ TEST_F(Options, OkRebuildsTheToolbarEvenWithNothingChanged) {
   Editor.ToolbarWindow = reinterpret_cast<WindowHandle>(2);
   Answer([](OptionsDialogParams&) {});
   RunCommand(37);
-  EXPECT_EQ(shell.Calls, (std::vector<std::string>{"OptionsDialog", "DestroyToolbar", "CreateToolbar",
-                                                   "LayOutMainWindowAgain"}));
+  EXPECT_EQ(shell.Calls,
+            (std::vector<std::string>{"OptionsDialog", "DestroyToolbar", "CreateToolbar", "LayOutMainWindowAgain"}));
   shell.Calls.clear();
   Answer([](OptionsDialogParams& p) { p.Toolbar = false; });
   RunCommand(37);

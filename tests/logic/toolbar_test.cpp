@@ -18,11 +18,10 @@ TEST(ToolbarCatalogue, IndexGivesCommandImageAndKind) {
     uint16_t Command;
     int Image;
   } rows[] = {
-      {0, 1, 0},    {1, 2, 1},    {2, 3, 2},    {3, 4, 3},    {4, 38, 7},   {5, 6, 5},    {6, 7, 6},
-      {7, 8, 7},    {8, 9, 8},    {9, 10, 9},   {10, 11, 10}, {11, 12, 11}, {12, 13, 12}, {13, 14, 13},
-      {14, 15, 14}, {15, 29, 15}, {16, 30, 16}, {17, 31, 17}, {18, 19, 18}, {19, 20, 19}, {20, 21, 20},
-      {21, 22, 21}, {22, 23, 10}, {23, 24, 10}, {24, 25, 10}, {25, 26, 8},  {26, 37, 10}, {27, 32, 22},
-      {28, 33, 22}, {29, 34, 22}, {30, 35, 22}, {31, 36, 22},
+      {0, 1, 0},    {1, 2, 1},    {2, 3, 2},    {3, 4, 3},    {4, 38, 7},   {5, 6, 5},    {6, 7, 6},    {7, 8, 7},
+      {8, 9, 8},    {9, 10, 9},   {10, 11, 10}, {11, 12, 11}, {12, 13, 12}, {13, 14, 13}, {14, 15, 14}, {15, 29, 15},
+      {16, 30, 16}, {17, 31, 17}, {18, 19, 18}, {19, 20, 19}, {20, 21, 20}, {21, 22, 21}, {22, 23, 10}, {23, 24, 10},
+      {24, 25, 10}, {25, 26, 8},  {26, 37, 10}, {27, 32, 22}, {28, 33, 22}, {29, 34, 22}, {30, 35, 22}, {31, 36, 22},
   };
   static_assert(std::size(rows) == ToolbarCatalogueSize);
   std::set<uint16_t> commands;
@@ -122,11 +121,17 @@ TEST(ToolbarIdleStates, FollowTheSnapshotInTheirOrder) {
       {"no selection: Copy", {.ClipboardHasText = true, .SelectionEmpty = true}, 2, false, false},
       {"changed", {.DocumentChanged = true}, 9, true, false},
       {"history", {.MultiLevelUndo = true, .UndoStoreEmpty = false}, 4, true, false},
-      {"history empty, control could undo", {.MultiLevelUndo = true, .UndoStoreEmpty = true, .CanUndo = true}, 4,
-       false, false},
+      {"history empty, control could undo",
+       {.MultiLevelUndo = true, .UndoStoreEmpty = true, .CanUndo = true},
+       4,
+       false,
+       false},
       {"one-step undo", {.MultiLevelUndo = false, .UndoStoreEmpty = true, .CanUndo = true}, 4, true, false},
-      {"one-step undo, nothing to undo", {.MultiLevelUndo = false, .UndoStoreEmpty = false, .CanUndo = false}, 4,
-       false, false},
+      {"one-step undo, nothing to undo",
+       {.MultiLevelUndo = false, .UndoStoreEmpty = false, .CanUndo = false},
+       4,
+       false,
+       false},
       {"wrapping", {.WordWrapOn = true}, 25, true, true},
       {"not wrapping", {.WordWrapOn = false}, 25, true, false},
   };
