@@ -68,6 +68,14 @@ expect_eq "first indent" "0" "$(driver item 121)"
 expect_eq "left indent" "0" "$(driver item 113)"
 expect_eq "right margin" "80" "$(driver item 115)"
 
+# The up-down control answers the arrow keys; the field takes digits only.
+click_control 115
+e2e_dialog_key End Up
+e2e_until 20 '[ "$(driver item 115)" = 81 ]' || fail "Up in the right margin gave «$(driver item 115)»"
+e2e_dialog_type "x-"
+e2e_dialog_key Down  # a key after the letters: once it has acted, they have been handled too
+e2e_until 20 '[ "$(driver item 115)" = 80 ]' || fail "the right margin took «$(driver item 115)»"
+
 # Cancel after changes leaves the settings and the bars as they were.
 click_control 108
 click_control 109
