@@ -461,7 +461,8 @@ void Usage() {
       "  dialog-xid       the X window of the editor's open dialog, in decimal\n"
       "  toolbar          the toolbar's buttons: command (0 separator), tab, state, tab, screen rectangle\n"
       "  control-rect ID  the screen rectangle of control ID of the open dialog: left top right bottom\n"
-      "  list ID          list box ID of the open dialog: count, top index, item height, selection\n",
+      "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
+      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n",
       stderr);
 }
 
@@ -631,6 +632,21 @@ int main(int argc, char** argv) {
                 std::to_string(::SendMessageA(list, LB_GETTOPINDEX, 0, 0)) + " " +
                 std::to_string(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)) + " " +
                 std::to_string(::SendMessageA(list, LB_GETCURSEL, 0, 0)));
+    } else if (verb == "tooltip") {
+      // Asked by message: the tip's text is not its window caption.
+      HWND main = RequireMain();
+      OtherWindowSearch search{main, 0, {}};
+      ::GetWindowThreadProcessId(main, &search.Process);
+      ::EnumWindows(CollectOtherWindow, LPARAM(&search));
+      std::wstring text;
+      for (HWND window : search.Found) {
+        if (ClassName(window) != "tooltips_class32") continue;
+        text.assign(256, L'\0');
+        LRESULT got = ::SendMessageW(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()));
+        text.resize(got > 0 ? size_t(got) : 0);
+        break;
+      }
+      PrintLine(Escaped(Utf8FromWide(text)));
     } else if (verb == "dialog-xid") {
       HANDLE x = ::GetPropA(FindEditorDialog(RequireMain(), 5000), "__wine_x11_whole_window");
       if (!x) Fail("the dialog has no X window");
