@@ -26,6 +26,10 @@ const std::array<ToolbarButton, DefaultToolbarButtonCount> DefaultToolbarButtons
     {4, 3},
 }};
 
+bool NeedsDefaultButtons(const std::vector<ToolbarButton>& restored) {
+  return std::all_of(restored.begin(), restored.end(), [](const ToolbarButton& b) { return b.Separator(); });
+}
+
 namespace {
 
 struct CatalogueEntry {

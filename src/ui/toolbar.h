@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The platform's fifteen standard images come first; the editor's own strip follows them.
 inline constexpr int StandardImageCount = 15;
@@ -40,6 +41,10 @@ struct ToolbarButton {
 // separator, Undo; each with image command - 1.
 inline constexpr int DefaultToolbarButtonCount = 9;
 extern const std::array<ToolbarButton, DefaultToolbarButtonCount> DefaultToolbarButtons;
+
+// Whether a toolbar restored from the stored layout needs the default buttons: it has no
+// button but separators (or none at all).
+bool NeedsDefaultButtons(const std::vector<ToolbarButton>& restored);
 
 // What the customize dialog offers, by index 0 to 31 (index 24, word wrap, a check button).
 inline constexpr int ToolbarCatalogueSize = 32;

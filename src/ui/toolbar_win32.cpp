@@ -133,7 +133,13 @@ void CreateToolbar() {
   }
 
   RestoreLayout(bar);
-  if (::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0) == 0) AddDefaultButtons(bar);
+  std::vector<ToolbarButton> restored;
+  for (const TBBUTTON& b : CurrentLayout(bar))
+    restored.push_back({uint16_t((b.fsStyle & BTNS_SEP) ? 0 : b.idCommand), b.iBitmap, (b.fsStyle & BTNS_CHECK) != 0});
+  if (NeedsDefaultButtons(restored)) {
+    PutLayout(bar, {});
+    AddDefaultButtons(bar);
+  }
   ::SendMessageA(bar, TB_AUTOSIZE, 0, 0);
 }
 

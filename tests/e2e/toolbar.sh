@@ -162,6 +162,17 @@ close_customize
 restart
 expect_eq "buttons after a restart with none stored" "$DEFAULTS" "$(toolbar_commands)"
 
+# A layout the control cannot read, or one of commands the editor does not offer, gives the
+# default buttons too.
+for layout in "REG_SZ:not a layout" "REG_BINARY:0f270000102700000000ffff"; do
+  driver close
+  e2e_wait_exit
+  wine reg add "$E2E_SETTINGS_KEY" /v TBS /t "${layout%%:*}" /d "${layout#*:}" /f >/dev/null 2>&1 ||
+    fail "cannot store the layout ${layout#*:}"
+  e2e_start
+  expect_eq "buttons from the stored ${layout%%:*} «${layout#*:}»" "$DEFAULTS" "$(toolbar_commands)"
+done
+
 # The code-page menu: the picture of the current mode's item is its radio mark.
 colour_count() {  # screenshot, colour
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:

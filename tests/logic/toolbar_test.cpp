@@ -66,6 +66,15 @@ TEST(ToolbarDefaults, NewOpenSaveCutCopyPasteUndoWithTwoSeparators) {
   }
 }
 
+TEST(ToolbarDefaults, GivenWhenTheRestoredLayoutHasNoButtonButSeparators) {
+  const ToolbarButton separator{0, 0}, open{8, 7}, wrap{25, 10, true};
+  EXPECT_TRUE(NeedsDefaultButtons({}));
+  EXPECT_TRUE(NeedsDefaultButtons({separator}));
+  EXPECT_TRUE(NeedsDefaultButtons({separator, separator}));
+  EXPECT_FALSE(NeedsDefaultButtons({open}));
+  EXPECT_FALSE(NeedsDefaultButtons({separator, wrap, separator}));
+}
+
 TEST(ToolbarBitmaps, FilesBesideTheProgramFile) {
   const struct {
     const char* Program;
