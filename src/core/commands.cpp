@@ -20,7 +20,9 @@
 #include "tools/script_change.h"
 #include "ui/code_page_mode.h"
 #include "ui/convert_dialog.h"
+#include "ui/options_dialog.h"
 #include "ui/status_bar.h"
+#include "ui/toolbar.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ constexpr CommandRow Table[] = {
     {34, BlockConversionCommand, CodePagePopup, Always},  // RTF -> ANSI
     {35, BlockConversionCommand, CodePagePopup, Always},  // =XX and \'xx codes
     {36, BlockConversionCommand, CodePagePopup, Always},  // Lone carriage returns
-    {37, nullptr, OtherPopup, Always},                    // Options
+    {37, RunOptionsDialog, OtherPopup, Always},           // Options
     {38, InsertFileCommand, FilePopup, Always},
     {39, DateTimeCommand, OtherPopup, Always},
     {40, nullptr, FontPopup, Always},                     // Font ANSI
@@ -87,7 +89,7 @@ constexpr CommandRow Table[] = {
     {42, nullptr, FontPopup, Always},                     // Font KOI8-R
     {43, EditFileBytes, OtherPopup, Always},             // Byte editor
     {44, ExitEditor, FilePopup, Always},
-    {45, nullptr, OtherPopup, Always},  // Customize toolbar
+    {45, CustomizeToolbarCommand, OtherPopup, Always},  // Customize toolbar
     {46, nullptr, FontPopup, Always},   // Background colour
     {47, nullptr, FontPopup, Always},   // Text colour
     {48, SelectAllText, EditPopup, Always},

@@ -53,6 +53,7 @@ constexpr uint32_t CF_OEMTEXT = 7;
 #endif
 
 struct ConvertDialogParams;  // ui/convert_dialog.h
+struct OptionsDialogParams;  // ui/options_dialog.h
 struct FindDialogParams;     // search/find.h
 // What ReadFileByte found.
 struct FileByte {
@@ -201,4 +202,18 @@ class Shell {
   // The local date and time of one moment in the user's default short date and time formats, each
   // at most 32 characters; a part the platform cannot format is left empty.
   virtual void FormatLocalDateTime(std::string* date, std::string* time) = 0;
+
+  // ---- Window chrome -----------------------------------------------------------------------
+  // The options dialog (dialog resource 5), modal, owned by the main window: true on OK, params
+  // then holding what the user left there.
+  virtual bool RunOptionsDialog(OptionsDialogParams& params) = 0;
+  // The toolbar and the status bar made (each sets its window in Editor) or destroyed.
+  virtual void CreateToolbar() = 0;
+  virtual void DestroyToolbar() = 0;
+  virtual void CreateStatusBar() = 0;
+  virtual void DestroyStatusBar() = 0;
+  // Posts the main window a size message with its client size, so that the layout runs.
+  virtual void LayOutMainWindowAgain() = 0;
+  // The toolbar's own customize dialog (the toolbar exists).
+  virtual void OpenToolbarCustomizeDialog() = 0;
 };

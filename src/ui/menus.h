@@ -95,5 +95,5 @@ uint16_t FindMenuMnemonic(uint8_t popup, uint8_t typed, const std::function<int(
 
 // The Win32 side (ui/menus_win32.cpp).
 void SetUpOwnerDrawnMenus();  // MenuTexts, the owner-drawn items and MenuMnemonics
-void LoadMenuImages();        // StandardImages (the platform's strip of small toolbar images)
+void LoadMenuImages();        // StandardImages (the platform's small toolbar images) and MenuBitmap
 void RefreshRecentFileMenuItems();

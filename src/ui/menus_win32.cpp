@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "files/recent_files.h"
 #include "ui/menus.h"
+#include "ui/toolbar_win32.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void LoadMenuImages() {
   if (Editor.StandardImages) return;
   HMODULE controls = ::GetModuleHandleA("comctl32.dll");
   if (controls) Editor.StandardImages = ::CreateMappedBitmap(controls, StandardSmallImagesResource, 0, nullptr, 0);
+  LoadProgramBitmap(0, &Editor.MenuBitmap);
 }
 
 void RefreshRecentFileMenuItems() {

@@ -73,14 +73,19 @@ expect_eq "setting WW after the second Ctrl+W" "REG_DWORD 0x100080" "$(reg_query
 e2e_type "ъ"
 e2e_wait_for "typing goes on in the new control" 'первая строка\r\nвторая\r\nтретьъя' text
 
-# The layout: the text control above the status bar, both as wide as the window's client area.
+# The layout: the text control under the toolbar and above the status bar, all as wide as the
+# window's client area.
 children=$(driver children)
 edit_rect=$(printf '%s\n' "$children" | awk -F'\t' '$1 == "RICHEDIT" { print $2 }')
 bar_rect=$(printf '%s\n' "$children" | awk -F'\t' '$1 == "msctls_statusbar32" { print $2 }')
+tool_rect=$(printf '%s\n' "$children" | awk -F'\t' '$1 == "ToolbarWindow32" { print $2 }')
 read -r el et er eb <<<"$edit_rect"
 read -r bl bt br bb <<<"$bar_rect"
-if [ -z "$eb" ] || [ -z "$bb" ]; then fail "children: $children"; fi
-expect_eq "text control starts at the top left" "0 0" "$el $et"
+read -r tl tt tr tb <<<"$tool_rect"
+if [ -z "$eb" ] || [ -z "$bb" ] || [ -z "$tb" ]; then fail "children: $children"; fi
+expect_eq "toolbar at the top left" "0 0" "$tl $tt"
+expect_eq "text control right under the toolbar" "0 $tb" "$el $et"
+expect_eq "toolbar and text control equally wide" "$er" "$((tr - tl))"
 expect_eq "status bar right under the text control" "$eb" "$bt"
 expect_eq "text control and status bar equally wide" "$er" "$((br - bl))"
 

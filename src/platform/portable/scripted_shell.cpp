@@ -6,7 +6,9 @@
 
 #include "files/file_types.h"
 #include "convert/code_page_tables.h"
+#include "core/state.h"
 #include "ui/convert_dialog.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -490,3 +492,42 @@ void ScriptedShell::FormatLocalDateTime(std::string* date, std::string* time) {
   *date = LocalDate;
   *time = LocalTime;
 }
+
+bool ScriptedShell::RunOptionsDialog(OptionsDialogParams& params) {
+  Record("OptionsDialog");
+  OptionsDialogOpenings.push_back(params);
+  if (OptionsDialogUsers.empty()) return false;
+  auto user = std::move(OptionsDialogUsers.front());
+  OptionsDialogUsers.pop_front();
+  return user(params);
+}
+
+// The bars are windows the tests never look into: any address that is not null stands for one.
+namespace {
+WindowHandle ScriptedBar(uintptr_t tag) { return reinterpret_cast<WindowHandle>(tag); }
+}  // namespace
+
+void ScriptedShell::CreateToolbar() {
+  Record("CreateToolbar");
+  Editor.ToolbarWindow = ScriptedBar(0x7B);
+}
+
+void ScriptedShell::DestroyToolbar() {
+  Record("DestroyToolbar");
+  Editor.ToolbarWindow = nullptr;
+}
+
+void ScriptedShell::CreateStatusBar() {
+  Record("CreateStatusBar");
+  Editor.StatusBarWindow = ScriptedBar(0x5B);
+  FillNewStatusBar();
+}
+
+void ScriptedShell::DestroyStatusBar() {
+  Record("DestroyStatusBar");
+  Editor.StatusBarWindow = nullptr;
+}
+
+void ScriptedShell::LayOutMainWindowAgain() { Record("LayOutMainWindowAgain"); }
+
+void ScriptedShell::OpenToolbarCustomizeDialog() { Record("CustomizeDialog"); }

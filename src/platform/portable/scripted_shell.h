@@ -13,6 +13,7 @@
 
 #include "platform/shell.h"
 #include "search/find.h"
+#include "ui/options_dialog.h"
 
 class ScriptedShell : public Shell {
  public:
@@ -74,6 +75,15 @@ class ScriptedShell : public Shell {
   void OpenWithAssociation(std::string_view path, std::string_view folder) override;
   void RunCharacterMap() override;
   void FormatLocalDateTime(std::string* date, std::string* time) override;
+
+  // Window chrome.
+  bool RunOptionsDialog(OptionsDialogParams& params) override;
+  void CreateToolbar() override;
+  void DestroyToolbar() override;
+  void CreateStatusBar() override;
+  void DestroyStatusBar() override;
+  void LayOutMainWindowAgain() override;
+  void OpenToolbarCustomizeDialog() override;
 
   // Answers. A message box with no queued answer answers IDOK.
   std::deque<int> MessageBoxAnswers;
@@ -156,6 +166,11 @@ class ScriptedShell : public Shell {
   // The local date and time as the platform formats them; empty: it cannot.
   std::string LocalDate = "22.12.2024";
   std::string LocalTime = "3:20:05";
+  // The options dialog: each opening hands its parameters to the next of these, which plays the
+  // user (changes them, answers true for OK); with none left it is cancelled. OptionsDialogOpenings
+  // keeps the parameters of every opening as the dialog received them.
+  std::deque<std::function<bool(OptionsDialogParams&)>> OptionsDialogUsers;
+  std::vector<OptionsDialogParams> OptionsDialogOpenings;
 
   // The calls so far, one line each.
   std::vector<std::string> Calls;

@@ -25,5 +25,4 @@ HWND EditHwnd();
 void LayOutMainWindow(int width, int height);
 void RegisterHotKeys();
 void UnregisterHotKeys();
-void IdleUpdate();
 void ShutDownEditor();

@@ -10,6 +10,7 @@
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/win32_shell.h"
 #include "resources/resource_ids.h"
+#include "ui/toolbar_win32.h"
 
 namespace {
 

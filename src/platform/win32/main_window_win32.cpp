@@ -16,6 +16,7 @@
 #include "ui/status_bar_win32.h"
 #include "ui/menus.h"
 #include "ui/menus_win32.h"
+#include "ui/toolbar_win32.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ bool InitializeEditor(const ParsedCommandLine& commandLine) {
     ::PostQuitMessage(NoEditWindowExitCode);
     usable = false;
   }
+  if (usable && ReadSettingInt(Setting::TL) != 0) CreateToolbar();
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
   if (!commandLine.Document.empty()) {
     char fullPath[MAX_PATH + 1] = {};
@@ -93,8 +95,6 @@ void ShutDownEditor() {
   }
   Editor.UndoStore.clear();
 }
-
-void IdleUpdate() {}
 
 // Toolbar at the top, status bar at the bottom, the text between them.
 void LayOutMainWindow(int width, int height) {
@@ -121,6 +121,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_MENUCHAR:
       return AnswerMenuCharacter(wParam, lParam);
+    case WM_NOTIFY: {
+      LRESULT answer = 0;
+      if (AnswerToolbarNotification(*reinterpret_cast<const NMHDR*>(lParam), lParam, &answer)) return answer;
+      break;
+    }
     case WM_SIZE:
       LayOutMainWindow(LOWORD(lParam), HIWORD(lParam));
       break;

@@ -62,6 +62,15 @@ class Win32Shell : public Shell {
   void OpenWithAssociation(std::string_view path, std::string_view folder) override;
   void RunCharacterMap() override;
   void FormatLocalDateTime(std::string* date, std::string* time) override;
+
+  // Window chrome (ui/toolbar_win32.cpp).
+  bool RunOptionsDialog(OptionsDialogParams& params) override;
+  void CreateToolbar() override;
+  void DestroyToolbar() override;
+  void CreateStatusBar() override;
+  void DestroyStatusBar() override;
+  void LayOutMainWindowAgain() override;
+  void OpenToolbarCustomizeDialog() override;
 };
 
 // The help page, beside the program file.

@@ -458,7 +458,11 @@ void Usage() {
       "  enabled ID       1 when control ID of the open dialog is enabled, else 0\n"
       "  item-select ID A B  EM_SETSEL(A, B) in control ID of the open dialog\n"
       "  combo-items ID   the list of combo box ID of the open dialog, one item a line\n"
-      "  dialog-xid       the X window of the editor's open dialog, in decimal\n",
+      "  dialog-xid       the X window of the editor's open dialog, in decimal\n"
+      "  toolbar          the toolbar's buttons: command (0 separator), tab, state, tab, screen rectangle\n"
+      "  control-rect ID  the screen rectangle of control ID of the open dialog: left top right bottom\n"
+      "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
+      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n",
       stderr);
 }
 
@@ -609,6 +613,40 @@ int main(int argc, char** argv) {
         item.resize(got > 0 ? size_t(got) : 0);
         PrintLine(Escaped(Utf8FromWide(item)));
       }
+    } else if (verb == "toolbar") {
+      std::string answer = Peek(RequireMain(), PeekToolbar, 0);
+      if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no toolbar");
+      std::fputs(answer.c_str(), stdout);
+    } else if (verb == "control-rect") {
+      long id = ParseNumber(argument("a control id"), "control-rect");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      RECT r;
+      if (!item || !::GetWindowRect(item, &r)) Fail("the dialog has no control " + std::to_string(id));
+      PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                std::to_string(r.bottom));
+    } else if (verb == "list") {
+      long id = ParseNumber(argument("a control id"), "list");
+      HWND list = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!list) Fail("the dialog has no control " + std::to_string(id));
+      PrintLine(std::to_string(::SendMessageA(list, LB_GETCOUNT, 0, 0)) + " " +
+                std::to_string(::SendMessageA(list, LB_GETTOPINDEX, 0, 0)) + " " +
+                std::to_string(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)) + " " +
+                std::to_string(::SendMessageA(list, LB_GETCURSEL, 0, 0)));
+    } else if (verb == "tooltip") {
+      // Asked by message: the tip's text is not its window caption.
+      HWND main = RequireMain();
+      OtherWindowSearch search{main, 0, {}};
+      ::GetWindowThreadProcessId(main, &search.Process);
+      ::EnumWindows(CollectOtherWindow, LPARAM(&search));
+      std::wstring text;
+      for (HWND window : search.Found) {
+        if (ClassName(window) != "tooltips_class32") continue;
+        text.assign(256, L'\0');
+        LRESULT got = ::SendMessageW(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()));
+        text.resize(got > 0 ? size_t(got) : 0);
+        break;
+      }
+      PrintLine(Escaped(Utf8FromWide(text)));
     } else if (verb == "dialog-xid") {
       HANDLE x = ::GetPropA(FindEditorDialog(RequireMain(), 5000), "__wine_x11_whole_window");
       if (!x) Fail("the dialog has no X window");

@@ -110,8 +110,30 @@ std::string PostDrop(HWND window, HWND receiver) {
   return "posted";
 }
 
+// One line per button: command (0 for a separator), tab, state bits, tab, the button's rectangle
+// on the screen (left top right bottom). PeekNoMenu when there is no toolbar.
+std::string ToolbarLines(HWND window) {
+  HWND bar = ChildOfClass(window, TOOLBARCLASSNAMEA);
+  if (!bar) return std::string(1, PeekNoMenu);
+  std::string lines;
+  LRESULT count = ::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    RECT r{};
+    ::SendMessageA(bar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button));
+    ::SendMessageA(bar, TB_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+    ::MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    int command = (button.fsStyle & BTNS_SEP) ? 0 : button.idCommand;
+    lines += std::to_string(command) + '\t' + std::to_string(button.fsState) + '\t' + std::to_string(r.left) + ' ' +
+             std::to_string(r.top) + ' ' + std::to_string(r.right) + ' ' + std::to_string(r.bottom) + '\n';
+  }
+  return lines;
+}
+
 std::string Answer(HWND window, HWND receiver, LPARAM request) {
   switch (PeekKind(request)) {
+    case PeekToolbar:
+      return ToolbarLines(window);
     case PeekDrop:
       return PostDrop(window, receiver);
     case PeekStatusPart:
