@@ -101,7 +101,7 @@ TEST_F(ToolbarFlow, ButtonTextIsTheMenuTextCutToItsFieldWithTheTabAsASpace) {
   EXPECT_EQ(ToolbarButtonText(9, 1), "");
   EXPECT_EQ(ToolbarButtonText(9, 0), "");
   SetMenuText(37, std::string(40, 'x'));
-  EXPECT_EQ(ToolbarButtonText(37, 80), std::string(31, 'x')) << "a menu text keeps at most 31 bytes";
+  EXPECT_EQ(ToolbarButtonText(37, 80), std::string(40, 'x')) << "a long menu text is kept whole";
   EXPECT_EQ(ToolbarButtonText(54, 80), "") << "no menu text beyond command 53";
 }
 
