@@ -107,20 +107,29 @@ int RunMultiReplace(int argc, char** argv) {
   if (tables.empty()) return UsageError("multireplace: --table T is required");
   if (tables.size() > 2) return UsageError("multireplace: at most two --table options");
   PairList pairs;
+  size_t ignored = 0;
   for (const std::string& table : tables) {
     std::string bytes;
     if (table == "-" || !ReadInput(table.c_str(), &bytes)) {
       std::fprintf(stderr, "tavo2-cli: cannot read table %s\n", table.c_str());
       return 1;
     }
-    ParsePairTable(bytes, &pairs);
+    ParsePairTable(bytes, &pairs, &ignored);
   }
+  if (ignored > 0) std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", PairLimitMessage(ignored).c_str());
   bool reverse = HasOption(args, "--reverse");
-  return TransformInputs(args.Operands, args.InPlace, [&](const std::string& input) {
+  // A table whose rule does not finish leaves that input as it was (exit 1 and a line).
+  bool unfinished = false;
+  int result = TransformInputs(args.Operands, args.InPlace, [&](const std::string& input) {
     Bytes text = input;
-    ApplyPairs(pairs, reverse, &text);
+    PairsOutcome outcome = ApplyPairs(pairs, reverse, &text);
+    if (!outcome.Finished) {
+      std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", UnfinishedPairsMessage(pairs, outcome, reverse).c_str());
+      unfinished = true;
+    }
     return text;
   });
+  return result == 0 && unfinished ? 1 : result;
 }
 
 int RunTranslit(int argc, char** argv) {
