@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "convert/code_page_tables.h"
 #include "core/state.h"
@@ -43,6 +44,9 @@ class Matcher {
   }
 
   size_t Length() const { return pattern_.size(); }
+  BytesView Pattern() const { return pattern_; }
+  // The next shorter state that is also an end of what was read (0 when none).
+  size_t Border(size_t state) const { return state ? borders_[state - 1] : 0; }
 
   size_t Step(size_t state, uint8_t c) const {
     if (fold_) c = FoldByte(c);
@@ -132,19 +136,32 @@ size_t ReplaceInOnePass(BytesView replacement, const Matcher& matcher, Bytes* te
   return count;
 }
 
+// From this pattern length on, the matcher state after every byte of the settled text is kept
+// (4 bytes a byte), so that a replacement finds the state before it at once instead of reading
+// L - 1 bytes again.
+constexpr size_t KeptStatesFrom = 64;
+
 // The restart rule as a stream. `out` is the settled start of the text (it holds no
 // occurrence); in front of the rest of the original text lie the inserted replacements still to
 // be read, a stack of offsets into the replacement (every one is an end of it). No occurrence can
-// begin more than L - 1 bytes before a replacement, so after one the matcher state is rebuilt
-// from the last L - 1 bytes of `out` alone. Once L - 1 bytes of an inserted replacement have been
-// read in a row, the rest of it cannot complete an occurrence (the replacement does not hold the
-// pattern) and it is copied at once: each replacement costs at most about 2 L + its length.
-// Returns false when `work` would pass `bound`; the text is then left as it was.
+// begin more than L - 1 bytes before a replacement, so the search resumes there, never at the
+// start. Once L - 1 bytes of an inserted replacement have been read in a row, the rest of it
+// cannot complete an occurrence (the replacement does not hold the pattern) and it is copied at
+// once. For long patterns the states are kept, and what a whole fresh replacement does after a
+// given state (where it completes the pattern, if it does) is worked out once per state: a rule
+// that moves one long key step by step through the text costs constant time per step.
+// Returns false when the work would pass `bound`; the text is then left as it was.
 bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, const Matcher& matcher,
                           size_t bound, Bytes* text, Bytes* scratch, size_t* replacements, size_t* work) {
   const BytesView input(*text);
   const size_t L = matcher.Length(), R = replacement.size(), n = input.size();
-  const size_t endState = matcher.StateAfter(foldedReplacement);
+  const bool keepStates = L >= KeptStatesFrom;
+
+  // The state after replacement[0..i] read from state 0; from i = L - 2 on it is the state after
+  // those bytes whatever came before them.
+  std::vector<uint32_t> replacementStates(R);
+  for (size_t i = 0, st = 0; i < R; ++i) replacementStates[i] = uint32_t(st = matcher.Step(st, At(foldedReplacement, i)));
+  const size_t endState = R ? replacementStates[R - 1] : 0;
 
   struct Pending {
     size_t Offset;  // the next byte of the replacement to read
@@ -154,18 +171,64 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   Bytes& out = *scratch;
   out.clear();
   out.reserve(n);
+  std::vector<uint32_t> states;  // with keepStates: the state after each byte of out
+  if (keepStates) states.reserve(n);
+  std::unordered_map<uint32_t, int64_t> firstMatch;  // state -> offset in a fresh replacement, or -1
   size_t state = 0, pos = 0, count = 0, spent = 0;
 
-  auto replace = [&]() {
-    ++count;
-    out.resize(out.size() - L);
-    spent += 2 * L + R;
+  auto stateAtEnd = [&]() -> size_t {
+    if (keepStates) return states.empty() ? 0 : states.back();
     const size_t from = out.size() >= L - 1 ? out.size() - (L - 1) : 0;
-    state = matcher.StateAfter(BytesView(out).substr(from));
+    return matcher.StateAfter(BytesView(out).substr(from));
+  };
+  auto push = [&](uint8_t c) {
+    out.push_back(static_cast<char>(c));
+    state = matcher.Step(state, c);
+    if (keepStates) states.push_back(uint32_t(state));
+  };
+  auto truncate = [&](size_t size) {
+    out.resize(size);
+    if (keepStates) states.resize(size);
+  };
+  auto insertReplacement = [&]() {
+    ++count;
     if (R > 0) {
       if (!pending.empty()) pending.back().InARow = 0;
       pending.push_back({0, 0});
     }
+  };
+  auto replace = [&]() {
+    truncate(out.size() - L);
+    spent += (keepStates ? 2 : 2 * L) + R;
+    state = stateAtEnd();
+    insertReplacement();
+  };
+  // Where a fresh replacement read after state `from` completes the pattern (-1: nowhere). An
+  // occurrence then starts t bytes before the replacement, t the state or one of its borders, and
+  // its last L - t bytes are the replacement's first: the first such end is the largest t.
+  std::vector<bool> startsAsEnd;  // [g]: the replacement's first g bytes are the pattern's last g
+  if (keepStates) {
+    const size_t most = std::min(R, L - 1);
+    startsAsEnd.assign(most + 1, false);
+    Bytes reversedPattern(matcher.Pattern().rbegin(), matcher.Pattern().rend());
+    Bytes reversedReplacement(foldedReplacement.rbegin(), foldedReplacement.rend());
+    const Matcher backwards(reversedPattern, false);
+    for (size_t g = backwards.StateAfter(reversedReplacement); g > 0; g = backwards.Border(g))
+      if (g <= most) startsAsEnd[g] = true;
+  }
+  auto firstMatchAfter = [&](size_t from) {
+    auto known = firstMatch.find(uint32_t(from));
+    if (known != firstMatch.end()) return known->second;
+    int64_t found = -1;
+    for (size_t t = from; t > 0; t = matcher.Border(t)) {
+      ++spent;
+      if (L - t < startsAsEnd.size() && startsAsEnd[L - t]) {
+        found = int64_t(L - t - 1);
+        break;
+      }
+    }
+    firstMatch.emplace(uint32_t(from), found);
+    return found;
   };
 
   for (;;) {
@@ -175,8 +238,27 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
     }
     if (!pending.empty()) {
       Pending& top = pending.back();
+      if (keepStates && top.Offset == 0 && top.InARow == 0) {
+        const int64_t j = firstMatchAfter(state);
+        if (j >= 0) {
+          // replacement[0..j] and the last L - j - 1 bytes of out form the pattern.
+          const size_t read = size_t(j) + 1;
+          top.Offset = read;
+          if (read == R) {
+            pending.pop_back();
+            if (!pending.empty()) pending.back().InARow = 0;
+          }
+          truncate(out.size() - (L - read));
+          spent += 2 + R / 64;
+          state = stateAtEnd();
+          insertReplacement();
+          continue;
+        }
+      }
       if (top.InARow >= L - 1) {
         out.append(replacement.substr(top.Offset));
+        if (keepStates) states.insert(states.end(), replacementStates.begin() + top.Offset, replacementStates.end());
+        spent += (R - top.Offset) / 16;
         state = endState;
         pending.pop_back();
         if (!pending.empty()) pending.back().InARow = 0;
@@ -190,24 +272,24 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
         pending.pop_back();
         if (!pending.empty()) pending.back().InARow = 0;
       }
-      out.push_back(static_cast<char>(c));
-      state = matcher.Step(state, c);
+      push(c);
       if (state == L) replace();
       continue;
     }
     if (state == 0) {
-      // Nothing partly matched: copy up to the next byte that could begin an occurrence.
+      // Nothing partly matched: copy up to the next byte that could begin an occurrence (the
+      // state stays 0 over every byte skipped).
       size_t next = matcher.NextCandidate(input, pos);
       if (next == BytesView::npos) next = n;
       out.append(input.substr(pos, next - pos));
+      if (keepStates) states.resize(out.size(), 0);
       spent += (next - pos) / 16;
       pos = next;
     }
     if (pos >= n) break;
     const uint8_t c = At(input, pos++);
     ++spent;
-    out.push_back(static_cast<char>(c));
-    state = matcher.Step(state, c);
+    push(c);
     if (state == L) replace();
   }
   *replacements = count;

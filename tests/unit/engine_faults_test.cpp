@@ -191,6 +191,34 @@ TEST(EngineFaults, LongKeysAgreeWithTheLiteralRule) {
   }
 }
 
+// Keys long enough that the matcher keeps its states, built from a short period with a few
+// changed bytes so that they have many borders; texts and replacements made of pieces of the key.
+TEST(EngineFaults, PeriodicLongKeysAgreeWithTheLiteralRule) {
+  std::mt19937 random(99);
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    const Bytes period = round % 3 ? Bytes("ab") : Bytes("aab");
+    Bytes key;
+    while (key.size() < 64 + random() % 40) key += period;
+    for (int flips = random() % 3; flips > 0; --flips) key[random() % key.size()] = 'b';
+    auto piece = [&] {
+      size_t from = random() % key.size(), length = random() % (key.size() - from + 1);
+      return key.substr(from, length);
+    };
+    Bytes value = piece() + (random() % 2 ? piece() : Bytes());
+    Bytes text;
+    while (text.size() < 600) text += random() % 4 ? piece() : key;
+    Bytes expected = text;
+    if (!LiteralRule(key, value, &expected, 20000, 4000)) continue;
+    Bytes actual = text, scratch;
+    ReplaceOutcome outcome = ReplaceOccurrences(key, value, false, &actual, &scratch, TestAllowance);
+    EXPECT_TRUE(outcome.Finished) << "key " << key << " value " << value << " text " << text;
+    EXPECT_EQ(actual, expected) << "key " << key << " value " << value << " text " << text;
+    ++compared;
+  }
+  EXPECT_GT(compared, 150);
+}
+
 TEST(EngineFaults, ARuleBeyondTheBoundLeavesTheTextAndSaysWhichPair) {
   PairList pairs{{"x", "y"}, {"ab", "ba"}};
   const Bytes text = "x" + Repeat("a", 300) + Repeat("b", 300);
