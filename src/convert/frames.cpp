@@ -57,9 +57,15 @@ void StreamIntoSelection(Bytes& bytes) {
   StreamInFromMemory(stream, StreamSelection);
 }
 
+}  // namespace
+
+size_t TableWorkAllowance = RestartWorkAllowance;
+
+namespace {
+
 // The pair list of the table commands: the extension table (or «mbx.tbl») and «all.tbl» in the
-// program's folder; a file that cannot be read is skipped.
-// Pairs beyond the limit are not used; the user is told once how many were left out.
+// program's folder; a file that cannot be read is skipped. Pairs beyond the limit are not used,
+// and the user is told once how many were left out.
 PairList LoadTablesFor(int code) {
   PairList pairs;
   Shell* shell = Editor.ShellServices;
@@ -77,7 +83,7 @@ PairList LoadTablesFor(int code) {
 
 // The table commands: a table whose rule does not finish leaves the text as it was, and says so.
 void ApplyTables(const PairList& pairs, bool reverse, Bytes* text) {
-  PairsOutcome outcome = ApplyPairs(pairs, reverse, text);
+  PairsOutcome outcome = ApplyPairs(pairs, reverse, text, TableWorkAllowance);
   if (!outcome.Finished && Editor.ShellServices)
     Editor.ShellServices->ShowMessage(UnfinishedPairsMessage(pairs, outcome, reverse), AppName,
                                       MB_OK | MB_ICONINFORMATION);

@@ -201,4 +201,9 @@ class Shell {
   // The local date and time of one moment in the user's default short date and time formats, each
   // at most 32 characters; a part the platform cannot format is left empty.
   virtual void FormatLocalDateTime(std::string* date, std::string* time) = 0;
+
+  // A long calculation (Alt+=): the wait cursor on or back off, and whether Esc was
+  // pressed since the last question (keys typed meanwhile are taken out of the queue).
+  virtual void ShowWaitCursor(bool on) = 0;
+  virtual bool EscapePressed() = 0;
 };

@@ -62,6 +62,8 @@ class Win32Shell : public Shell {
   void OpenWithAssociation(std::string_view path, std::string_view folder) override;
   void RunCharacterMap() override;
   void FormatLocalDateTime(std::string* date, std::string* time) override;
+  void ShowWaitCursor(bool on) override;
+  bool EscapePressed() override;
 };
 
 // The help page, beside the program file.
