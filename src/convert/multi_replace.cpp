@@ -175,6 +175,9 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   if (keepStates) states.reserve(n);
   std::unordered_map<uint32_t, int64_t> firstMatch;  // state -> offset in a fresh replacement, or -1
   size_t state = 0, pos = 0, count = 0, spent = 0;
+  // A rule that keeps growing the text is given up before it takes more memory than this.
+  const size_t memoryBound = 2 * n + (size_t(1) << 28);
+  auto memoryUsed = [&] { return out.size() + 4 * states.size() + sizeof(Pending) * pending.size(); };
 
   auto stateAtEnd = [&]() -> size_t {
     if (keepStates) return states.empty() ? 0 : states.back();
@@ -232,7 +235,7 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   };
 
   for (;;) {
-    if (spent > bound) {
+    if (spent > bound || ((count & 0xFFFF) == 0 && count && memoryUsed() > memoryBound)) {
       *work = spent;
       return false;
     }

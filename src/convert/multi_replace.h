@@ -25,7 +25,8 @@ struct ReplaceOutcome {
 };
 
 // The work the restart rule may spend on one command beyond what is proportional to the text:
-// a few seconds on the user's machine, and as many bytes of growth at most.
+// a few seconds on the user's machine. A rule that grows the text is also given up once its
+// working memory passes twice the text plus 256 MB.
 constexpr size_t RestartWorkAllowance = size_t(1) << 30;
 // The bound of one ReplaceOccurrences call on a text of this length: the allowance plus 32 units
 // per byte, so that a rule that merely reads and rewrites a long text is never cut short.
