@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # tavo2-cli multireplace on the tables that used to be slow, and on many pairs beside sed:
-#   a 3,000-byte key on 1 MB        (absent: "a" x 2999 + "b" in 1 MB of "a"; and rebuilt by its
-#                                    own replacement, "b" + "a" x 2998, after 1 MB of "a")
-#   a 100 KB key on 100 KB          (absent, as above; and one that its replacement, the key
-#                                    without its first byte, rebuilds with the byte before it)
+#   a 3,000-byte key on 1 MB        (absent: "a" x 2999 + "b" in 1 MB of "a"; rebuilt by its own
+#                                    replacement, "b" + "a" x 2998, after 1 MB of "a"; and moved
+#                                    one byte at a time: "a" x 2998 + "b", which the restart rule
+#                                    applies about a million times)
+#   a 100 KB key on 100 KB          (absent, as above; moved one byte at a time, as above; and
+#                                    one that its replacement, the key without its first byte,
+#                                    rebuilds with the byte before it)
 #   20 and 100 pairs on 20 MB       against one sed run with the same s///g expressions
 # Every figure is the best of RUNS runs with the files in the page cache. BEFORE=path/to/an/older
 # tavo2-cli adds its figures beside (each of its runs is cut off after LIMIT seconds).
@@ -32,7 +35,10 @@ fill() { head -c "$2" /dev/zero | tr '\0' "$1"; }
 fill a 1048576 >"$WORK/a-1M.txt"
 { fill a 2999; printf 'b=b'; fill a 2998; } >"$WORK/key3000-rebuilt.tbl"
 { fill a 1048576; printf 'b'; } >"$WORK/a-1M-b.txt"
+{ fill a 2999; printf 'b='; fill a 2998; printf 'b'; } >"$WORK/key3000-moved.tbl"
 { fill a 102399; printf 'b=x'; } >"$WORK/key100k-absent.tbl"
+{ fill a 99999; printf 'b='; fill a 99998; printf 'b'; } >"$WORK/key100k-moved.tbl"
+{ fill a 102400; printf 'b'; } >"$WORK/a-100k-b.txt"
 fill a 102400 >"$WORK/a-100k.txt"
 # A 100 KB key of pseudo-random letters (no line break in it); the text is its first byte, then
 # the key: every replacement leaves the first byte before the rest of the key, once more.
@@ -106,7 +112,9 @@ run_case() {  # name, table, text
 echo "long keys (best of $RUNS):"
 run_case "3,000-byte key, absent, 1 MB" "$WORK/key3000-absent.tbl" "$WORK/a-1M.txt"
 run_case "3,000-byte key rebuilt by its value, 1 MB" "$WORK/key3000-rebuilt.tbl" "$WORK/a-1M-b.txt"
+run_case "3,000-byte key moved a byte at a time, 1 MB" "$WORK/key3000-moved.tbl" "$WORK/a-1M-b.txt"
 run_case "100 KB key, absent, 100 KB" "$WORK/key100k-absent.tbl" "$WORK/a-100k.txt"
+run_case "100 KB key moved a byte at a time, 100 KB" "$WORK/key100k-moved.tbl" "$WORK/a-100k-b.txt"
 run_case "100 KB key rebuilt by its value, 100 KB" "$WORK/key100k-rebuilt.tbl" "$WORK/key100k-text.txt"
 
 echo "many pairs on 20 MB beside one sed run:"
