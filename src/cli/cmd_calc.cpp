@@ -48,9 +48,9 @@ int RunCalc(int argc, char** argv) {
   return evaluated ? 0 : 1;
 }
 
-CliRegistration registration{
-    {"calc",
-     "[--max-steps N] [EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied expression alone (exit 1)",
-     RunCalc}};
+CliRegistration registration{{"calc",
+                              "[--max-steps N] [EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), "
+                              "or the tidied expression alone (exit 1)",
+                              RunCalc}};
 
 }  // namespace

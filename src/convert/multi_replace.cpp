@@ -151,8 +151,8 @@ constexpr size_t KeptStatesFrom = 64;
 // given state (where it completes the pattern, if it does) is worked out once per state: a rule
 // that moves one long key step by step through the text costs constant time per step.
 // Returns false when the work would pass `bound`; the text is then left as it was.
-bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, const Matcher& matcher,
-                          size_t bound, Bytes* text, Bytes* scratch, size_t* replacements, size_t* work) {
+bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, const Matcher& matcher, size_t bound,
+                          Bytes* text, Bytes* scratch, size_t* replacements, size_t* work) {
   const BytesView input(*text);
   const size_t L = matcher.Length(), R = replacement.size(), n = input.size();
   const bool keepStates = L >= KeptStatesFrom;
@@ -160,7 +160,8 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   // The state after replacement[0..i] read from state 0; from i = L - 2 on it is the state after
   // those bytes whatever came before them.
   std::vector<uint32_t> replacementStates(R);
-  for (size_t i = 0, st = 0; i < R; ++i) replacementStates[i] = uint32_t(st = matcher.Step(st, At(foldedReplacement, i)));
+  for (size_t i = 0, st = 0; i < R; ++i)
+    replacementStates[i] = uint32_t(st = matcher.Step(st, At(foldedReplacement, i)));
   const size_t endState = R ? replacementStates[R - 1] : 0;
 
   struct Pending {
@@ -175,8 +176,9 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   if (keepStates) states.reserve(n);
   std::unordered_map<uint32_t, int64_t> firstMatch;  // state -> offset in a fresh replacement, or -1
   size_t state = 0, pos = 0, count = 0, spent = 0;
-  // A rule that keeps growing the text is given up before it takes more memory than this.
-  const size_t memoryBound = 2 * n + (size_t(1) << 28);
+  // A rule that keeps growing the text is given up before it takes more memory than this; a call
+  // without a bound (rules that shorten the text, which always end) is never given up.
+  const size_t memoryBound = bound == SIZE_MAX ? SIZE_MAX : 2 * n + (size_t(1) << 28);
   auto memoryUsed = [&] { return out.size() + 4 * states.size() + sizeof(Pending) * pending.size(); };
 
   auto stateAtEnd = [&]() -> size_t {
@@ -301,8 +303,8 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
   return true;
 }
 
-ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch, size_t bound) {
+ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t bound) {
   ReplaceOutcome outcome;
   if (pattern.empty() || text->size() < pattern.size()) return outcome;
   const Matcher matcher(pattern, foldCase);
@@ -329,8 +331,8 @@ ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool
 }  // namespace
 
 size_t ReplaceWorkBound(size_t textLength) {
-  const size_t proportional = textLength > (SIZE_MAX - RestartWorkAllowance) / 32 ? SIZE_MAX - RestartWorkAllowance
-                                                                                  : 32 * textLength;
+  const size_t proportional =
+      textLength > (SIZE_MAX - RestartWorkAllowance) / 32 ? SIZE_MAX - RestartWorkAllowance : 32 * textLength;
   return RestartWorkAllowance + proportional;
 }
 
@@ -339,8 +341,8 @@ ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool
   return ReplaceWithScratch(pattern, replacement, foldCase, text, &scratch, ReplaceWorkBound(text->size()));
 }
 
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch, size_t workBound) {
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t workBound) {
   return ReplaceWithScratch(pattern, replacement, foldCase, text, scratch,
                             workBound ? workBound : ReplaceWorkBound(text->size()));
 }
@@ -377,8 +379,7 @@ size_t ParsePairTable(BytesView file, PairList* pairs, size_t* ignored) {
   return added;
 }
 
-PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath,
-                                  bool useDefaultName) {
+PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath, bool useDefaultName) {
   SplitPathResult program = SplitPathParts(programPath);
   SplitPathResult document = SplitPathParts(documentPath);
   std::string folder = program.Drive + program.Folder;
@@ -402,8 +403,8 @@ size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs
   return pairs->size();
 }
 
-size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName,
-                      PairList* pairs, size_t* ignored) {
+size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName, PairList* pairs,
+                      size_t* ignored) {
   PairTableNames names = PairTableFileNames(programPath, documentPath, useDefaultName);
   return LoadPairTableFiles({names.ExtensionTable, names.CommonTable}, pairs, ignored);
 }
@@ -449,7 +450,8 @@ namespace {
 std::string Shown(BytesView side) {
   constexpr size_t Longest = 40;
   std::string shown;
-  for (char c : side.substr(0, Longest)) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  for (char c : side.substr(0, Longest))
+    shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
   if (side.size() > Longest) shown += "...";
   return shown;
 }

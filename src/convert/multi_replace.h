@@ -51,8 +51,8 @@ ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool
 // The same with a caller's scratch buffer, so that a run of calls on a long text reuses one
 // buffer instead of fresh memory for every call; after a change it holds the old text.
 // workBound 0 is ReplaceWorkBound of the text's length.
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch, size_t workBound = 0);
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t workBound = 0);
 
 // ---- Pair tables --------------------------------------------------------------------------------
 
@@ -67,8 +67,8 @@ using PairList = std::vector<ReplacePair>;
 constexpr size_t MaxReplacePairs = 100;
 
 // Appends the pairs of one table file's bytes to `pairs`, while it holds fewer than
-// MaxReplacePairs. A line ends at 13, at 13 10 or at a 10 alone; a 26 ends the file. A line is a pair when its first "=" comes after its
-// first byte: the key is the bytes before that "=" (blanks included), the value the rest, each
+// MaxReplacePairs. A line ends at 13, at 13 10 or at a 10 alone; a 26 ends the file. A line is a pair when its first
+// "=" comes after its first byte: the key is the bytes before that "=" (blanks included), the value the rest, each
 // "|" of the value turned into 13, 10. Other lines are skipped. Returns the pairs appended; pair
 // lines beyond the limit are counted in *ignored (when given), so that the user can be told.
 size_t ParsePairTable(BytesView file, PairList* pairs, size_t* ignored = nullptr);
@@ -81,8 +81,7 @@ struct PairTableNames {
   std::string ExtensionTable;
   std::string CommonTable;
 };
-PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath,
-                                  bool useDefaultName);
+PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath, bool useDefaultName);
 
 // Reads the table files in the order given into `pairs` (cleared first); a file that cannot be
 // opened is skipped without notice. Returns the number of pairs.
@@ -90,8 +89,8 @@ size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs
 
 // The pair list of a multi-replace or table transliteration: both table files of
 // PairTableFileNames. Returns the number of pairs.
-size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName,
-                      PairList* pairs, size_t* ignored = nullptr);
+size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName, PairList* pairs,
+                      size_t* ignored = nullptr);
 
 // ReplaceOccurrences for every pair in list order, without folding: forward key -> value,
 // reversed value -> key (the list is not run backwards). The pairs share the allowance of work.

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   // The file's own bytes as the text, the pairs both ways; a pair that finished leaves none of
-  // its pattern behind, one that did not leaves the text as it was. A list of pairs can multiply the text's length with each pair ("a=aa"
-  // a hundred times), so the run stops once the text has grown large.
+  // its pattern behind, one that did not leaves the text as it was. A list of pairs can multiply the text's length with
+  // each pair ("a=aa" a hundred times), so the run stops once the text has grown large.
   for (bool reverse : {false, true}) {
     Bytes text(file);
     for (const ReplacePair& pair : pairs) {

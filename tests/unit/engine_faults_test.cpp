@@ -298,8 +298,8 @@ TEST(EngineFaults, ShortCutLoopsPrintWhatTheFullLoopPrints) {
     EXPECT_EQ(CalculateText("FACL(" + std::to_string(n) + ")", error), FormatCalcValue(LoopLogFactorial(n))) << n;
     EXPECT_EQ(error, 0);
   }
-  const std::pair<int32_t, int32_t> binomials[] = {{131074, 65537}, {131075, 65538}, {200000, 100000},
-                                                   {1000000, 70000}, {2000001, 1000000}, {2147483647, 65540},
+  const std::pair<int32_t, int32_t> binomials[] = {{131074, 65537},   {131075, 65538},    {200000, 100000},
+                                                   {1000000, 70000},  {2000001, 1000000}, {2147483647, 65540},
                                                    {3000000, 2900000}};
   for (auto [n, k] : binomials) {
     int32_t error = 0;
