@@ -44,9 +44,15 @@ Bytes StripHtml(BytesView text, bool keepLinks) {
   const BytesView rest(marked);
   Bytes result, piece;
   result.reserve(rest.size());
-  // The text between two tags is decoded on its own: a tag leaves a blank, which no entity holds,
-  // so decoding piece by piece is decoding the text without its tags.
+  // A tag leaves a blank (or an address and a blank), and no entity holds a blank: decoding the
+  // text between the tags piece by piece is decoding the text without its tags. Without links
+  // that is the whole result at once; with links each piece, so that an address, decoded with its
+  // tag, is not decoded twice.
   auto appendText = [&](BytesView bytes) {
+    if (!keepLinks || bytes.find('&') == BytesView::npos) {
+      result.append(bytes);
+      return;
+    }
     piece.assign(bytes);
     DecodeEntities(&piece, &scratch);
     result += piece;
@@ -68,6 +74,7 @@ Bytes StripHtml(BytesView text, bool keepLinks) {
     pos = close == BytesView::npos ? rest.size() : close + 1;
   }
   appendText(rest.substr(pos));
+  if (!keepLinks) DecodeEntities(&result, &scratch);
   return result;
 }
 
