@@ -138,8 +138,10 @@ size_t ReplaceInOnePass(BytesView replacement, const Matcher& matcher, Bytes* te
 
 // From this pattern length on, the matcher state after every byte of the settled text is kept
 // (4 bytes a byte), so that a replacement finds the state before it at once instead of reading
-// L - 1 bytes again.
+// L - 1 bytes again; not for texts so long that four times their length would strain a 32-bit
+// process, where the states are read again as for short patterns.
 constexpr size_t KeptStatesFrom = 64;
+constexpr size_t KeptStatesUpTo = size_t(32) << 20;
 
 // The restart rule as a stream. `out` is the settled start of the text (it holds no
 // occurrence); in front of the rest of the original text lie the inserted replacements still to
@@ -155,7 +157,7 @@ bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, co
                           Bytes* text, Bytes* scratch, size_t* replacements, size_t* work) {
   const BytesView input(*text);
   const size_t L = matcher.Length(), R = replacement.size(), n = input.size();
-  const bool keepStates = L >= KeptStatesFrom;
+  const bool keepStates = L >= KeptStatesFrom && n <= KeptStatesUpTo;
 
   // The state after replacement[0..i] read from state 0; from i = L - 2 on it is the state after
   // those bytes whatever came before them.

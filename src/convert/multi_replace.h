@@ -50,7 +50,8 @@ size_t ReplaceWorkBound(size_t textLength);
 ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text);
 // The same with a caller's scratch buffer, so that a run of calls on a long text reuses one
 // buffer instead of fresh memory for every call; after a change it holds the old text.
-// workBound 0 is ReplaceWorkBound of the text's length.
+// workBound 0 is ReplaceWorkBound of the text's length; SIZE_MAX is no bound at all (for rules
+// that shorten the text, which always end).
 ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
                                   size_t workBound = 0);
 
