@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "core/types.h"
 
@@ -29,8 +30,22 @@ inline constexpr int32_t CalcNestingLimit = 500;
 inline constexpr size_t CalcTextLimit = size_t(1) << 30;
 
 // Steps the loops of one evaluation (SUM indices, the factorial and binomial loops) may take
-// before it fails; 0, the default, means no limit. Bounded runs (the fuzzer) set it.
+// before it fails; 0 means no limit. The editor and tavo2-cli keep the default, minutes of work;
+// the command line can change it (--max-steps), bounded runs (the fuzzer) set their own.
+inline constexpr int64_t CalcDefaultStepLimit = 10'000'000'000;
 extern int64_t CalcStepLimit;
+
+// While an evaluation runs, this is asked every CalcInterruptInterval steps whether the user
+// wants it stopped (the editor looks for Esc); null asks nothing.
+inline constexpr int64_t CalcInterruptInterval = 1 << 16;
+extern bool (*CalcInterruptCheck)();
+
+// Why the last evaluation stopped early, if it did: the step limit, or the user. Either fails
+// it like an error, and the caller may say which.
+enum class CalcStop : uint8_t { None, StepLimit, Interrupted };
+extern CalcStop CalcStopReason;
+// The line that tells the user (empty for None).
+std::string CalcStopMessage(CalcStop reason);
 
 // Evaluates the expression (without the end sentinel). CalcError starts from error and is copied
 // back into it; above 0 the value has no meaning.

@@ -357,7 +357,33 @@ CalcValue ReciprocalFactorial(int32_t n) {
   return v;
 }
 
+// Sums of logarithms never overflow and keep changing to their last term, so a long one is not
+// run term by term: from CalcLongLogSum terms on, the Stirling series gives ln(n!) to a few
+// units of the extended format's last place, closer than the summed loop itself gets (its
+// rounding grows with the count), and so the same 15 printed digits.
+constexpr int32_t CalcLongLogSum = 1 << 16;
+
+// ln Gamma(x) for x >= CalcLongLogSum, without the constant 1/2 ln(2 pi): x is large enough that
+// the series' terms after 1/(1260 x^5) are far below the last place.
+CalcValue StirlingCorrection(CalcValue x) {
+  const CalcValue r = 1 / x, r2 = r * r;
+  return r * (1.0L / 12 - r2 * (1.0L / 360 - r2 * (1.0L / 1260)));
+}
+constexpr CalcValue HalfLogTwoPi = 0.918938533204672741780329736405617639861L;
+CalcValue LogGamma(CalcValue x) { return (x - 0.5L) * std::log(x) - x + HalfLogTwoPi + StirlingCorrection(x); }
+
+// ln Gamma(a) - ln Gamma(b) for a > b >= CalcLongLogSum, written so that the large parts cancel
+// before they are rounded: (a - 1/2) ln(a/b) + (a - b) ln b - (a - b).
+CalcValue LogGammaDifference(CalcValue a, CalcValue b) {
+  const CalcValue d = a - b;
+  return (a - 0.5L) * std::log1p(d / b) + d * std::log(b) - d + StirlingCorrection(a) - StirlingCorrection(b);
+}
+
 CalcValue LogFactorial(int32_t n) {
+  if (n > CalcLongLogSum) {
+    CalcTakeStep();
+    return LogGamma(CalcValue(n) + 1);
+  }
   CalcValue sum = 0;
   for (int32_t k = n; k >= 2 && CalcTakeStep(); --k) sum += std::log(CalcValue(k));
   return sum;
@@ -377,6 +403,11 @@ CalcValue Binomial(int32_t n, int32_t k) {
 CalcValue LogBinomial(int32_t n, int32_t k) {
   if (n < 0 || k < 0 || k > n) return 0;
   int32_t m = std::min(k, n - k);
+  if (m > CalcLongLogSum) {
+    // ln n! - ln (n - m)! - ln m!, with the first two taken together (n - m >= m is large too).
+    CalcTakeStep();
+    return LogGammaDifference(CalcValue(n) + 1, CalcValue(n) - m + 1) - LogGamma(CalcValue(m) + 1);
+  }
   CalcValue sum = 0;
   for (int32_t i = 1; i <= m && CalcTakeStep(); ++i) sum += std::log((CalcValue(n) - i + 1) / i);
   return sum;
@@ -462,6 +493,17 @@ CalcValue Extreme(BytesView text, int32_t& cursor, bool largest) {
   return best;
 }
 
+// Whether the term just read, from start to end, is the index I alone.
+bool IsIndexAlone(BytesView text, int32_t start, int32_t end) {
+  return end == start + 1 && CalcFold(CalcCharAt(text, start)) == 'I';
+}
+
+// lower + (lower + 1) + ... + upper, exactly: of count and lower + upper one is even.
+int64_t SumOfRange(int32_t lower, int32_t upper) {
+  const int64_t count = int64_t(upper) - lower + 1, ends = int64_t(lower) + upper;
+  return count % 2 == 0 ? (count / 2) * ends : count * (ends / 2);
+}
+
 // SUM(lower, upper, term): the term read again for every index, with I holding the index.
 CalcValue Sum(BytesView text, int32_t& cursor) {
   int32_t lower = 0, upper = 0;
@@ -482,6 +524,13 @@ CalcValue Sum(BytesView text, int32_t& cursor) {
     index = CalcValue(i);
     total = CalcChecked(total + ParseExpression(text, cursor));
     ++i;
+    if (i == int64_t(lower) + 1 && i <= upper && IsIndexAlone(text, start, cursor)) {
+      // The sum of the indices themselves: every partial sum is a whole number below 2^63, so
+      // the loop adds exactly and its total is known at once.
+      total = CalcValue(SumOfRange(lower, upper));
+      CalcTakeStep();
+      break;
+    }
   } while (i <= upper && CalcTakeStep());
   index = saved;
   return total;

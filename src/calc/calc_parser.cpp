@@ -8,7 +8,9 @@
 
 int32_t CalcError = 0;
 std::array<CalcValue, 26> LetterVariables{};
-int64_t CalcStepLimit = 0;
+int64_t CalcStepLimit = CalcDefaultStepLimit;
+bool (*CalcInterruptCheck)() = nullptr;
+CalcStop CalcStopReason = CalcStop::None;
 
 static bool FaultSeen = false;
 static int32_t NestingDepth = 0;
@@ -25,11 +27,31 @@ bool CalcFaulted() { return FaultSeen; }
 
 bool CalcTakeStep() {
   if (FaultSeen) return false;
-  if (CalcStepLimit > 0 && ++StepsTaken > CalcStepLimit) {
+  ++StepsTaken;
+  if (CalcStepLimit > 0 && StepsTaken > CalcStepLimit) {
+    CalcStopReason = CalcStop::StepLimit;
+    ReportCalcFault();
+    return false;
+  }
+  if (CalcInterruptCheck && StepsTaken % CalcInterruptInterval == 0 && CalcInterruptCheck()) {
+    CalcStopReason = CalcStop::Interrupted;
     ReportCalcFault();
     return false;
   }
   return true;
+}
+
+std::string CalcStopMessage(CalcStop reason) {
+  switch (reason) {
+    case CalcStop::StepLimit:
+      return "The calculation was stopped after " + std::to_string(CalcStepLimit) +
+             " steps of its loops; nothing was written.";
+    case CalcStop::Interrupted:
+      return "The calculation was stopped (Esc); nothing was written.";
+    case CalcStop::None:
+      break;
+  }
+  return std::string();
 }
 
 namespace {
@@ -214,6 +236,7 @@ CalcValue EvaluateExpression(BytesView expression, int32_t& error) {
   FaultSeen = false;
   NestingDepth = 0;
   StepsTaken = 0;
+  CalcStopReason = CalcStop::None;
   CalcValue value = 0;
   if (expression.size() > CalcTextLimit) {
     ReportCalcError();

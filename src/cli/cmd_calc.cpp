@@ -1,5 +1,8 @@
 // tavo2-cli calc: what a selection becomes after Alt+= in the editor, printed as it stands.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "calc/calc.h"
@@ -10,12 +13,23 @@ namespace {
 // The arguments are joined with spaces (the spaces then go, as in the editor), so that
 // "calc 2 + 3" and "calc '2 + 3'" agree; with no argument the expression is standard input.
 // Only "--" options are options: "-5*2" is an expression.
+// --max-steps N sets the step limit of the loops, as the editor has it; 0: no limit.
 int RunCalc(int argc, char** argv) {
   CliArguments args;
-  if (int exit = ParseCliArguments("calc", argc, argv, {}, &args, {.InPlace = false, .LongOptionsOnly = true});
+  if (int exit = ParseCliArguments("calc", argc, argv, {{"--max-steps", true}}, &args,
+                                   {.InPlace = false, .LongOptionsOnly = true});
       exit >= 0)
     return exit;
   std::string selected;
+  for (const auto& [name, value] : args.Options) {
+    if (name != "--max-steps") continue;
+    char* end = nullptr;
+    errno = 0;
+    long long steps = std::strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || errno != 0 || steps < 0)
+      return UsageError("calc: --max-steps wants a whole number of steps (0: no limit), not '%s'", value.c_str());
+    CalcStepLimit = steps;
+  }
   if (args.Operands.empty()) {
     if (!ReadInput(nullptr, &selected)) return Failure("cannot read standard input");
   } else {
@@ -30,7 +44,8 @@ int RunCalc(int argc, char** argv) {
   bool evaluated = !selected.empty() && error == 0;
   if (!WriteOutput(evaluated ? expression + "=" + result : expression)) return 1;
   if (selected.empty()) return Failure("calc: no expression given");
-  // The calculator itself keeps no more than that the expression failed.
+  if (CalcStopReason != CalcStop::None) return Failure("calc: %s", CalcStopMessage(CalcStopReason).c_str());
+  // Beyond a stopped loop the calculator keeps no more than that the expression failed.
   if (!evaluated)
     return Failure("calc: cannot evaluate '%s': not an expression the calculator can compute",
                    MessageText(expression).c_str());
@@ -39,8 +54,8 @@ int RunCalc(int argc, char** argv) {
 
 CliRegistration registration{
     {"calc",
-     "[EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied expression alone (exit 1, "
-     "the reason on standard error)",
+     "[--max-steps N] [EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied "
+     "expression alone (exit 1, the reason on standard error)",
      RunCalc}};
 
 }  // namespace

@@ -35,8 +35,8 @@ std::string TemplateFault(BytesView line, const ScriptTemplate& columns) {
   return "its last column number is missing or not a number";
 }
 
-// Exit 0 when the script changed the block as asked, 1 when the column template is in error
-// (the input is printed unchanged, as the editor leaves the selection), 2 for a wrong call.
+// Exit 0 when the script changed the block as asked (or the input is empty), 1 when it left the
+// block as it was (printed unchanged, as the editor leaves the selection), 2 for a wrong call.
 int RunScript(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("script", argc, argv, {}, &args, {.InPlace = false}); exit >= 0) return exit;
@@ -44,18 +44,17 @@ int RunScript(int argc, char** argv) {
   std::string input;
   const char* path = args.Operands.empty() ? nullptr : args.Operands[0];
   if (!ReadInput(path, &input)) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
-  size_t lineEnd = input.find("\r\n");
-  std::string scriptLine = input.substr(0, lineEnd);
-  ScriptTemplate columns;
-  bool inError = false;
-  if (ClassifyScriptLine(scriptLine) == ScriptKind::Template) {
-    columns = ParseScriptTemplate(scriptLine);
-    inError = !columns.Valid;
-  }
-  if (!WriteOutput(input.empty() ? input : ApplyScriptChange(input))) return 1;
-  if (inError)
-    return Failure("script: the template '%s' is in error: %s; the block is left as it was",
+  // A block the script does not change as asked comes back as it was, with the reason and exit 1.
+  ScriptChangeResult result = RunScriptChange(input);
+  if (!WriteOutput(result.Text)) return 1;
+  if (result.Outcome == ScriptOutcome::TemplateInError) {
+    const std::string scriptLine = input.substr(0, input.find_first_of("\r\n"));
+    const ScriptTemplate columns = ParseScriptTemplate(scriptLine);
+    return Failure("script: '%s' is not a valid column template: %s; the block is left as it was",
                    MessageText(scriptLine).c_str(), TemplateFault(scriptLine, columns).c_str());
+  }
+  const std::string reason = ScriptOutcomeMessage(result.Outcome);
+  if (!reason.empty()) return Failure("script: %s", reason.c_str());
   return 0;
 }
 

@@ -42,18 +42,27 @@ int RunMultiReplace(int argc, char** argv) {
   if (args.InPlace)
     if (int exit = CheckInPlaceFiles(args.Operands); exit >= 0) return exit;
   PairList pairs;
+  size_t ignored = 0;
   for (const std::string& table : tables) {
     std::string bytes;
     if (table == "-") return UsageError("multireplace: a table cannot be standard input");
     if (!ReadInput(table.c_str(), &bytes))
       return Failure("cannot read table %s: %s", table.c_str(), std::strerror(errno));
-    ParsePairTable(bytes, &pairs);
+    ParsePairTable(bytes, &pairs, &ignored);
   }
+  if (ignored > 0) std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", PairLimitMessage(ignored).c_str());
   bool reverse = args.Has("--reverse");
-  return TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
-    ApplyPairs(pairs, reverse, &input);
+  // A table whose rule does not finish leaves that input as it was (exit 1 and a line).
+  bool unfinished = false;
+  int result = TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
+    PairsOutcome outcome = ApplyPairs(pairs, reverse, &input);
+    if (!outcome.Finished) {
+      std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", UnfinishedPairsMessage(pairs, outcome, reverse).c_str());
+      unfinished = true;
+    }
     return std::move(input);
   });
+  return result == 0 && unfinished ? 1 : result;
 }
 
 int RunTranslit(int argc, char** argv) {

@@ -1,5 +1,7 @@
 #include "convert/cleanups.h"
 
+#include <cstdint>
+
 #include "convert/multi_replace.h"
 
 bool HrefExtract(Bytes* tag) {
@@ -16,28 +18,63 @@ bool HrefExtract(Bytes* tag) {
   return true;
 }
 
-Bytes StripHtml(BytesView text, bool keepLinks) {
-  Bytes decoded(text), scratch;
-  for (const HtmlReplacement& item : HtmlReplacementList)
-    ReplaceOccurrences(item.Pattern, item.Replacement, true, &decoded, &scratch);
+namespace {
 
-  const BytesView rest(decoded);
-  Bytes result;
+// The items of the list that are tags themselves (the line breaks) go before the tags are
+// removed; the entities are decoded afterwards, in the text only, so that a decoded "<" is text.
+bool IsTagItem(const HtmlReplacement& item) { return !item.Pattern.empty() && item.Pattern[0] == '<'; }
+
+// Every replacement of the list shortens the text, so the restart rule always ends here and no
+// bound of work applies.
+constexpr size_t NoWorkBound = SIZE_MAX;
+
+void DecodeEntities(Bytes* text, Bytes* scratch) {
+  if (text->find('&') == Bytes::npos) return;  // every entity of the list starts with one
+  for (const HtmlReplacement& item : HtmlReplacementList)
+    if (!IsTagItem(item)) ReplaceOccurrences(item.Pattern, item.Replacement, true, text, scratch, NoWorkBound);
+}
+
+}  // namespace
+
+Bytes StripHtml(BytesView text, bool keepLinks) {
+  Bytes marked(text), scratch;
+  for (const HtmlReplacement& item : HtmlReplacementList)
+    if (IsTagItem(item)) ReplaceOccurrences(item.Pattern, item.Replacement, true, &marked, &scratch, NoWorkBound);
+
+  const BytesView rest(marked);
+  Bytes result, piece;
   result.reserve(rest.size());
+  // A tag leaves a blank (or an address and a blank), and no entity holds a blank: decoding the
+  // text between the tags piece by piece is decoding the text without its tags. Without links
+  // that is the whole result at once; with links each piece, so that an address, decoded with its
+  // tag, is not decoded twice.
+  auto appendText = [&](BytesView bytes) {
+    if (!keepLinks || bytes.find('&') == BytesView::npos) {
+      result.append(bytes);
+      return;
+    }
+    piece.assign(bytes);
+    DecodeEntities(&piece, &scratch);
+    result += piece;
+  };
   size_t pos = 0;
   for (size_t open; (open = rest.find('<', pos)) != BytesView::npos;) {
-    result.append(rest.substr(pos, open - pos));
+    appendText(rest.substr(pos, open - pos));
     size_t close = rest.find('>', open + 1);
     size_t tagEnd = close == BytesView::npos ? rest.size() : close;
     Bytes tag;
-    if (keepLinks) tag.assign(rest.substr(open + 1, tagEnd - open - 1));
+    if (keepLinks) {
+      tag.assign(rest.substr(open + 1, tagEnd - open - 1));
+      DecodeEntities(&tag, &scratch);  // an address keeps its «&amp;» decoded, once
+    }
     if (keepLinks && HrefExtract(&tag))
       result += tag;
     else
       result += ' ';
     pos = close == BytesView::npos ? rest.size() : close + 1;
   }
-  result.append(rest.substr(pos));
+  appendText(rest.substr(pos));
+  if (!keepLinks) DecodeEntities(&result, &scratch);
   return result;
 }
 

@@ -6,7 +6,8 @@
 
 #include "core/types.h"
 
-// The HTML replacement list, applied in this order with case folding before the tags go.
+// The HTML replacement list, in this order with case folding: the line-break tags before the
+// tags go, the entities in the text that is left.
 struct HtmlReplacement {
   BytesView Pattern;  // in capitals, as the folded search needs
   BytesView Replacement;
@@ -21,9 +22,10 @@ inline constexpr HtmlReplacement HtmlReplacementList[] = {
 // Only double quotes delimit the address; single quotes and unquoted values stay in it.
 bool HrefExtract(Bytes* tag);
 
-// Removes HTML markup: the replacement list first, then every tag ("<" up to the next ">", or to
-// the end when there is none) becomes one blank, or with keepLinks its HrefExtract address when
-// it has one. Text between tags is kept byte for byte. An address is not searched for tags again.
+// Removes HTML markup: the line-break tags of the list first, then every tag ("<" up to the next
+// ">", or to the end when there is none) becomes one blank, or with keepLinks its HrefExtract
+// address (entities decoded) when it has one; last the entities of the text between the tags are
+// decoded, so an escaped «<» or «>» stays as text. An address is not searched for tags again.
 Bytes StripHtml(BytesView text, bool keepLinks);
 
 // Decodes «=XX» and «'XX» (XX two hexadecimal digits, first the high one) into the byte they

@@ -57,19 +57,36 @@ void StreamIntoSelection(Bytes& bytes) {
   StreamInFromMemory(stream, StreamSelection);
 }
 
+}  // namespace
+
+size_t TableWorkAllowance = RestartWorkAllowance;
+
+namespace {
+
 // The pair list of the table commands: the extension table (or «mbx.tbl») and «all.tbl» in the
-// program's folder; a file that cannot be read is skipped.
+// program's folder; a file that cannot be read is skipped. Pairs beyond the limit are not used,
+// and the user is told once how many were left out.
 PairList LoadTablesFor(int code) {
   PairList pairs;
   Shell* shell = Editor.ShellServices;
   if (!shell) return pairs;
   const bool defaultName = code == ToTranslitCode || code == FromTranslitCode;
   PairTableNames names = PairTableFileNames(shell->ProgramFilePath(), Editor.DocumentPath, defaultName);
+  size_t ignored = 0;
   for (const std::string& name : {names.ExtensionTable, names.CommonTable}) {
     Bytes file;
-    if (shell->ReadWholeFile(name, &file)) ParsePairTable(file, &pairs);
+    if (shell->ReadWholeFile(name, &file)) ParsePairTable(file, &pairs, &ignored);
   }
+  if (ignored > 0) shell->ShowMessage(PairLimitMessage(ignored), AppName, MB_OK | MB_ICONINFORMATION);
   return pairs;
+}
+
+// The table commands: a table whose rule does not finish leaves the text as it was, and says so.
+void ApplyTables(const PairList& pairs, bool reverse, Bytes* text) {
+  PairsOutcome outcome = ApplyPairs(pairs, reverse, text, TableWorkAllowance);
+  if (!outcome.Finished && Editor.ShellServices)
+    Editor.ShellServices->ShowMessage(UnfinishedPairsMessage(pairs, outcome, reverse), AppName,
+                                      MB_OK | MB_ICONINFORMATION);
 }
 
 // A selection that starts inside a line grows to whole lines: its start back to the line's first
@@ -202,11 +219,11 @@ void TransformSelection(int code) {
       break;
     case MultiReplaceCode:
     case ToTranslitCode:
-      ApplyPairs(pairs, false, &text);
+      ApplyTables(pairs, false, &text);
       break;
     case ReverseMultiReplaceCode:
     case FromTranslitCode:
-      ApplyPairs(pairs, true, &text);
+      ApplyTables(pairs, true, &text);
       break;
     case StripHtmlCode:
     case StripHtmlKeepLinksCode:

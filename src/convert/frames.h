@@ -8,6 +8,7 @@
 //    view still; a conversion of the whole text between code pages also switches the mode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "convert/formatter.h"
@@ -31,6 +32,9 @@ enum : int {
 // returns. firstTable and secondStep matter for 27 and 29-32 only: a table into 866 (or -1),
 // then a table out of 866, 9 for the mail substitution, or -1.
 void TransformSelection(int code);
+// The work the table commands may spend on the restart rule beyond what is proportional to the
+// text (RestartWorkAllowance); tests lower it so that an endless pair gives up at once.
+extern size_t TableWorkAllowance;
 void TransformBlock(uint16_t command, int firstTable, int secondStep);
 
 // Commands 501-517: TransformSelection(command - 500), with 514 giving code 0.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
 #include "convert/code_page_tables.h"
 #include "core/state.h"
@@ -11,89 +13,119 @@ namespace {
 
 constexpr uint8_t FoldByte(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
+inline uint8_t At(BytesView s, size_t i) { return static_cast<uint8_t>(s[i]); }
+
 Bytes FoldedCopy(BytesView text) {
   Bytes folded(text);
   for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<uint8_t>(c)));
   return folded;
 }
 
-// A text byte against a pattern byte: the text byte is folded when folding is on.
-struct ByteMatch {
-  bool Fold;
-  bool operator()(uint8_t textByte, uint8_t patternByte) const {
-    return (Fold ? FoldByte(textByte) : textByte) == patternByte;
+// The pattern's failure function: Borders[i] is the longest proper border of pattern[0..i].
+std::vector<uint32_t> Borders(BytesView pattern) {
+  std::vector<uint32_t> borders(pattern.size(), 0);
+  for (size_t i = 1, k = 0; i < pattern.size(); ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = borders[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    borders[i] = static_cast<uint32_t>(k);
   }
-};
-
-// Whether `replacement`, once inserted, can take part in an occurrence of `pattern` that is not
-// wholly inside it: for some placement of the pattern that overlaps the replacement (or, for an
-// empty replacement, spans the point where it was) the overlapping bytes agree. When no placement
-// agrees, a replacement never creates a new occurrence and one left-to-right pass gives exactly
-// the restart rule's result.
-bool CanFormNewOccurrence(BytesView pattern, BytesView replacement, ByteMatch match) {
-  const long L = static_cast<long>(pattern.size());
-  const long R = static_cast<long>(replacement.size());
-  if (R == 0) return L >= 2;
-  for (long d = -(L - 1); d <= R - 1; ++d) {
-    if (d >= 0 && d + L <= R) continue;  // wholly inside the replacement
-    long from = std::max(0L, d), to = std::min(R, d + L);
-    bool agrees = true;
-    for (long i = from; i < to && agrees; ++i)
-      agrees = match(static_cast<uint8_t>(replacement[i]), static_cast<uint8_t>(pattern[i - d]));
-    if (agrees) return true;
-  }
-  return false;
+  return borders;
 }
 
-bool ContainsPattern(BytesView haystack, BytesView pattern, bool fold) {
-  if (haystack.size() < pattern.size()) return false;
-  if (!fold) return haystack.find(pattern) != BytesView::npos;
-  return BytesView(FoldedCopy(haystack)).find(pattern) != BytesView::npos;
-}
-
-// Finds the pattern in the text, folded or not. A first pattern byte that folding leaves alone
-// must stand in the text as it is, so the search runs on the text itself and folds only the
-// candidates; a capital first byte needs a folded copy of the text.
-class Finder {
+// The matcher of one pattern over bytes that are folded first when folding is on: the state is
+// the length of the longest end of what was read that begins the pattern. Each byte costs
+// amortised constant time, so a long pattern is as cheap per byte as a short one.
+class Matcher {
  public:
-  Finder(BytesView text, BytesView pattern, bool fold) : text_(text), pattern_(pattern), fold_(fold) {
-    uint8_t first = static_cast<uint8_t>(pattern[0]);
-    if (fold && first >= 'A' && first <= 'Z') {
-      folded_ = FoldedCopy(text);
-      useCopy_ = true;
-    }
+  Matcher(BytesView pattern, bool fold) : pattern_(pattern), fold_(fold), borders_(Borders(pattern)) {
+    const uint8_t first = At(pattern, 0);
+    firstSmall_ = fold && first >= 'A' && first <= 'Z' ? uint8_t(first + 32) : first;
     never_ = fold && first >= 'a' && first <= 'z';  // folded text holds no small letters
   }
 
-  size_t Find(size_t from) const {
-    if (never_) return BytesView::npos;
-    if (!fold_) return text_.find(pattern_, from);
-    if (useCopy_) return BytesView(folded_).find(pattern_, from);
-    const size_t L = pattern_.size(), n = text_.size();
-    for (size_t at = from; (at = text_.find(pattern_[0], at)) != BytesView::npos && at + L <= n; ++at) {
-      size_t i = 1;
-      while (i < L && FoldByte(static_cast<uint8_t>(text_[at + i])) == static_cast<uint8_t>(pattern_[i])) ++i;
-      if (i == L) return at;
+  size_t Length() const { return pattern_.size(); }
+  BytesView Pattern() const { return pattern_; }
+  // The next shorter state that is also an end of what was read (0 when none).
+  size_t Border(size_t state) const { return state ? borders_[state - 1] : 0; }
+
+  size_t Step(size_t state, uint8_t c) const {
+    if (fold_) c = FoldByte(c);
+    if (state == pattern_.size()) state = borders_[state - 1];
+    while (state > 0 && c != At(pattern_, state)) state = borders_[state - 1];
+    return c == At(pattern_, state) ? state + 1 : 0;
+  }
+
+  // The state after `bytes` read from state 0.
+  size_t StateAfter(BytesView bytes) const {
+    size_t state = 0;
+    for (char c : bytes) state = Step(state, static_cast<uint8_t>(c));
+    return state;
+  }
+
+  // The first position from `from` on where a byte could begin the pattern (npos: none).
+  size_t NextCandidate(BytesView text, size_t from) const {
+    if (never_ || from >= text.size()) return BytesView::npos;
+    const uint8_t first = At(pattern_, 0);
+    if (firstSmall_ == first) {
+      const void* hit = std::memchr(text.data() + from, first, text.size() - from);
+      return hit ? size_t(static_cast<const char*>(hit) - text.data()) : BytesView::npos;
+    }
+    for (size_t i = from; i < text.size(); ++i)
+      if (At(text, i) == first || At(text, i) == firstSmall_) return i;
+    return BytesView::npos;
+  }
+
+  // The first occurrence that begins at or after `from`, in linear time.
+  size_t Find(BytesView text, size_t from) const {
+    const size_t L = pattern_.size();
+    size_t state = 0;
+    for (size_t i = from; i < text.size();) {
+      if (state == 0) {
+        i = NextCandidate(text, i);
+        if (i == BytesView::npos) return BytesView::npos;
+      }
+      state = Step(state, At(text, i++));
+      if (state == L) return i - L;
     }
     return BytesView::npos;
   }
 
  private:
-  BytesView text_, pattern_;
+  BytesView pattern_;
   bool fold_;
-  bool useCopy_ = false;
+  std::vector<uint32_t> borders_;
+  uint8_t firstSmall_ = 0;
   bool never_ = false;
-  Bytes folded_;
 };
+
+// Whether `replacement`, once inserted, can take part in an occurrence of the pattern that is
+// not wholly inside it: an end of it begins the pattern, a start of it ends the pattern, or it
+// lies inside the pattern with pattern bytes on both sides. Only the replacement's bytes are
+// folded, as only text bytes are. When none holds, one left-to-right pass gives exactly the
+// restart rule's result. Linear in both lengths.
+bool CanFormNewOccurrence(BytesView pattern, BytesView foldedReplacement) {
+  const size_t L = pattern.size(), R = foldedReplacement.size();
+  if (R == 0) return L >= 2;
+  if (L == 1) return false;  // one byte is wholly inside or wholly outside
+  // An end of the replacement that begins the pattern.
+  if (Matcher(pattern, false).StateAfter(foldedReplacement) > 0) return true;
+  // A start of the replacement that ends the pattern: the same on both strings reversed.
+  Bytes reversedPattern(pattern.rbegin(), pattern.rend());
+  Bytes reversedReplacement(foldedReplacement.rbegin(), foldedReplacement.rend());
+  if (Matcher(reversedPattern, false).StateAfter(reversedReplacement) > 0) return true;
+  // The whole replacement strictly inside the pattern.
+  return R + 2 <= L && Matcher(foldedReplacement, false).Find(pattern.substr(1, L - 2), 0) != BytesView::npos;
+}
 
 // Each occurrence of the text as it is, left to right, replaced once. `out` is a scratch buffer
 // that receives the old text.
-size_t ReplaceInOnePass(BytesView pattern, BytesView replacement, const Finder& finder, Bytes* text, Bytes* out) {
+size_t ReplaceInOnePass(BytesView replacement, const Matcher& matcher, Bytes* text, Bytes* out) {
   const BytesView input(*text);
+  const size_t L = matcher.Length();
   size_t count = 0, pos = 0;
   out->clear();
-  for (size_t q; (q = finder.Find(pos)) != BytesView::npos; pos = q + pattern.size()) {
-    if (count == 0) out->reserve(input.size() + (replacement.size() > pattern.size() ? input.size() / 8 : 0));
+  for (size_t q; (q = matcher.Find(input, pos)) != BytesView::npos; pos = q + L) {
+    if (count == 0) out->reserve(input.size() + (replacement.size() > L ? input.size() / 8 : 0));
     out->append(input.substr(pos, q - pos));
     out->append(replacement);
     ++count;
@@ -104,136 +136,237 @@ size_t ReplaceInOnePass(BytesView pattern, BytesView replacement, const Finder& 
   return count;
 }
 
-// The restart rule as a stream: `out` is the settled start of the text (it holds no occurrence),
-// `pending` the inserted replacements still to be scanned (a stack, last byte first), then the
-// rest of the original text. A replacement at the end of `out` puts the replacement in front of
-// what is still to be scanned; the matcher state is rebuilt from the last L - 1 bytes of `out`.
-// Returns false when the rescanning budget runs out (the text is then left as it was).
-bool ReplaceByRestartRule(BytesView pattern, BytesView replacement, ByteMatch match, const Finder& finder,
-                          size_t rescanBudget, Bytes* text, Bytes* scratch, size_t* replacements) {
+// From this pattern length on, the matcher state after every byte of the settled text is kept
+// (4 bytes a byte), so that a replacement finds the state before it at once instead of reading
+// L - 1 bytes again; not for texts so long that four times their length would strain a 32-bit
+// process, where the states are read again as for short patterns.
+constexpr size_t KeptStatesFrom = 64;
+constexpr size_t KeptStatesUpTo = size_t(32) << 20;
+
+// The restart rule as a stream. `out` is the settled start of the text (it holds no
+// occurrence); in front of the rest of the original text lie the inserted replacements still to
+// be read, a stack of offsets into the replacement (every one is an end of it). No occurrence can
+// begin more than L - 1 bytes before a replacement, so the search resumes there, never at the
+// start. Once L - 1 bytes of an inserted replacement have been read in a row, the rest of it
+// cannot complete an occurrence (the replacement does not hold the pattern) and it is copied at
+// once. For long patterns the states are kept, and what a whole fresh replacement does after a
+// given state (where it completes the pattern, if it does) is worked out once per state: a rule
+// that moves one long key step by step through the text costs constant time per step.
+// Returns false when the work would pass `bound`; the text is then left as it was.
+bool ReplaceByRestartRule(BytesView replacement, BytesView foldedReplacement, const Matcher& matcher, size_t bound,
+                          Bytes* text, Bytes* scratch, size_t* replacements, size_t* work) {
   const BytesView input(*text);
-  const size_t L = pattern.size(), n = input.size();
-  const auto* P = reinterpret_cast<const uint8_t*>(pattern.data());
+  const size_t L = matcher.Length(), R = replacement.size(), n = input.size();
+  const bool keepStates = L >= KeptStatesFrom && n <= KeptStatesUpTo;
 
-  // Failure function: fail[i] is the longest proper border of pattern[0..i].
-  std::vector<uint32_t> fail(L, 0);
-  for (size_t i = 1, k = 0; i < L; ++i) {
-    while (k > 0 && P[i] != P[k]) k = fail[k - 1];
-    if (P[i] == P[k]) ++k;
-    fail[i] = static_cast<uint32_t>(k);
-  }
-  auto step = [&](size_t state, uint8_t c) {
-    while (state > 0 && !match(c, P[state])) state = fail[state - 1];
-    if (match(c, P[state])) ++state;
-    return state;
+  // The state after replacement[0..i] read from state 0; from i = L - 2 on it is the state after
+  // those bytes whatever came before them.
+  std::vector<uint32_t> replacementStates(R);
+  for (size_t i = 0, st = 0; i < R; ++i)
+    replacementStates[i] = uint32_t(st = matcher.Step(st, At(foldedReplacement, i)));
+  const size_t endState = R ? replacementStates[R - 1] : 0;
+
+  struct Pending {
+    size_t Offset;  // the next byte of the replacement to read
+    size_t InARow;  // bytes of it read since it came to the top
   };
-
+  std::vector<Pending> pending;
   Bytes& out = *scratch;
-  Bytes pending;
   out.clear();
   out.reserve(n);
-  size_t state = 0, pos = 0, count = 0, rescanned = 0;
-  auto replace = [&]() {
+  std::vector<uint32_t> states;  // with keepStates: the state after each byte of out
+  if (keepStates) states.reserve(n);
+  std::unordered_map<uint32_t, int64_t> firstMatch;  // state -> offset in a fresh replacement, or -1
+  size_t state = 0, pos = 0, count = 0, spent = 0;
+  // A rule that keeps growing the text is given up before it takes more memory than this; a call
+  // without a bound (rules that shorten the text, which always end) is never given up.
+  const size_t memoryBound = bound == SIZE_MAX ? SIZE_MAX : 2 * n + (size_t(1) << 28);
+  auto memoryUsed = [&] { return out.size() + 4 * states.size() + sizeof(Pending) * pending.size(); };
+
+  auto stateAtEnd = [&]() -> size_t {
+    if (keepStates) return states.empty() ? 0 : states.back();
+    const size_t from = out.size() >= L - 1 ? out.size() - (L - 1) : 0;
+    return matcher.StateAfter(BytesView(out).substr(from));
+  };
+  auto push = [&](uint8_t c) {
+    out.push_back(static_cast<char>(c));
+    state = matcher.Step(state, c);
+    if (keepStates) states.push_back(uint32_t(state));
+  };
+  auto truncate = [&](size_t size) {
+    out.resize(size);
+    if (keepStates) states.resize(size);
+  };
+  auto insertReplacement = [&]() {
     ++count;
-    pending.append(replacement.rbegin(), replacement.rend());
-    state = 0;
-    size_t from = out.size() >= L - 1 ? out.size() - (L - 1) : 0;
-    for (size_t i = from; i < out.size(); ++i) state = step(state, static_cast<uint8_t>(out[i]));
+    if (R > 0) {
+      if (!pending.empty()) pending.back().InARow = 0;
+      pending.push_back({0, 0});
+    }
+  };
+  auto replace = [&]() {
+    truncate(out.size() - L);
+    spent += (keepStates ? 2 : 2 * L) + R;
+    state = stateAtEnd();
+    insertReplacement();
+  };
+  // Where a fresh replacement read after state `from` completes the pattern (-1: nowhere). An
+  // occurrence then starts t bytes before the replacement, t the state or one of its borders, and
+  // its last L - t bytes are the replacement's first: the first such end is the largest t.
+  std::vector<bool> startsAsEnd;  // [g]: the replacement's first g bytes are the pattern's last g
+  if (keepStates) {
+    const size_t most = std::min(R, L - 1);
+    startsAsEnd.assign(most + 1, false);
+    Bytes reversedPattern(matcher.Pattern().rbegin(), matcher.Pattern().rend());
+    Bytes reversedReplacement(foldedReplacement.rbegin(), foldedReplacement.rend());
+    const Matcher backwards(reversedPattern, false);
+    for (size_t g = backwards.StateAfter(reversedReplacement); g > 0; g = backwards.Border(g))
+      if (g <= most) startsAsEnd[g] = true;
+  }
+  auto firstMatchAfter = [&](size_t from) {
+    auto known = firstMatch.find(uint32_t(from));
+    if (known != firstMatch.end()) return known->second;
+    int64_t found = -1;
+    for (size_t t = from; t > 0; t = matcher.Border(t)) {
+      ++spent;
+      if (L - t < startsAsEnd.size() && startsAsEnd[L - t]) {
+        found = int64_t(L - t - 1);
+        break;
+      }
+    }
+    firstMatch.emplace(uint32_t(from), found);
+    return found;
   };
 
   for (;;) {
-    if (pending.empty() && state == 0) {
-      // Nothing partly matched: the next occurrence lies wholly in the rest of the original.
-      size_t q = finder.Find(pos);
-      if (q == BytesView::npos) {
-        out.append(input.substr(pos));
-        break;
+    if (spent > bound || ((count & 0xFFFF) == 0 && count && memoryUsed() > memoryBound)) {
+      *work = spent;
+      return false;
+    }
+    if (!pending.empty()) {
+      Pending& top = pending.back();
+      if (keepStates && top.Offset == 0 && top.InARow == 0) {
+        const int64_t j = firstMatchAfter(state);
+        if (j >= 0) {
+          // replacement[0..j] and the last L - j - 1 bytes of out form the pattern.
+          const size_t read = size_t(j) + 1;
+          top.Offset = read;
+          if (read == R) {
+            pending.pop_back();
+            if (!pending.empty()) pending.back().InARow = 0;
+          }
+          truncate(out.size() - (L - read));
+          spent += 2 + R / 64;
+          state = stateAtEnd();
+          insertReplacement();
+          continue;
+        }
       }
-      out.append(input.substr(pos, q - pos));
-      pos = q + L;
-      replace();
+      if (top.InARow >= L - 1) {
+        out.append(replacement.substr(top.Offset));
+        if (keepStates) states.insert(states.end(), replacementStates.begin() + top.Offset, replacementStates.end());
+        spent += (R - top.Offset) / 16;
+        state = endState;
+        pending.pop_back();
+        if (!pending.empty()) pending.back().InARow = 0;
+        continue;
+      }
+      const uint8_t c = At(replacement, top.Offset);
+      ++top.Offset;
+      ++top.InARow;
+      ++spent;
+      if (top.Offset == R) {
+        pending.pop_back();
+        if (!pending.empty()) pending.back().InARow = 0;
+      }
+      push(c);
+      if (state == L) replace();
       continue;
     }
-    uint8_t c;
-    if (!pending.empty()) {
-      c = static_cast<uint8_t>(pending.back());
-      pending.pop_back();
-      if (++rescanned > rescanBudget) return false;
-    } else if (pos < n) {
-      c = static_cast<uint8_t>(input[pos++]);
-    } else {
-      break;
+    if (state == 0) {
+      // Nothing partly matched: copy up to the next byte that could begin an occurrence (the
+      // state stays 0 over every byte skipped).
+      size_t next = matcher.NextCandidate(input, pos);
+      if (next == BytesView::npos) next = n;
+      out.append(input.substr(pos, next - pos));
+      if (keepStates) states.resize(out.size(), 0);
+      spent += (next - pos) / 16;
+      pos = next;
     }
-    out.push_back(static_cast<char>(c));
-    state = step(state, c);
-    if (state == L) {
-      out.resize(out.size() - L);
-      replace();
-    }
+    if (pos >= n) break;
+    const uint8_t c = At(input, pos++);
+    ++spent;
+    push(c);
+    if (state == L) replace();
   }
   *replacements = count;
+  *work = spent;
   if (count) text->swap(out);
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch) {
+ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t bound) {
   ReplaceOutcome outcome;
   if (pattern.empty() || text->size() < pattern.size()) return outcome;
-  const ByteMatch match{foldCase};
-  const Finder finder(*text, pattern, foldCase);
-  if (finder.Find(0) == BytesView::npos) return outcome;
+  const Matcher matcher(pattern, foldCase);
+  if (matcher.Find(*text, 0) == BytesView::npos) return outcome;
 
-  if (ContainsPattern(replacement, pattern, foldCase)) {
-    outcome.SinglePass = true;
-    outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
+  const Bytes folded = foldCase ? FoldedCopy(replacement) : Bytes();
+  const BytesView foldedReplacement = foldCase ? BytesView(folded) : replacement;
+  if (replacement.size() >= pattern.size() && Matcher(pattern, false).Find(foldedReplacement, 0) != BytesView::npos) {
+    // Every replacement brings the pattern back: the rule would never end.
+    outcome.Finished = false;
     return outcome;
   }
-  if (!CanFormNewOccurrence(pattern, replacement, match)) {
-    outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
+  if (!CanFormNewOccurrence(pattern, foldedReplacement)) {
+    outcome.Replacements = ReplaceInOnePass(replacement, matcher, text, scratch);
+    outcome.Work = text->size();
     return outcome;
   }
-  // A replacement shorter than the pattern shortens the text, so the rule always ends.
-  size_t budget = replacement.size() < pattern.size()
-                      ? SIZE_MAX
-                      : 16 * (text->size() + replacement.size()) + (size_t(1) << 16);
-  if (ReplaceByRestartRule(pattern, replacement, match, finder, budget, text, scratch, &outcome.Replacements))
-    return outcome;
-  outcome.SinglePass = true;
-  outcome.Replacements = ReplaceInOnePass(pattern, replacement, finder, text, scratch);
+  outcome.Finished = ReplaceByRestartRule(replacement, foldedReplacement, matcher, bound, text, scratch,
+                                          &outcome.Replacements, &outcome.Work);
+  if (!outcome.Finished) outcome.Replacements = 0;
   return outcome;
 }
 
 }  // namespace
 
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text) {
-  Bytes scratch;
-  return ReplaceWithScratch(pattern, replacement, foldCase, text, &scratch);
+size_t ReplaceWorkBound(size_t textLength) {
+  const size_t proportional =
+      textLength > (SIZE_MAX - RestartWorkAllowance) / 32 ? SIZE_MAX - RestartWorkAllowance : 32 * textLength;
+  return RestartWorkAllowance + proportional;
 }
 
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch) {
-  return ReplaceWithScratch(pattern, replacement, foldCase, text, scratch);
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text) {
+  Bytes scratch;
+  return ReplaceWithScratch(pattern, replacement, foldCase, text, &scratch, ReplaceWorkBound(text->size()));
+}
+
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t workBound) {
+  return ReplaceWithScratch(pattern, replacement, foldCase, text, scratch,
+                            workBound ? workBound : ReplaceWorkBound(text->size()));
 }
 
 // ---- Pair tables --------------------------------------------------------------------------------
 
-size_t ParsePairTable(BytesView file, PairList* pairs) {
+size_t ParsePairTable(BytesView file, PairList* pairs, size_t* ignored) {
   size_t end = file.find('\x1a');
   if (end != BytesView::npos) file = file.substr(0, end);
   size_t added = 0, pos = 0;
   while (pos < file.size()) {
-    size_t cr = file.find('\r', pos);
-    BytesView line = file.substr(pos, cr == BytesView::npos ? BytesView::npos : cr - pos);
-    pos = cr == BytesView::npos ? file.size() : cr + 1;
-    if (pos < file.size() && file[pos] == '\n') ++pos;
-    if (pairs->size() >= MaxReplacePairs) continue;  // the rest is read and ignored
+    // Tables come from other systems too: a line ends at 13, at 13 10 or at a 10 alone.
+    size_t lineEnd = file.find_first_of("\r\n", pos);
+    BytesView line = file.substr(pos, lineEnd == BytesView::npos ? BytesView::npos : lineEnd - pos);
+    pos = lineEnd == BytesView::npos ? file.size() : lineEnd + 1;
+    if (lineEnd != BytesView::npos && file[lineEnd] == '\r' && pos < file.size() && file[pos] == '\n') ++pos;
     size_t equals = line.find('=');
     if (equals == BytesView::npos || equals == 0) continue;
+    if (pairs->size() >= MaxReplacePairs) {  // the rest is read and counted, not used
+      if (ignored) ++*ignored;
+      continue;
+    }
     ReplacePair pair;
     pair.Key = Bytes(line.substr(0, equals));
     for (char c : line.substr(equals + 1)) {
@@ -248,8 +381,7 @@ size_t ParsePairTable(BytesView file, PairList* pairs) {
   return added;
 }
 
-PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath,
-                                  bool useDefaultName) {
+PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath, bool useDefaultName) {
   SplitPathResult program = SplitPathParts(programPath);
   SplitPathResult document = SplitPathParts(documentPath);
   std::string folder = program.Drive + program.Folder;
@@ -257,8 +389,9 @@ PairTableNames PairTableFileNames(std::string_view programPath, std::string_view
   return {folder + extension + ".tbl", folder + "all.tbl"};
 }
 
-size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs) {
+size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs, size_t* ignored) {
   pairs->clear();
+  if (ignored) *ignored = 0;
   for (const std::string& path : paths) {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) continue;
@@ -267,25 +400,73 @@ size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
     std::fclose(in);
-    ParsePairTable(bytes, pairs);
+    ParsePairTable(bytes, pairs, ignored);
   }
   return pairs->size();
 }
 
-size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName,
-                      PairList* pairs) {
+size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName, PairList* pairs,
+                      size_t* ignored) {
   PairTableNames names = PairTableFileNames(programPath, documentPath, useDefaultName);
-  return LoadPairTableFiles({names.ExtensionTable, names.CommonTable}, pairs);
+  return LoadPairTableFiles({names.ExtensionTable, names.CommonTable}, pairs, ignored);
 }
 
-void ApplyPairs(const PairList& pairs, bool reverse, Bytes* text) {
+PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance) {
+  PairsOutcome outcome;
+  Bytes original;
   Bytes scratch;  // one buffer for all pairs, instead of a fresh text's worth of pages per pair
-  for (const ReplacePair& pair : pairs) {
-    if (reverse)
-      ReplaceOccurrences(pair.Value, pair.Key, false, text, &scratch);
-    else
-      ReplaceOccurrences(pair.Key, pair.Value, false, text, &scratch);
+  try {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const ReplacePair& pair = pairs[i];
+      const BytesView pattern = reverse ? BytesView(pair.Value) : BytesView(pair.Key);
+      const BytesView replacement = reverse ? BytesView(pair.Key) : BytesView(pair.Value);
+      const size_t proportional = ReplaceWorkBound(text->size()) - RestartWorkAllowance;
+      ReplaceOutcome one = ReplaceOccurrences(pattern, replacement, false, text, &scratch, proportional + allowance);
+      if (!one.Finished) {
+        outcome.Finished = false;
+        outcome.StoppedPair = i;
+        break;
+      }
+      // A change swaps the old text into the scratch buffer: the text as it came is kept from there.
+      if (outcome.Replacements == 0 && one.Replacements > 0) original.swap(scratch);
+      outcome.Replacements += one.Replacements;
+      if (one.Work > proportional) allowance -= std::min(allowance, one.Work - proportional);
+    }
+  } catch (const std::bad_alloc&) {
+    // A rule that grows the text beyond the memory there is does not finish either.
+    outcome.Finished = false;
   }
+  if (!outcome.Finished) {
+    if (outcome.Replacements) text->swap(original);
+    outcome.Replacements = 0;
+  }
+  return outcome;
+}
+
+std::string PairLimitMessage(size_t ignored) {
+  return "Only the first " + std::to_string(MaxReplacePairs) + " pairs of the tables are used; " +
+         std::to_string(ignored) + (ignored == 1 ? " more pair was" : " more pairs were") + " left out.";
+}
+
+namespace {
+std::string Shown(BytesView side) {
+  constexpr size_t Longest = 40;
+  std::string shown;
+  for (char c : side.substr(0, Longest))
+    shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  if (side.size() > Longest) shown += "...";
+  return shown;
+}
+}  // namespace
+
+std::string UnfinishedPairsMessage(const PairList& pairs, const PairsOutcome& outcome, bool reverse) {
+  std::string text = "The replacement did not finish";
+  if (outcome.StoppedPair < pairs.size()) {
+    const ReplacePair& pair = pairs[outcome.StoppedPair];
+    text += " at pair " + std::to_string(outcome.StoppedPair + 1) + " (\"" + Shown(reverse ? pair.Value : pair.Key) +
+            "\" -> \"" + Shown(reverse ? pair.Key : pair.Value) + "\")";
+  }
+  return text + ": it keeps forming what it replaces, or needs more work than the limit. The text is left as it was.";
 }
 
 // ---- Built-in transliteration -------------------------------------------------------------------

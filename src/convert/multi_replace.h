@@ -17,33 +17,43 @@
 // What one ReplaceOccurrences call did.
 struct ReplaceOutcome {
   size_t Replacements = 0;
-  // True when the pair would never settle (see below) and was applied once per occurrence of
-  // the text as it was instead.
-  bool SinglePass = false;
+  // False when the rule would not end, or not within the bound of work: the text is then left
+  // exactly as it was, never replaced by some other result.
+  bool Finished = true;
+  // The work spent, in bytes read, copied and rescanned.
+  size_t Work = 0;
 };
+
+// The work the restart rule may spend on one command beyond what is proportional to the text:
+// a few seconds on the user's machine. A rule that grows the text is also given up once its
+// working memory passes twice the text plus 256 MB.
+constexpr size_t RestartWorkAllowance = size_t(1) << 30;
+// The bound of one ReplaceOccurrences call on a text of this length: the allowance plus 32 units
+// per byte, so that a rule that merely reads and rewrites a long text is never cut short.
+size_t ReplaceWorkBound(size_t textLength);
 
 // Replaces occurrences of `pattern` in `text` until none is left: after every replacement the
 // search starts again at the start of the whole text, so an occurrence that a replacement forms
 // together with the text around it is replaced too («&AMP;AMP;» with "&AMP;" -> "&" ends as "&").
-// The result is exactly that rule's, computed without the quadratic restart: no occurrence can
-// begin before p - pattern length + 1 after a replacement at p, so the search resumes there.
+// The result is exactly that rule's. It is computed in one stream: no occurrence can begin more
+// than pattern length - 1 bytes before a replacement, so the search resumes there instead of at
+// the start, and all matching is linear in the bytes read, however long the pattern.
 // With foldCase the search compares the text with a-z made capital; the pattern is taken as it
 // stands (write it in capitals to match both cases) and other bytes match exactly.
 // An empty pattern has no occurrence.
 //
-// Pairs that would replace without end are detected and applied once per occurrence instead,
-// left to right over the text as it was, the inserted replacements not searched again
-// (SinglePass in the outcome):
-//  - the replacement contains the pattern (after folding): every replacement re-creates it;
-//  - the replacement is at least as long as the pattern and can form the pattern together with
-//    its neighbours, and the restart rule has not settled after rescanning
-//    16 x (text length + replacement length) + 64 KiB bytes of inserted replacements.
-// Pairs whose replacement is shorter than the pattern always settle and are never cut short.
+// A pair whose replacement holds its pattern (after folding) would replace without end once it
+// has found one occurrence; a pair that keeps forming its pattern with the text around the
+// replacement may too, or may end only after more work than the bound. In both cases the
+// outcome is not Finished and the text is unchanged. A pair whose replacement cannot form the
+// pattern with its neighbours is applied in one left-to-right pass, which is the same result.
 ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text);
 // The same with a caller's scratch buffer, so that a run of calls on a long text reuses one
-// buffer instead of fresh memory for every call.
-ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text,
-                                  Bytes* scratch);
+// buffer instead of fresh memory for every call; after a change it holds the old text.
+// workBound 0 is ReplaceWorkBound of the text's length; SIZE_MAX is no bound at all (for rules
+// that shorten the text, which always end).
+ReplaceOutcome ReplaceOccurrences(BytesView pattern, BytesView replacement, bool foldCase, Bytes* text, Bytes* scratch,
+                                  size_t workBound = 0);
 
 // ---- Pair tables --------------------------------------------------------------------------------
 
@@ -58,11 +68,11 @@ using PairList = std::vector<ReplacePair>;
 constexpr size_t MaxReplacePairs = 100;
 
 // Appends the pairs of one table file's bytes to `pairs`, while it holds fewer than
-// MaxReplacePairs. A line ends at 13 (a 10 right after it is skipped; a 10 alone is an ordinary
-// byte of the line); a 26 ends the file. A line is a pair when its first "=" comes after its
-// first byte: the key is the bytes before that "=" (blanks included), the value the rest, each
-// "|" of the value turned into 13, 10. Other lines are skipped. Returns the pairs appended.
-size_t ParsePairTable(BytesView file, PairList* pairs);
+// MaxReplacePairs. A line ends at 13, at 13 10 or at a 10 alone; a 26 ends the file. A line is a pair when its first
+// "=" comes after its first byte: the key is the bytes before that "=" (blanks included), the value the rest, each
+// "|" of the value turned into 13, 10. Other lines are skipped. Returns the pairs appended; pair
+// lines beyond the limit are counted in *ignored (when given), so that the user can be told.
+size_t ParsePairTable(BytesView file, PairList* pairs, size_t* ignored = nullptr);
 
 // The two table files of a command, in the folder of the program file (drive and folder as
 // SplitPath gives them): "<extension>.tbl" for the document's extension with its dot (".txt.tbl"
@@ -72,21 +82,32 @@ struct PairTableNames {
   std::string ExtensionTable;
   std::string CommonTable;
 };
-PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath,
-                                  bool useDefaultName);
+PairTableNames PairTableFileNames(std::string_view programPath, std::string_view documentPath, bool useDefaultName);
 
 // Reads the table files in the order given into `pairs` (cleared first); a file that cannot be
 // opened is skipped without notice. Returns the number of pairs.
-size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs);
+size_t LoadPairTableFiles(const std::vector<std::string>& paths, PairList* pairs, size_t* ignored = nullptr);
 
 // The pair list of a multi-replace or table transliteration: both table files of
 // PairTableFileNames. Returns the number of pairs.
-size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName,
-                      PairList* pairs);
+size_t LoadPairTables(std::string_view programPath, std::string_view documentPath, bool useDefaultName, PairList* pairs,
+                      size_t* ignored = nullptr);
 
 // ReplaceOccurrences for every pair in list order, without folding: forward key -> value,
-// reversed value -> key (the list is not run backwards).
-void ApplyPairs(const PairList& pairs, bool reverse, Bytes* text);
+// reversed value -> key (the list is not run backwards). The pairs share the allowance of work.
+// When one pair does not finish, the text is given back as it came (Finished false, StoppedPair
+// its index): a half-applied table would be a different text, not the table's result.
+struct PairsOutcome {
+  bool Finished = true;
+  size_t StoppedPair = 0;
+  size_t Replacements = 0;
+};
+PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance = RestartWorkAllowance);
+
+// What the user is told: pair lines left out beyond MaxReplacePairs, and a table whose rule did
+// not finish (the pair is named by its number and its two sides, cut short when long).
+std::string PairLimitMessage(size_t ignored);
+std::string UnfinishedPairsMessage(const PairList& pairs, const PairsOutcome& outcome, bool reverse);
 
 // ---- Built-in transliteration -------------------------------------------------------------------
 

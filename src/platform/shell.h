@@ -216,4 +216,9 @@ class Shell {
   virtual void LayOutMainWindowAgain() = 0;
   // The toolbar's own customize dialog (the toolbar exists).
   virtual void OpenToolbarCustomizeDialog() = 0;
+
+  // A long calculation (Alt+=): the wait cursor on or back off, and whether Esc was
+  // pressed since the last question (keys typed meanwhile are taken out of the queue).
+  virtual void ShowWaitCursor(bool on) = 0;
+  virtual bool EscapePressed() = 0;
 };

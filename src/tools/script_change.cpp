@@ -4,22 +4,24 @@
 
 #include "core/edit_ops.h"
 #include "core/state.h"
+#include "platform/shell.h"
 
 namespace {
 
-// The next line from pos: up to the next 13, 10, which is consumed; ended tells whether it was
-// there.
-BytesView NextLine(BytesView text, size_t& pos, bool& ended) {
-  size_t end = text.find("\r\n", pos);
+// The next line from pos: up to the next line break, 13 10 or a 10 alone (blocks come from
+// other systems too), which is consumed; `lineBreak` is that break, empty when there was none.
+BytesView NextLine(BytesView text, size_t& pos, BytesView& lineBreak) {
+  size_t end = text.find('\n', pos);
   BytesView line;
   if (end == BytesView::npos) {
     line = text.substr(pos);
     pos = text.size();
-    ended = false;
+    lineBreak = BytesView();
   } else {
-    line = text.substr(pos, end - pos);
-    pos = end + 2;
-    ended = true;
+    size_t lineEnd = end > pos && text[end - 1] == '\r' ? end - 1 : end;
+    line = text.substr(pos, lineEnd - pos);
+    lineBreak = text.substr(lineEnd, end + 1 - lineEnd);
+    pos = end + 1;
   }
   return line;
 }
@@ -136,20 +138,34 @@ ScriptTemplate ParseScriptTemplate(BytesView line) {
   return result;
 }
 
-Bytes ApplyScriptChange(BytesView text) {
+ScriptChangeResult RunScriptChange(BytesView text) {
+  ScriptChangeResult result{Bytes(text), ScriptOutcome::Unchanged};
+  if (text.empty()) return result;
   size_t pos = 0;
-  bool ended = false;
-  BytesView scriptLine = NextLine(text, pos, ended);
+  BytesView lineBreak;
+  BytesView scriptLine = NextLine(text, pos, lineBreak);
+  // An empty first line is no script: as a template of no items it would blank every line.
+  if (scriptLine.empty()) {
+    result.Outcome = ScriptOutcome::EmptyScriptLine;
+    return result;
+  }
   ScriptKind kind = ClassifyScriptLine(scriptLine);
   ScriptTemplate columns;
   if (kind == ScriptKind::Template) {
     columns = ParseScriptTemplate(scriptLine);
-    if (!columns.Valid) return Bytes(text);
+    if (!columns.Valid) {
+      result.Outcome = ScriptOutcome::TemplateInError;
+      return result;
+    }
+  }
+  if (pos >= text.size()) {
+    result.Outcome = ScriptOutcome::NoLines;
+    return result;
   }
   Bytes out;
   out.reserve(text.size() - pos);
   while (pos < text.size()) {
-    BytesView line = NextLine(text, pos, ended);
+    BytesView line = NextLine(text, pos, lineBreak);
     switch (kind) {
       case ScriptKind::TrimTrailing:
         out.append(TrimBlanks(line, false, true));
@@ -169,20 +185,50 @@ Bytes ApplyScriptChange(BytesView text) {
         }
         break;
     }
-    if (ended) out.append("\r\n");
+    out.append(lineBreak);  // each line keeps its own break
   }
-  return out;
+  if (out.empty()) {
+    result.Outcome = ScriptOutcome::WouldEmpty;
+    return result;
+  }
+  result.Text.swap(out);
+  result.Outcome = ScriptOutcome::Changed;
+  return result;
+}
+
+Bytes ApplyScriptChange(BytesView text) { return RunScriptChange(text).Text; }
+
+std::string ScriptOutcomeMessage(ScriptOutcome outcome) {
+  switch (outcome) {
+    case ScriptOutcome::TemplateInError:
+      return "The script line is not a valid column template; the block is left as it was.";
+    case ScriptOutcome::EmptyScriptLine:
+      return "The first line of the block is empty, so there is no script; the block is left as it was.";
+    case ScriptOutcome::NoLines:
+      return "The block has no lines after its script line; it is left as it was.";
+    case ScriptOutcome::WouldEmpty:
+      return "The script would leave nothing of the block; it is left as it was.";
+    case ScriptOutcome::Changed:
+    case ScriptOutcome::Unchanged:
+      break;
+  }
+  return std::string();
 }
 
 void ScriptChangeBlock(BytesView text) {
   if (text.empty() || !Editor.EditWindow) return;
-  Bytes result = ApplyScriptChange(text);
-  if (result == text) {
-    ReplaceSelection(result);
-    return;
+  ScriptChangeResult result = RunScriptChange(text);
+  if (result.Text == text) {
+    ReplaceSelection(result.Text);
+  } else {
+    ReplaceSelectionAsOneStep(result.Text);
+    Editor.UntrackedChanges = true;
   }
-  ReplaceSelectionAsOneStep(result);
-  Editor.UntrackedChanges = true;
+  // A template in error changes nothing without a word, as it always has; a block that would
+  // lose everything, or a script line that is no script, is named.
+  if (result.Outcome != ScriptOutcome::Changed && result.Outcome != ScriptOutcome::TemplateInError &&
+      Editor.ShellServices)
+    Editor.ShellServices->ShowMessage(ScriptOutcomeMessage(result.Outcome), AppName, MB_OK | MB_ICONINFORMATION);
 }
 
 void ScriptChangeCommand(uint16_t) {

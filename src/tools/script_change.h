@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/types.h"
@@ -44,9 +45,19 @@ ScriptNumber ParseScriptNumber(BytesView text);
 
 ScriptTemplate ParseScriptTemplate(BytesView line);
 
-// What the selection becomes: each line after the script line changed by it, with its line break
-// if it had one. A template in error gives the text back unchanged, script line included.
+// What the selection becomes: each line after the script line changed by it, with its own line
+// break (13 10, or a 10 alone) if it had one. Anything but Changed gives the text back as it
+// was, script line included: a template in error, an empty first line (no script: it would
+// blank every line), no line after the script line, or a result that would be empty.
+enum class ScriptOutcome : uint8_t { Changed, Unchanged, TemplateInError, EmptyScriptLine, NoLines, WouldEmpty };
+struct ScriptChangeResult {
+  Bytes Text;
+  ScriptOutcome Outcome = ScriptOutcome::Unchanged;
+};
+ScriptChangeResult RunScriptChange(BytesView text);
 Bytes ApplyScriptChange(BytesView text);
+// One line that tells the user why the block was left as it was (empty for Changed).
+std::string ScriptOutcomeMessage(ScriptOutcome outcome);
 
 // Commands 573 and 574: the selected text through ApplyScriptChange, in place of the selection.
 // Nothing selected changes nothing. No undo step is recorded; the change is marked as untracked,

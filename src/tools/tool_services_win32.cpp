@@ -169,6 +169,26 @@ void Win32Shell::OpenWithAssociation(std::string_view path, std::string_view fol
 
 void Win32Shell::RunCharacterMap() { RunCharacterMapBox(Editor.MainWindow); }
 
+void Win32Shell::ShowWaitCursor(bool on) {
+  // No message is handled while the calculation runs, so the cursor set here stays until the
+  // next WM_SETCURSOR puts the class cursor back.
+  static HCURSOR before = nullptr;
+  if (on)
+    before = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  else
+    ::SetCursor(before ? before : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+bool Win32Shell::EscapePressed() {
+  // The key presses typed meanwhile are taken out of the queue: Esc stops the calculation, and
+  // the others would only land in the text after it (or close the window, for a late Esc).
+  MSG msg;
+  bool escape = false;
+  while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    if (msg.wParam == VK_ESCAPE) escape = true;
+  return escape;
+}
+
 void Win32Shell::FormatLocalDateTime(std::string* date, std::string* time) {
   SYSTEMTIME now;
   ::GetLocalTime(&now);

@@ -16,17 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pair.Key.find('\x1a') != Bytes::npos || pair.Value.find('|') != Bytes::npos)
       std::abort();
   }
-  // The file's own bytes as the text, the pairs both ways; a pair that settled leaves none of
-  // its pattern behind. A list of pairs can multiply the text's length with each pair ("a=aa"
-  // a hundred times), so the run stops once the text has grown large.
+  // The file's own bytes as the text, the pairs both ways; a pair that finished leaves none of
+  // its pattern behind, one that did not leaves the text as it was. A list of pairs can multiply the text's length with
+  // each pair ("a=aa" a hundred times), so the run stops once the text has grown large.
   for (bool reverse : {false, true}) {
     Bytes text(file);
     for (const ReplacePair& pair : pairs) {
       if (text.size() > 65536) break;
       const Bytes& pattern = reverse ? pair.Value : pair.Key;
       const Bytes& replacement = reverse ? pair.Key : pair.Value;
+      const Bytes before = text;
       ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &text);
-      if (!outcome.SinglePass && !pattern.empty() && text.find(pattern) != Bytes::npos) std::abort();
+      if (outcome.Finished && !pattern.empty() && text.find(pattern) != Bytes::npos) std::abort();
+      if (!outcome.Finished && text != before) std::abort();
     }
   }
   return 0;

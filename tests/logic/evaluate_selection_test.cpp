@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "calc/calc.h"
 
 #include "calc/evaluate_selection.h"
 #include "core/state.h"
@@ -97,6 +100,38 @@ TEST_F(EvaluateSelectionFlow, CyrillicBytesAroundTheExpressionStayAsTheyWere) {
   EXPECT_EQ(All(),
             "\xF1\xF3\xEC\xEC\xE0"
             "2");
+}
+
+// A loop that runs long shows the wait cursor; Esc stops it with a message and nothing is
+// written after the expression; the step limit does the same without Esc.
+TEST_F(EvaluateSelectionFlow, ALongLoopShowsTheWaitCursorAndEscStopsIt) {
+  shell.EscapeAnswers = {false, true};
+  Run("", "SUM(1,1000,SUM(1,1000,SUM(1,1000,I*1)))", "");
+  EXPECT_EQ(All(), "SUM(1,1000,SUM(1,1000,SUM(1,1000,I*1)))");
+  std::vector<std::string> expected = {"WaitCursor(on)", "EscapePressed", "EscapePressed", "WaitCursor(off)"};
+  ASSERT_GE(shell.Calls.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(shell.Calls.begin(), shell.Calls.begin() + 4), expected);
+  auto boxes = shell.CallsStartingWith("MessageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("stopped (Esc)"), std::string::npos) << boxes[0];
+  EXPECT_EQ(CalcInterruptCheck, nullptr);
+
+  shell.Calls.clear();
+  const int64_t saved = CalcStepLimit;
+  CalcStepLimit = 100000;
+  Run("", "SUM(1,1000,SUM(1,1000,I*1))", "");
+  CalcStepLimit = saved;
+  EXPECT_EQ(All(), "SUM(1,1000,SUM(1,1000,I*1))");
+  boxes = shell.CallsStartingWith("MessageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("100000 steps"), std::string::npos) << boxes[0];
+
+  // A long loop that ends by itself: the cursor comes back and the value is written.
+  shell.Calls.clear();
+  Run("", "SUM(1,300,SUM(1,300,I*1))", "");
+  EXPECT_EQ(All(), "SUM(1,300,SUM(1,300,I*1))=13545000");
+  EXPECT_EQ(shell.CallsStartingWith("WaitCursor").size(), 2u);
+  EXPECT_TRUE(shell.CallsStartingWith("MessageBox").empty());
 }
 
 }  // namespace

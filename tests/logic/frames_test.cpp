@@ -146,6 +146,34 @@ TEST_F(Frames, TranslitTablesAreMbxAndNeedASelection) {
   EXPECT_EQ(All(), word);
 }
 
+TEST_F(Frames, TablesBeyondAHundredPairsOrEndlessSaySoOnce) {
+  std::string many;
+  for (int i = 0; i < 98; ++i) many += "k" + std::to_string(i) + "=v\n";  // LF-only line ends
+  shell.Files["C:\\TAVO2\\mbx.tbl"] = many + "x=y\n";
+  shell.Files["C:\\TAVO2\\all.tbl"] = "a=b\nc=d\ne=f\n";
+  Start("xace", 0, 0);
+  Run(510);
+  EXPECT_EQ(All(), "ybce") << "the first 100 pairs are used, LF lines included";
+  auto boxes = shell.CallsStartingWith("MessageBox(TAVO2)");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("2 more pairs were left out"), std::string::npos) << boxes[0];
+
+  // A pair that never finishes leaves the selection as it was, earlier pairs too, with a message
+  // (after a smaller allowance than the editor's, which takes seconds).
+  shell.Calls.clear();
+  const size_t allowance = TableWorkAllowance;
+  TableWorkAllowance = 1 << 20;
+  shell.Files["C:\\TAVO2\\mbx.tbl"] = "x=y\r\nab=bbaa\r\n";
+  shell.Files["C:\\TAVO2\\all.tbl"] = "";
+  Start("xaab tail", 0, 4);
+  Run(510);
+  EXPECT_EQ(All(), "xaab tail");
+  boxes = shell.CallsStartingWith("MessageBox(TAVO2)");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("pair 2 (\"ab\" -> \"bbaa\")"), std::string::npos) << boxes[0];
+  TableWorkAllowance = allowance;
+}
+
 TEST_F(Frames, AZeroByteFromATableDoesNotCutOffTheText) {
   shell.Files["C:\\TAVO2\\mbx.tbl"] = std::string("x=\0y\r\n", 6);
   Start("1x2x3 tail", 0, 5);

@@ -336,12 +336,15 @@ TEST_F(CalcLibrary, ALoopFaultStopsTheWholeEvaluationAtOnce) {
 TEST_F(CalcLibrary, TheStepLimitBoundsLongLoops) {
   CalcStepLimit = 1000;
   for (const char* expression :
-       {"SUM(1,100000,I)", "FACL(1000000)", "CLN(1000000,500000)", "SUM(1,100,SUM(1,100,I))", "FAC1(5000)"})
+       {"SUM(1,100000,I*1)", "FACL(60000)", "CLN(100000,50000)", "SUM(1,100,SUM(1,100,I*1))", "FAC1(5000)"})
     EXPECT_EQ(Result(expression), "fails") << expression;
-  EXPECT_EQ(Result("SUM(1,500,I)"), "125250");
+  EXPECT_EQ(Result("SUM(1,500,I*1)"), "125250");
+  // Loops whose result is known at once take one step, whatever their length.
+  for (const char* expression : {"SUM(1,100000,I)", "FACL(1000000)", "CLN(1000000,500000)"})
+    EXPECT_NE(Result(expression), "fails") << expression;
   CalcStepLimit = 0;
-  EXPECT_EQ(Result("SUM(1,100000,I)"), "5000050000");
-  EXPECT_EQ(Result("SUM(1,100,SUM(1,100,I))"), "505000");
+  EXPECT_EQ(Result("SUM(1,100000,I*1)"), "5000050000");
+  EXPECT_EQ(Result("SUM(1,100,SUM(1,100,I*1))"), "505000");
 }
 
 TEST_F(CalcLibrary, IfComputesBothBranches) {

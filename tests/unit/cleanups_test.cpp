@@ -25,7 +25,7 @@ TEST(StripHtml, TagsAndEntities) {
       {"quotes", "&QUOT;q&quot;", "\"q\""},
       {"the search restarts after each replacement", "&amp;amp;", "&"},
       {"other entities stay", "&#169; &copy;", "&#169; &copy;"},
-      {"decoded brackets form a tag", "&lt;b&gt;x", " x"},
+      {"decoded brackets are text, not a tag", "&lt;b&gt;x", "<b>x"},
       {"an unclosed tag swallows the rest", "text <unclosed", "text  "},
       {"a lone >", "a > b", "a > b"},
       {"text between tags byte for byte", "<p>a\r\n\tb</p>", " a\r\n\tb "},

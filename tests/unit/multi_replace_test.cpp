@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "convert/code_page_tables.h"
 
@@ -34,49 +35,44 @@ bool RestartFromStart(const Bytes& pattern, const Bytes& replacement, bool fold,
   }
 }
 
-// Every occurrence of the text as it was replaced once, left to right.
-Bytes OnePass(const Bytes& pattern, const Bytes& replacement, const Bytes& text) {
-  Bytes out;
-  size_t pos = 0;
-  for (size_t at; (at = text.find(pattern, pos)) != Bytes::npos; pos = at + pattern.size())
-    out += text.substr(pos, at - pos) + replacement;
-  return out + text.substr(pos);
-}
-
 struct ReplaceCase {
   const char* Name;
   Bytes Pattern, Replacement;
   bool Fold;
   Bytes Text, Expected;
-  bool SinglePass;
+  bool Finished;
 };
 
 TEST(ReplaceOccurrences, Cases) {
   const ReplaceCase cases[] = {
-      {"restart finds what a replacement forms", "&AMP;", "&", false, "&AMP;AMP;", "&", false},
-      {"folded search, capital pattern", "&AMP;", "&", true, "x &amp;amp; &Amp;", "x & &", false},
-      {"folding leaves the pattern alone", "&amp;", "&", true, "&amp;", "&amp;", false},
-      {"folding touches only a-z", ANSI("Ж"), "zh", true, ANSI("жЖ"), ANSI("ж") + "zh", false},
-      {"empty pattern has no occurrence", "", "x", false, "abc", "abc", false},
-      {"one byte to many", ANSI("ш"), "sh", false, ANSI("шишка"), "sh" + ANSI("и") + "sh" + ANSI("ка"), false},
-      {"a deletion joins its neighbours", "ab", "", false, "aabbx", "x", false},
-      {"a replacement forms the pattern with the byte before it", "ab", "ba", false, "aab", "baa", false},
-      {"pattern longer than text", "abc", "", false, "ab", "ab", false},
-      {"value holds its key: once per occurrence", "a", "aa", false, "aba", "aabaa", true},
-      {"folded value holds its key", "AB", "xab", true, "ab-AB", "xab-xab", true},
-      {"same pattern and value", "x", "x", false, "xyx", "xyx", true},
-      {"grows without end although the value lacks the key", "ab", "bbaa", false, "aab", "abbaa", true},
+      {"restart finds what a replacement forms", "&AMP;", "&", false, "&AMP;AMP;", "&", true},
+      {"folded search, capital pattern", "&AMP;", "&", true, "x &amp;amp; &Amp;", "x & &", true},
+      {"folding leaves the pattern alone", "&amp;", "&", true, "&amp;", "&amp;", true},
+      {"folding touches only a-z", ANSI("Ж"), "zh", true, ANSI("жЖ"), ANSI("ж") + "zh", true},
+      {"folded capital first byte", "AB", "-", true, "xaBAb", "x--", true},
+      {"empty pattern has no occurrence", "", "x", false, "abc", "abc", true},
+      {"one byte to many", ANSI("ш"), "sh", false, ANSI("шишка"), "sh" + ANSI("и") + "sh" + ANSI("ка"), true},
+      {"a deletion joins its neighbours", "ab", "", false, "aabbx", "x", true},
+      {"a replacement forms the pattern with the byte before it", "ab", "ba", false, "aab", "baa", true},
+      {"a replacement inside the pattern", "abcd", "bc", false, "aabcdd", "bc", true},
+      {"pattern longer than text", "abc", "", false, "ab", "ab", true},
+      {"value holds its key: left as it was", "a", "aa", false, "aba", "aba", false},
+      {"folded value holds its key: left as it was", "AB", "xab", true, "ab-AB", "ab-AB", false},
+      {"same pattern and value: left as it was", "x", "x", false, "xyx", "xyx", false},
+      {"value holds its key but the text does not", "a", "aa", false, "xyz", "xyz", true},
+      {"grows without end although the value lacks the key", "ab", "bbaa", false, "aab", "aab", false},
   };
   for (const ReplaceCase& c : cases) {
-    Bytes text = c.Text;
-    ReplaceOutcome outcome = ReplaceOccurrences(c.Pattern, c.Replacement, c.Fold, &text);
+    Bytes text = c.Text, scratch;
+    // A small bound: the endless cases spend all of it before they give up.
+    ReplaceOutcome outcome = ReplaceOccurrences(c.Pattern, c.Replacement, c.Fold, &text, &scratch, 1 << 20);
     EXPECT_EQ(text, c.Expected) << c.Name;
-    EXPECT_EQ(outcome.SinglePass, c.SinglePass) << c.Name;
+    EXPECT_EQ(outcome.Finished, c.Finished) << c.Name;
   }
 }
 
 // Small alphabets reach every overlap there is; the result must be the restart rule's whenever
-// that rule ends, and the one-pass result exactly when the outcome says so.
+// that rule ends, and the text as it was whenever the outcome is not Finished.
 TEST(ReplaceOccurrences, AgreesWithRestartingAtTheStart) {
   std::mt19937 random(1234);
   auto word = [&](size_t maxLength, const char* alphabet) {
@@ -100,28 +96,18 @@ TEST(ReplaceOccurrences, AgreesWithRestartingAtTheStart) {
     bool ends = foldedReplacement.find(pattern) == Bytes::npos
                     ? RestartFromStart(pattern, replacement, fold, &expected, 2000, 4000)
                     : RestartFromStart(pattern, replacement, fold, &expected, 0, 0);  // only without occurrences
-    Bytes actual = text;
-    ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, fold, &actual);
+    Bytes actual = text, scratch;
+    ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, fold, &actual, &scratch, 1 << 20);
     std::string what = "pattern " + pattern + " replacement " + replacement + " text " + text;
-    if (!outcome.SinglePass && !ends) {
-      ++undecided;  // settles, but beyond what the plain rule is given here
-      continue;
-    }
-    if (outcome.SinglePass) {
-      Bytes folded = text;
-      if (fold)
-        for (char& c : folded)
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      Bytes onePass;
-      size_t pos = 0;
-      for (size_t at; (at = folded.find(pattern, pos)) != Bytes::npos; pos = at + pattern.size())
-        onePass += text.substr(pos, at - pos) + replacement;
-      onePass += text.substr(pos);
-      EXPECT_EQ(actual, onePass) << what;
-      ++endless;
-    } else {
+    if (ends) {
+      EXPECT_TRUE(outcome.Finished) << what;
       EXPECT_EQ(actual, expected) << what;
       ++compared;
+    } else if (!outcome.Finished) {
+      EXPECT_EQ(actual, text) << what;
+      ++endless;
+    } else {
+      ++undecided;  // settles, but beyond what the plain rule is given here
     }
   }
   EXPECT_GT(compared, 4000);
@@ -137,18 +123,23 @@ TEST(ReplaceOccurrences, LongTextsGiveTheSameResultAsTheRule) {
   ASSERT_TRUE(RestartFromStart("&AMP;", "&", false, &expected, 1 << 30, SIZE_MAX));
   ReplaceOutcome outcome = ReplaceOccurrences("&AMP;", "&", false, &text);
   EXPECT_EQ(text, expected);
-  EXPECT_FALSE(outcome.SinglePass);
+  EXPECT_TRUE(outcome.Finished);
 }
 
-TEST(ReplaceOccurrences, EndlessGrowthStopsAtTheBudgetAndFallsBackToOnePass) {
+TEST(ReplaceOccurrences, EndlessGrowthStopsAtTheBoundAndLeavesTheText) {
   // "ab" -> "bbaa" forms a new "ab" with every replacement; the rule never ends.
   Bytes text(2000, 'a');
   text += 'b';
-  Bytes original = text;
-  ReplaceOutcome outcome = ReplaceOccurrences("ab", "bbaa", false, &text);
-  EXPECT_TRUE(outcome.SinglePass);
-  EXPECT_EQ(outcome.Replacements, 1u);
-  EXPECT_EQ(text, OnePass("ab", "bbaa", original));
+  Bytes original = text, scratch;
+  ReplaceOutcome outcome = ReplaceOccurrences("ab", "bbaa", false, &text, &scratch, 100000);
+  EXPECT_FALSE(outcome.Finished);
+  EXPECT_EQ(outcome.Replacements, 0u);
+  EXPECT_GT(outcome.Work, 100000u);
+  EXPECT_EQ(text, original);
+  // The same pair on a text where the rule settles is not cut short.
+  text = "bab";
+  EXPECT_TRUE(ReplaceOccurrences("ab", "bbaa", false, &text, &scratch, 100000).Finished);
+  EXPECT_EQ(text, "bbbaa");
 }
 
 // ---- Pair tables ------------------------------------------------------------------------------
@@ -169,7 +160,8 @@ TEST(ParsePairTable, LineRules) {
       {"the first = divides", "a=b=c", {{"a", "b=c"}}},
       {"no key, a lone =, no = at all", "=b\r\n=\r\nnothing\r\nk=v", {{"k", "v"}}},
       {"13 without 10 ends a line", "a=b\rc=d", {{"a", "b"}, {"c", "d"}}},
-      {"10 alone does not", "a=b\nc=d", {{"a", "b\nc=d"}}},
+      {"10 alone ends a line too", "a=b\nc=d", {{"a", "b"}, {"c", "d"}}},
+      {"13 10 is one line end, 10 13 two", "a=b\r\nc=d\n\re=f", {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
       {"26 ends the file", "a=b\r\n\x1a" "c=d\r\n", {{"a", "b"}}},
       {"26 inside a line", "a=b\x1a" "c", {{"a", "b"}}},
       {"empty lines and an empty file", "\r\n\r\n\r\n", {}},

@@ -122,11 +122,11 @@ TEST(ApplyScriptChange, TrimsColumnsLiteralsAndLineBreaks) {
       {"single columns, reordered", "3,1,2\r\nabc\r\nxy", "cab\r\nxy"},
       {"beyond the line: only the bytes there", "2-10\r\nabc", "bc"},
       {"last line without a break stays without", "1\r\nab\r\ncd", "a\r\nc"},
-      {"script line alone", "1-3", ""},
-      {"script line and a break only", "1-3\r\n", ""},
+      {"script line alone is left as it is", "1-3", "1-3"},
+      {"script line and a break only is left as it is", "1-3\r\n", "1-3\r\n"},
       {"hexadecimal columns", "$2-x3\r\nabcd", "bc"},
       {"empty lines pass as empty", "1-2\r\n\r\n\r\nabc", "\r\n\r\nab"},
-      {"a lone 13 or 10 is part of the line", "1-3\r\na\rbcd\ne", "a\rb"},
+      {"a lone 13 is part of the line, a lone 10 ends it", "1-3\r\na\rbcd\ne", "a\rb\ne"},
   };
   for (const ApplyCase& c : cases) EXPECT_EQ(ApplyScriptChange(c.Text), c.Result) << c.Name;
 }

@@ -487,6 +487,16 @@ void ScriptedShell::RunCharacterMap() {
   if (WhileCharacterMap) WhileCharacterMap();
 }
 
+void ScriptedShell::ShowWaitCursor(bool on) { Record(on ? "WaitCursor(on)" : "WaitCursor(off)"); }
+
+bool ScriptedShell::EscapePressed() {
+  Record("EscapePressed");
+  if (EscapeAnswers.empty()) return false;
+  bool answer = EscapeAnswers.front();
+  EscapeAnswers.pop_front();
+  return answer;
+}
+
 void ScriptedShell::FormatLocalDateTime(std::string* date, std::string* time) {
   Record("FormatLocalDateTime");
   *date = LocalDate;

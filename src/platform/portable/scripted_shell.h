@@ -75,6 +75,8 @@ class ScriptedShell : public Shell {
   void OpenWithAssociation(std::string_view path, std::string_view folder) override;
   void RunCharacterMap() override;
   void FormatLocalDateTime(std::string* date, std::string* time) override;
+  void ShowWaitCursor(bool on) override;
+  bool EscapePressed() override;
 
   // Window chrome.
   bool RunOptionsDialog(OptionsDialogParams& params) override;
@@ -173,6 +175,8 @@ class ScriptedShell : public Shell {
   std::vector<OptionsDialogParams> OptionsDialogOpenings;
 
   // The calls so far, one line each.
+  // Answers of EscapePressed, one a question; none queued answers false.
+  std::deque<bool> EscapeAnswers;
   std::vector<std::string> Calls;
   // The lines that begin with prefix, in order.
   std::vector<std::string> CallsStartingWith(std::string_view prefix) const;

@@ -71,6 +71,8 @@ class Win32Shell : public Shell {
   void DestroyStatusBar() override;
   void LayOutMainWindowAgain() override;
   void OpenToolbarCustomizeDialog() override;
+  void ShowWaitCursor(bool on) override;
+  bool EscapePressed() override;
 };
 
 // The help page, beside the program file.
