@@ -375,9 +375,10 @@ FileHandle ScriptedShell::OpenFileForWriting(std::string_view path) {
   Record("OpenFileForWriting(" + std::string(path) + ")");
   auto attributes = Attributes.find(path);
   if (!Files.count(path)) LastError = 2;
-  else if (LockedFiles.count(path)) LastError = 32;
+  else if (LockedFiles.count(path) || OpensForWritingLeft == 0) LastError = 32;
   else if (attributes != Attributes.end() && (attributes->second & FileAttributeReadOnly)) LastError = 5;
   else {
+    if (OpensForWritingLeft > 0) --OpensForWritingLeft;
     FileHandle file = nextFile_++;
     openFiles_[file] = OpenFile{std::string(path), 0, true};
     return file;

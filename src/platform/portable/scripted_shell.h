@@ -137,6 +137,8 @@ class ScriptedShell : public Shell {
   // The folder of temporary files; TemporaryFolderFails makes every creation there fail (error 5).
   std::string TemporaryFolder = "C:\\Temp";
   bool TemporaryFolderFails = false;
+  // How many more times OpenFileForWriting succeeds (-1: always); then the file is held (error 32).
+  int OpensForWritingLeft = -1;
   // Answers of the document dialogs: a path (the type's default extension is added as the
   // platform's dialog adds it) and a type; an empty path or an empty queue is Cancel.
   struct FileDialogAnswer {
