@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "core/state.h"
 #include "files/recent_files.h"
+#include "platform/win32/wide_text.h"
 #include "ui/menus.h"
 
 namespace {
@@ -56,6 +57,14 @@ void TabsAsSpaces(std::string& text) {
     if (c == '\t') c = ' ';
 }
 
+// A recent file's name is UTF-8 and is drawn wide, so that a name in any script shows as it is;
+// the menu texts are the ANSI code page's.
+int DrawItemText(HDC dc, const MenuItemContent& content, RECT* box, UINT format) {
+  if (!content.Unicode) return ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), box, format);
+  std::wstring wide = Wide(content.Text);
+  return ::DrawTextW(dc, wide.c_str(), int(wide.size()), box, format);
+}
+
 }  // namespace
 
 void SetUpOwnerDrawnMenus() {
@@ -99,7 +108,7 @@ void MeasureMenuItem(MEASUREITEMSTRUCT& measure) {
     HDC dc = ::GetDC(static_cast<HWND>(Editor.MainWindow));
     HGDIOBJ old = Editor.MenuFont ? ::SelectObject(dc, static_cast<HFONT>(Editor.MenuFont)) : nullptr;
     RECT box{0, 0, 0, 0};
-    ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &box, DT_SINGLELINE | DT_CALCRECT);
+    DrawItemText(dc, content, &box, DT_SINGLELINE | DT_CALCRECT);
     text = {box.right - box.left, box.bottom - box.top};
     if (old) ::SelectObject(dc, old);
     ::ReleaseDC(static_cast<HWND>(Editor.MainWindow), dc);
@@ -171,10 +180,10 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
     RECT embossed = textBox;
     ::OffsetRect(&embossed, 1, 1);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &embossed, format);
+    DrawItemText(dc, content, &embossed, format);
   }
   ::SetTextColor(dc, TextColorOf(look.TextColor));
-  ::DrawTextA(dc, content.Text.c_str(), int(content.Text.size()), &textBox, format);
+  DrawItemText(dc, content, &textBox, format);
   ::RestoreDC(dc, saved);
 }
 

@@ -56,7 +56,7 @@ TEST_F(FileNames, ARecentListStoredAsAnsiTextIsReadAsWhatItSpells) {
   shell.Files[name] = "old list's file";
   settings.KeyExists = true;
   settings.Values["LIST"] = {SettingType::String, std::string("0\0", 2)};
-  settings.Values["0F"] = {SettingType::String, std::string("C:\\Docs\\\xCE\xF2\xF7\xB8\xF2 \x97 \xEC\xE0\xE9.txt\0", 25)};
+  settings.Values["0F"] = {SettingType::String, std::string("C:\\Docs\\\xCE\xF2\xF7\xB8\xF2 \x97 \xEC\xE0\xE9.txt\0", 24)};
   settings.Values["0FC"] = {SettingType::Dword, std::string("\x05\0\0\0", 4)};
 
   EXPECT_EQ(RecentFileLabel(0).Path, name);
@@ -107,7 +107,7 @@ class ByteStore : public SettingsStore {
 TEST(SettingsTexts, AByteStoreKeepsEveryName) {
   ByteStore store;
   ASSERT_TRUE(store.SetText("a", "C:\\Мои\\Отчёт.txt", true));
-  EXPECT_EQ(store.values["a"].second, std::string("C:\\\xCC\xEE\xE8\\\xCE\xF2\xF7\xB8\xF2.txt\0", 19))
+  EXPECT_EQ(store.values["a"].second, std::string("C:\\\xCC\xEE\xE8\\\xCE\xF2\xF7\xB8\xF2.txt\0", 17))
       << "what 1251 spells is kept as 1251";
   ASSERT_TRUE(store.SetText("b", "C:\\αβγ.txt", true));
   EXPECT_EQ(store.values["b"].second, std::string("\xEF\xBB\xBF") + "C:\\αβγ.txt" + '\0');

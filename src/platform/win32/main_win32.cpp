@@ -6,8 +6,10 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "files/path_names.h"
 #include "platform/win32/app_win32.h"
 #include "platform/win32/registry_settings.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
 #include "resources/resource_ids.h"
 
@@ -15,11 +17,15 @@ namespace {
 
 // A named document that cannot be opened is created empty; CREATE_NEW never truncates a file
 // that exists but could not be opened (for instance one locked by another program).
+// A name no file can have (a device such as «nul.txt») is left to the open that follows, which
+// refuses it with a message.
 void CreateMissingDocument(const std::string& name) {
-  HANDLE file = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  if (CheckDocumentPath(name) != PathProblem::None) return;
+  std::wstring wide = Wide(name);
+  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    file = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
@@ -81,6 +87,16 @@ int RunMessageLoop() {
   return int(message.wParam);
 }
 
+// The name made a full path (a name that cannot be made one is kept as it is, to be refused).
+std::string FullDocumentPath(const std::string& name) {
+  std::wstring wide = Wide(name);
+  std::wstring full(32768, L'\0');
+  DWORD length = ::GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return name;
+  full.resize(length);
+  return Utf8(full);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -89,8 +105,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Editor.Settings = &settings;
   Editor.ShellServices = &shell;
 
-  ParsedCommandLine commandLine = ParseCommandLine(::GetCommandLineA());
-  if (!commandLine.Document.empty()) CreateMissingDocument(commandLine.Document);
+  // The wide command line: the ANSI one spells a name outside the ANSI code page with "?".
+  ParsedCommandLine commandLine = ParseCommandLine(Utf8(::GetCommandLineW()));
+  if (!commandLine.Document.empty()) {
+    commandLine.Document = FullDocumentPath(commandLine.Document);
+    CreateMissingDocument(commandLine.Document);
+  }
 
   Editor.InstanceHandle = instance;
   if (!RegisterMainWindowClass(instance)) return 255;

@@ -69,11 +69,8 @@ void InitializeEditor(const ParsedCommandLine& commandLine) {
   if (ReadSettingInt(Setting::ST) != 0) CreateStatusBar();
   if (Editor.RichEditLibrary) CreateEditWindow();
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
-  if (!commandLine.Document.empty()) {
-    char fullPath[MAX_PATH + 1] = {};
-    DWORD length = ::GetFullPathNameA(commandLine.Document.c_str(), MAX_PATH, fullPath, nullptr);
-    if (length > 0 && length < MAX_PATH) OpenCommandLineDocument(fullPath);
-  }
+  // The name was made a full path already (main routine); a name too long or refused is said so.
+  if (!commandLine.Document.empty()) OpenCommandLineDocument(commandLine.Document);
   LoadMenuImages();
 }
 
