@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Documents named in any script: «Café.txt», «αβγ.txt» (letters Windows-1251 lacks) and
+# «Отчёт — май.txt» opened from the command line, through the Open dialog and from the recent
+# list after a restart; each edited and saved (bytes checked here), F12 with its .BAK beside it;
+# the caption and the File menu show the names; «nul.txt» is refused with a box.
+. "$(dirname "$0")/lib.sh"
+
+reg_delete_settings
+folder="$E2E_WORK/имена"
+mkdir -p "$folder"
+names=("Café.txt" "αβγ.txt" "Отчёт — май.txt")
+for name in "${names[@]}"; do printf 'line\r\n' >"$folder/$name"; done
+
+hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+hex_text() { printf "$1" | od -An -v -tx1 | tr -d ' \n'; }
+caption_of() { printf '[%s] - TAVO2.962 UMO' "$1"; }
+# Types the letter at the start of the text and saves with Ctrl+S; waits for the bytes.
+edit_and_save() {  # file, letter, expected bytes (printf form)
+  e2e_key ctrl+Home
+  e2e_type "$2"
+  e2e_key ctrl+s
+  e2e_until 20 '[ "$(hex_of "$1")" = "$(hex_text "$3")" ]' ||
+    fail "«$1» after Ctrl+S: expected $(hex_text "$3"), got $(hex_of "$1")"
+}
+
+# The window and its open popup menu, which is a window of its own.
+screenshot_with_menus() {  # name
+  local left top right bottom
+  read -r left top right bottom <<<"$(driver rect)"
+  mkdir -p "$E2E_ARTIFACTS"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" "$E2E_ARTIFACTS/$1.png" 2>/dev/null ||
+    fail "no screenshot of the screen"
+}
+
+# From the command line, each of the three.
+for name in "${names[@]}"; do
+  e2e_start "$(winpath "$folder/$name")"
+  expect_eq "caption of «$name» from the command line" "$(caption_of "$name")" "$(driver caption)"
+  edit_and_save "$folder/$name" a 'aline\r\n'
+  [ "$name" = "αβγ.txt" ] && e2e_screenshot file-names-caption >/dev/null
+  e2e_key Escape
+  e2e_wait_exit
+  expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+done
+expect_eq "no other file in the folder" "$(printf '%s\n' "${names[@]}" | sort)" "$(ls "$folder" | sort)"
+
+# Through the Open dialog, which starts in the folder of the document, then F12.
+e2e_start "$(winpath "$folder/${names[0]}")"
+for name in "${names[@]}"; do
+  e2e_key ctrl+o
+  e2e_wait_dialog "Открыть"
+  # A bare name: it is found only if the dialog starts in the document's folder (the editor's
+  # working folder is another).
+  driver file-dialog "$name" 0 || fail "the Open dialog could not be answered"
+  e2e_wait_for "caption after opening «$name»" "$(caption_of "$name")" caption
+  edit_and_save "$folder/$name" b 'baline\r\n'
+  e2e_key F12
+  e2e_until 20 '[ -f "$folder/$name.BAK" ]' || fail "no «$name.BAK» after F12"
+  expect_eq "«$name.BAK»" "$(hex_text 'baline\r\n')" "$(hex_of "$folder/$name.BAK")"
+  expect_eq "«$name» after F12" "$(hex_text 'baline\r\n')" "$(hex_of "$folder/$name")"
+done
+e2e_key Escape
+e2e_wait_exit
+
+# The recent list after a restart: the names as they were stored, most recent first.
+e2e_start
+for position in 2 1 0; do
+  name=${names[$((2 - position))]}
+  e2e_key alt Down
+  # The popup has no window the driver can wait for; a digit it misses fails the caption below.
+  sleep 0.5
+  [ "$position" = 2 ] && screenshot_with_menus file-names-recent-menu
+  e2e_key "$position"
+  e2e_wait_for "caption after recent item $position" "$(caption_of "$name")" caption
+  edit_and_save "$folder/$name" c 'cbaline\r\n'
+done
+e2e_key Escape
+e2e_wait_exit
+expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+
+# A device name is refused with a box, and nothing is created.
+e2e_start "$(winpath "$folder")\\nul.txt"
+e2e_wait_dialog "TAVO2"
+box=$(driver box)
+case "$box" in *"nul.txt"*"NUL"*) ;; *) fail "the box about nul.txt says «$box»" ;; esac
+driver press 1
+e2e_wait_no_dialog
+expect_eq "caption after nul.txt" "$UNTITLED_CAPTION" "$(driver caption)"
+[ -e "$folder/nul.txt" ] && fail "a file nul.txt was created"
+e2e_key Escape
+e2e_wait_exit
+expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+echo "PASS [$E2E_NAME]"
