@@ -126,7 +126,7 @@ expect_eq "nothing beside it" "inside.txt" "$(ls "$refusing")"
 # Closing asks to save; Yes with a failing save (the file held by another program) keeps the
 # window open.
 e2e_type "x"
-driver hold "$(winpath "$inside")" 30000 >"$E2E_WORK/hold2.out" &
+driver hold "$(winpath "$inside")" 8000 >"$E2E_WORK/hold2.out" &
 holder=$!
 e2e_until 20 '[ -s "$E2E_WORK/hold2.out" ]' || fail "the file could not be held"
 driver close
@@ -136,7 +136,7 @@ e2e_wait_for "the message about the failed save" "#32770	TAVO2" others
 driver press 1
 sleep 0.5
 expect_eq "the window is still open" "$(caption_of inside.txt)" "$(driver caption)"
-kill "$holder" 2>/dev/null
+# The holder lets the file go by itself (ending the Wine launcher would not end the holder).
 wait "$holder" 2>/dev/null
 chattr -i "$refusing"
 e2e_key ctrl+s

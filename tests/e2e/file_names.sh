@@ -64,12 +64,13 @@ e2e_wait_exit
 
 # The recent list after a restart: the names as they were stored, most recent first.
 e2e_start
-for position in 2 1 0; do
-  name=${names[$((2 - position))]}
+# Each one chosen moves to the top, so the oldest is always at position 2.
+position=2
+for name in "${names[@]}"; do
   e2e_key alt Down
   # The popup has no window the driver can wait for; a digit it misses fails the caption below.
   sleep 0.5
-  [ "$position" = 2 ] && screenshot_with_menus file-names-recent-menu
+  [ "$name" = "${names[0]}" ] && screenshot_with_menus file-names-recent-menu
   e2e_key "$position"
   e2e_wait_for "caption after recent item $position" "$(caption_of "$name")" caption
   edit_and_save "$folder/$name" c 'cbaline\r\n'
@@ -77,6 +78,24 @@ done
 e2e_key Escape
 e2e_wait_exit
 expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+
+# A list stored by the current version: its ANSI calls wrote 1251 text. A REGEDIT4 file is read
+# in the ANSI code page the same way; the entry opens under its name.
+reg_delete_settings
+old_entry="$(winpath "$folder/${names[2]}")"
+{
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vorn\\Tavo2c]\r\n"LIST"="0"\r\n'
+  printf '"0F"="%s"\r\n"0FC"=dword:00000002\r\n' "${old_entry//\\/\\\\}"
+} | iconv -f UTF-8 -t CP1251 >"$E2E_WORK/old-list.reg" || fail "the old list cannot be written in 1251"
+wine regedit /s "$(winpath "$E2E_WORK/old-list.reg")" >/dev/null 2>&1 || fail "regedit did not import the old list"
+e2e_start
+e2e_key alt Down
+sleep 0.5
+e2e_key 0
+e2e_wait_for "caption after the old list's entry" "$(caption_of "${names[2]}")" caption
+e2e_wait_for "its caret" "2 2" sel
+e2e_key Escape
+e2e_wait_exit
 
 # A device name is refused with a box, and nothing is created.
 e2e_start "$(winpath "$folder")\\nul.txt"

@@ -29,23 +29,26 @@ void CreateMissingDocument(const std::string& name) {
   if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
+// A Unicode window, so that the caption shows a document's name in any script (an ANSI window's
+// frame is drawn from its text in the ANSI code page).
 bool RegisterMainWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA classEx{};
+  const std::wstring className = Wide(AppName);
+  WNDCLASSEXW classEx{};
   classEx.cbSize = sizeof classEx;
   classEx.lpfnWndProc = MainWindowProc;
   classEx.hInstance = instance;
-  classEx.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_TAVO2));
-  classEx.hIconSm = static_cast<HICON>(::LoadImageA(instance, MAKEINTRESOURCEA(IDI_TEXTFILE), IMAGE_ICON, 16, 16, 0));
-  classEx.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
-  classEx.lpszClassName = AppName;
-  if (::RegisterClassExA(&classEx)) return true;
-  WNDCLASSA plain{};
+  classEx.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAVO2));
+  classEx.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TEXTFILE), IMAGE_ICON, 16, 16, 0));
+  classEx.lpszMenuName = MAKEINTRESOURCEW(IDR_MAINMENU);
+  classEx.lpszClassName = className.c_str();
+  if (::RegisterClassExW(&classEx)) return true;
+  WNDCLASSW plain{};
   plain.lpfnWndProc = MainWindowProc;
   plain.hInstance = instance;
   plain.hIcon = classEx.hIcon;
   plain.lpszMenuName = classEx.lpszMenuName;
-  plain.lpszClassName = AppName;
-  return ::RegisterClassA(&plain) != 0;
+  plain.lpszClassName = className.c_str();
+  return ::RegisterClassW(&plain) != 0;
 }
 
 int StarterShowCommand() {
@@ -118,8 +121,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Editor.HtmlFileIcon = ::LoadImageA(instance, MAKEINTRESOURCEA(IDI_HTMLFILE), IMAGE_ICON, 16, 16, 0);
 
   SetDocumentPath(InitialCaption);
-  Editor.MainWindow = ::CreateWindowExA(0, AppName, Editor.DocumentPath, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  Editor.MainWindow =
+      ::CreateWindowExW(0, Wide(AppName).c_str(), Wide(Editor.DocumentPath).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!Editor.MainWindow) return 255;
 
   SetUpMenus();

@@ -382,7 +382,7 @@ bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
 }
 
 void Win32Shell::SetMainWindowCaption(std::string_view text) {
-  if (HWND window = MainWindowHandle()) SetWindowTextWide(window, text);
+  if (HWND window = MainWindowHandle()) ::SetWindowTextW(window, Wide(text).c_str());
 }
 
 void Win32Shell::RefreshRecentFileItems() { RefreshRecentFileMenuItems(); }
