@@ -175,6 +175,11 @@ std::string LowerCaseText(std::string_view utf8) {
 
 PathProblem CheckDocumentPath(std::string_view path) {
   if (Utf16Length(path) > DocumentPathMaxChars) return PathProblem::TooLong;
+  // "\\.\" names a device, and "\\?\" hands a name to the system unchecked (the full path of
+  // «nul.txt» is «\\.\nul»).
+  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?') &&
+      IsSeparator(path[3]))
+    return PathProblem::DeviceName;
   // The drive ("C:") or the server and share of a network path are not names of ours to check.
   size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
   if (start == 0 && path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {

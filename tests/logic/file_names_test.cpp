@@ -156,6 +156,8 @@ TEST_F(FileNames, RefusedNamesAreSaidSo) {
       {"C:\\Docs\\Com1.log", PathProblem::DeviceName},
       {"C:\\Docs\\lpt9 .txt", PathProblem::DeviceName},
       {"C:\\nul\\a.txt", PathProblem::DeviceName},
+      {"\\\\.\\nul", PathProblem::DeviceName},  // what the platform makes a full path of «nul.txt»
+      {"\\\\?\\C:\\Docs\\a.txt", PathProblem::DeviceName},
       {"C:\\Docs\\a<b.txt", PathProblem::RefusedCharacter},
       {"C:\\Docs\\what?.txt", PathProblem::RefusedCharacter},
       {"C:\\Docs\\a:b.txt", PathProblem::RefusedCharacter},

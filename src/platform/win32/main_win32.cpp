@@ -90,8 +90,11 @@ int RunMessageLoop() {
   return int(message.wParam);
 }
 
-// The name made a full path (a name that cannot be made one is kept as it is, to be refused).
+// The name made a full path. A name no file can have is kept as given, to be refused in the
+// words the user gave it (the full path of «nul.txt» is «\\.\nul»), and so is one that cannot
+// be made a full path.
 std::string FullDocumentPath(const std::string& name) {
+  if (CheckDocumentPath(name) != PathProblem::None) return name;
   std::wstring wide = Wide(name);
   std::wstring full(32768, L'\0');
   DWORD length = ::GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
