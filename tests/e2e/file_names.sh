@@ -16,11 +16,12 @@ hex_text() { printf "$1" | od -An -v -tx1 | tr -d ' \n'; }
 caption_of() { printf '[%s] - TAVO2.962 UMO' "$1"; }
 # Types the letter at the start of the text and saves with Ctrl+S; waits for the bytes.
 edit_and_save() {  # file, letter, expected bytes (printf form)
+  local file=$1 want
+  want=$(hex_text "$3")
   e2e_key ctrl+Home
   e2e_type "$2"
   e2e_key ctrl+s
-  e2e_until 20 '[ "$(hex_of "$1")" = "$(hex_text "$3")" ]' ||
-    fail "«$1» after Ctrl+S: expected $(hex_text "$3"), got $(hex_of "$1")"
+  e2e_until 20 '[ "$(hex_of "$file")" = "$want" ]' || fail "«$file» after Ctrl+S: expected $want, got $(hex_of "$file")"
 }
 
 # The window and its open popup menu, which is a window of its own.

@@ -16,15 +16,17 @@ hex_text() { printf "$1" | od -An -v -tx1 | tr -d ' \n'; }
 caption_of() { printf '[%s] - TAVO2.962 UMO' "$1"; }
 # Opens the file by a drop, answering No to a save question, and types a letter at its start.
 open_and_type() {  # path, letter
+  local letter=$2
   driver drop 1 "$(winpath "$1")" >/dev/null
   e2e_wait_for "caption with $(basename "$1")" "$(caption_of "$(basename "$1")")" caption
   e2e_key ctrl+Home
-  e2e_type "$2"
-  e2e_until 20 '[ "$(driver text | head -c 1)" = "$2" ]' || fail "the letter $2 did not arrive"
+  e2e_type "$letter"
+  e2e_until 20 '[ "$(driver text | head -c 1)" = "$letter" ]' || fail "the letter $letter did not arrive"
 }
 saved_as() {  # path, printf text
-  e2e_until 20 '[ "$(hex_of "$1")" = "$(hex_text "$2")" ]' ||
-    fail "$(basename "$1"): expected $(hex_text "$2"), got $(hex_of "$1")"
+  local file=$1 want
+  want=$(hex_text "$2")
+  e2e_until 20 '[ "$(hex_of "$file")" = "$want" ]' || fail "$(basename "$file"): expected $want, got $(hex_of "$file")"
 }
 
 printf 'target\r\n' >"$folder/target.txt"
