@@ -98,13 +98,17 @@ e2e_wait_for "its caret" "2 2" sel
 e2e_key Escape
 e2e_wait_exit
 
-# A device name is refused with a box, and nothing is created.
-e2e_start "$(winpath "$folder")\\nul.txt"
+# A device name is refused with a box, and nothing is created. The box comes while the editor
+# starts, before its window is shown.
+(cd "$E2E_WORK" && exec wine "$TAVO_EXE" "$(winpath "$folder")\\nul.txt") >>"$E2E_WORK/editor.log" 2>&1 &
+EDITOR_PID=$!
 e2e_wait_dialog "TAVO2"
 box=$(driver box)
 case "$box" in *"nul.txt"*"NUL"*) ;; *) fail "the box about nul.txt says «$box»" ;; esac
+note "the box: ${box//$'\n'/ | }"
 driver press 1
-e2e_wait_no_dialog
+driver wait "$E2E_WINDOW_WAIT_MS" >/dev/null || fail "no window after the box"
+EDITOR_XID=$(driver xid) || fail "the editor's window has no X window"
 expect_eq "caption after nul.txt" "$UNTITLED_CAPTION" "$(driver caption)"
 [ -e "$folder/nul.txt" ] && fail "a file nul.txt was created"
 e2e_key Escape

@@ -68,7 +68,7 @@ e2e_key ctrl+s
 saved_as "$folder/plain.txt" 'Pplain\r\n'
 expect_eq "mode of the ordinary 0644 file" 644 "$(stat -c %a "$folder/plain.txt")"
 expect_eq "nothing left in the folder" "hard1.txt hard2.txt link.txt link.txt.BAK plain.txt secret.txt target.txt" \
-  "$(ls "$folder" | tr '\n' ' ' | sed 's/ $//')"
+  "$(LC_ALL=C ls "$folder" | tr '\n' ' ' | sed 's/ $//')"
 
 # The full disk: 64 KB of tmpfs, all but about 6 KB taken.
 mount -t tmpfs -o size=64k tmpfs "$full" || fail "a tmpfs cannot be mounted here (run as root)"
@@ -100,7 +100,7 @@ saved_as "$full/small.txt" 'old contents\r\n'
 saved_as "$full/small2.txt" 'old contents\r\n'
 saved_as "$full/plain.txt" 'old plain\r\n'
 expect_eq "hard links on the full disk" 2 "$(stat -c %h "$full/small.txt")"
-expect_eq "nothing left on the full disk" "filler plain.txt small.txt small2.txt" "$(ls "$full" | tr '\n' ' ' | sed 's/ $//')"
+expect_eq "nothing left on the full disk" "filler plain.txt small.txt small2.txt" "$(LC_ALL=C ls "$full" | tr '\n' ' ' | sed 's/ $//')"
 
 # Closing: the text is changed and unsaved; No leaves everything as it is.
 driver close
