@@ -72,7 +72,7 @@ struct EditorState {
 
   // Document.
   char DocumentPath[DocumentPathCapacity] = "NoName";  // UTF-8
-  std::string LastDocumentFolder;  // where the document dialogs start for an untitled text
+  std::string LastDocumentFolder;                      // where the document dialogs start for an untitled text
   uint8_t CodePageMode = CodePageAnsi;
   UndoHistory UndoStore;
   bool UntrackedChanges = false;  // start-up sets it to !MultiLevelUndo

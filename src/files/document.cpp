@@ -331,7 +331,9 @@ void RememberFolderOf(std::string_view path) {
   if (!folder.empty()) Editor.LastDocumentFolder = folder;
 }
 
-std::string DialogFolder() { return DocumentIsUntitled() ? Editor.LastDocumentFolder : FolderOfPath(Editor.DocumentPath); }
+std::string DialogFolder() {
+  return DocumentIsUntitled() ? Editor.LastDocumentFolder : FolderOfPath(Editor.DocumentPath);
+}
 
 }  // namespace
 

@@ -88,8 +88,7 @@ bool IsDeviceName(std::string_view part) {
   for (char c : base) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
   for (const char* name : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
     if (upper == name) return true;
-  if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
-      upper[3] <= '9')
+  if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9')
     return true;
   return false;
 }
@@ -209,13 +208,16 @@ std::string PathProblemText(std::string_view path, PathProblem problem) {
   std::string text(path);
   switch (problem) {
     case PathProblem::TooLong:
-      return FirstCharacters(text, 64) + "...\rThe path is too long: a document's path may have at most 259 characters.";
+      return FirstCharacters(text, 64) +
+             "...\rThe path is too long: a document's path may have at most 259 characters.";
     case PathProblem::DeviceName:
-      return text + "\rThis name cannot be used for a file: CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, "
-                    "with any extension.";
+      return text +
+             "\rThis name cannot be used for a file: CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, "
+             "with any extension.";
     case PathProblem::RefusedCharacter:
-      return text + "\rThis name cannot be used for a file: file names cannot hold < > : \" | ? * or control "
-                    "characters.";
+      return text +
+             "\rThis name cannot be used for a file: file names cannot hold < > : \" | ? * or control "
+             "characters.";
     case PathProblem::EndsBadly:
       return text + "\rThis name cannot be used for a file: a name cannot end with a space or a dot.";
     case PathProblem::None:

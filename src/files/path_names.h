@@ -29,10 +29,10 @@ std::string LowerCaseText(std::string_view utf8);
 // Why a full path cannot name a document file.
 enum class PathProblem {
   None,
-  TooLong,          // more than DocumentPathMaxChars UTF-16 units
-  DeviceName,       // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension
-  RefusedCharacter, // < > " | ? * a control character, or ":" past the drive
-  EndsBadly,        // a name part ending in a space or a dot, which the system would drop
+  TooLong,           // more than DocumentPathMaxChars UTF-16 units
+  DeviceName,        // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension
+  RefusedCharacter,  // < > " | ? * a control character, or ":" past the drive
+  EndsBadly,         // a name part ending in a space or a dot, which the system would drop
 };
 PathProblem CheckDocumentPath(std::string_view path);
 // The text of the box that refuses such a path (the path, then why), in UTF-8.

@@ -56,7 +56,8 @@ TEST_F(FileNames, ARecentListStoredAsAnsiTextIsReadAsWhatItSpells) {
   shell.Files[name] = "old list's file";
   settings.KeyExists = true;
   settings.Values["LIST"] = {SettingType::String, std::string("0\0", 2)};
-  settings.Values["0F"] = {SettingType::String, std::string("C:\\Docs\\\xCE\xF2\xF7\xB8\xF2 \x97 \xEC\xE0\xE9.txt\0", 24)};
+  settings.Values["0F"] = {SettingType::String,
+                           std::string("C:\\Docs\\\xCE\xF2\xF7\xB8\xF2 \x97 \xEC\xE0\xE9.txt\0", 24)};
   settings.Values["0FC"] = {SettingType::Dword, std::string("\x05\0\0\0", 4)};
 
   EXPECT_EQ(RecentFileLabel(0).Path, name);
@@ -221,7 +222,7 @@ TEST_F(FileNames, DialogsStartInTheDocumentsFolderOrTheLastOneUsed) {
     const char* folder;  // where the dialog started
   } steps[] = {
       {[] { ChooseAndOpenDocument(); }, "C:\\Other\\a.txt", ""},  // nothing used yet
-      {[] { ChooseAndOpenDocument(); }, "", "C:\\Other"},        // the document's folder; cancelled
+      {[] { ChooseAndOpenDocument(); }, "", "C:\\Other"},         // the document's folder; cancelled
       {[] { InsertFile(); }, "C:\\Docs\\b.txt", "C:\\Other"},
       {[] { SaveDocumentAs(); }, "", "C:\\Other"},  // still the document's, not the inserted file's
       {[] { NewDocument(); }, nullptr, nullptr},

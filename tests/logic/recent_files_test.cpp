@@ -135,7 +135,7 @@ TEST_F(RecentFiles, Labels) {
   } named[] = {
       {"C:\\Мои\\ОТЧЁТ.TXT", "&2 Отчёт.txt"},
       {"C:\\x\\ΑΒΓ.TXT", "&2 Αβγ.txt"},
-      {"C:\\x\\CAFÉ NAÏVE.TXT", "&2 Café naïve.t..."},     // 14 characters, 16 bytes: cut
+      {"C:\\x\\CAFÉ NAÏVE.TXT", "&2 Café naïve.t..."},   // 14 characters, 16 bytes: cut
       {"C:\\x\\Звіт за травень", "&2 Звіт за трав..."},  // 16 characters
       {"C:\\x\\ЁЖИКИ В ТУМАН", "&2 Ёжики в туман"},      // 13 characters, 25 bytes: whole
       {"C:\\x\\报告.txt", "&2 报告.txt"},

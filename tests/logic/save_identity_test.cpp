@@ -41,9 +41,16 @@ const Case Cases[] = {
        s.LinkedNames = {{Doc, Other}};
      },
      {Doc, Other}},
-    {"rights a new file would not have", [](ScriptedShell& s) { s.Identities[Doc] = FileIdentity{false, 1, "owner:rw"}; },
+    {"rights a new file would not have",
+     [](ScriptedShell& s) {
+       s.Identities[Doc] = FileIdentity{false, 1, "owner:rw"};
+     },
      {Doc}},
-    {"rights that cannot be told", [](ScriptedShell& s) { s.Identities[Doc] = FileIdentity{false, 1, ""}; }, {Doc}},
+    {"rights that cannot be told",
+     [](ScriptedShell& s) {
+       s.Identities[Doc] = FileIdentity{false, 1, ""};
+     },
+     {Doc}},
     {"folder that takes no new files", [](ScriptedShell& s) { s.ReadOnlyFolders = {"C:\\Docs"}; }, {Doc}},
 };
 

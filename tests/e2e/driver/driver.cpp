@@ -637,8 +637,8 @@ int main(int, char**) {
     } else if (verb == "hold") {
       std::string file = argument("a file");
       long milliseconds = ParseNumber(argument("a time in milliseconds"), "hold");
-      HANDLE held =
-          ::CreateFileW(WideFromUtf8(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      HANDLE held = ::CreateFileW(WideFromUtf8(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
       if (held == INVALID_HANDLE_VALUE) Fail("cannot open " + file);
       PrintLine("held");
       std::fflush(stdout);
