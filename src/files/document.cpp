@@ -104,6 +104,9 @@ uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done
   return 0;
 }
 
+// A failure whose box was shown already: nothing more to report.
+constexpr uint32_t AlreadyReported = 0xFFFFFFFF;
+
 // The whole text into an open file from where it stands, flushed to the disk. Returns 0 or the
 // error code.
 uint32_t StreamTextInto(FileHandle file) {
@@ -255,12 +258,12 @@ uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
   text += "\r" + path + ": the file could not be written, nor put back as it was.\rIts previous contents are kept in " +
           copy;
   shell.ShowUnicodeMessage(text, AppName, MB_OK | MB_ICONSTOP);
-  return 0xFFFFFFFF;
+  return AlreadyReported;
 }
 
 // Writes the text to the existing or new file at path, the attributes kept restored afterwards.
 // backup: F12, the previous contents go there. Returns 0, the error code to report, or
-// 0xFFFFFFFF when the failure was reported already.
+// AlreadyReported when the failure was shown already.
 uint32_t WriteDocumentFile(const std::string& path, const Target& target, const std::string* backup) {
   Shell& shell = *Editor.ShellServices;
   bool inPlace = target.Exists && NeedsWritingInPlace(path);
@@ -280,7 +283,7 @@ uint32_t WriteDocumentFile(const std::string& path, const Target& target, const 
   }
   if (inPlace) {
     // F12 asks no read-only question when it moves the file aside; writing into it is another matter.
-    if (backup && (target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return 0xFFFFFFFF;
+    if (backup && (target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return AlreadyReported;
     bool cleared = (target.Keep & FileAttributeReadOnly) && shell.SetFileAttributesOf(path, FileAttributeArchive);
     uint32_t code = SaveInPlace(path, backup);
     if (cleared || code == 0) shell.SetFileAttributesOf(path, target.Keep);
@@ -296,7 +299,7 @@ uint32_t WriteDocumentFile(const std::string& path, const Target& target, const 
   Target left = LookUp(path);
   if ((left.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) {
     shell.RemoveFile(written);
-    return 0xFFFFFFFF;
+    return AlreadyReported;
   }
   return PutInPlace(written, path, left.Exists, left.Keep);
 }
@@ -455,7 +458,7 @@ bool SaveDocument() {
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
   uint32_t code = WriteDocumentFile(path, target, nullptr);
   if (code != 0) {
-    if (code != 0xFFFFFFFF) ReportError(code);
+    if (code != AlreadyReported) ReportError(code);
     return false;
   }
   Editor.EditWindow->SetModify(false);
@@ -493,7 +496,7 @@ bool SaveWithBackup() {
   // The new text is complete on disk before the old file and the old backup are touched.
   uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
   if (code != 0) {
-    if (code != 0xFFFFFFFF) ReportError(code);
+    if (code != AlreadyReported) ReportError(code);
     return false;
   }
   Editor.EditWindow->SetModify(false);

@@ -50,6 +50,7 @@ e2e_start "$(winpath "$folder/${names[0]}")"
 for name in "${names[@]}"; do
   e2e_key ctrl+o
   e2e_wait_dialog "Открыть"
+  [ "$name" = "${names[0]}" ] && e2e_dialog_screenshot file-names-open-dialog >/dev/null
   # A bare name: it is found only if the dialog starts in the document's folder (the editor's
   # working folder is another).
   driver file-dialog "$name" 0 || fail "the Open dialog could not be answered"
