@@ -10,6 +10,7 @@
 #include "files/document.h"
 #include "files/path_names.h"
 #include "files/recent_files.h"
+#include "ui/menus.h"
 
 namespace {
 
@@ -240,6 +241,20 @@ TEST_F(FileNames, DialogsStartInTheDocumentsFolderOrTheLastOneUsed) {
     folders.push_back(step.folder);
   }
   EXPECT_EQ(shell.DialogFolders, folders);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu draws a recent file's label as UTF-8 and its own texts in the ANSI code page.
+TEST_F(FileNames, RecentItemsAreDrawnAsUnicodeTextAndMenuTextsAreNot) {
+  AddRecentFile("C:\\Docs\\αβγ.txt", false);
+  MenuItemContent recent = MenuItemContentOf(FirstRecentFileCommand);
+  EXPECT_EQ(recent.Text, "&0 αβγ.txt");
+  EXPECT_TRUE(recent.Unicode);
+  EXPECT_EQ(recent.Icon, MenuIcon::TextFile);
+  EXPECT_FALSE(MenuItemContentOf(8).Unicode);
 }
 
 }  // namespace
