@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/state.h"
+#include "files/path_names.h"
 #include "platform/shell.h"
 
 std::string ByteEditPath;
@@ -59,7 +60,8 @@ ByteDialogUpdate ApplyByteChange(std::string_view addressText, std::string_view 
 }
 
 std::string ByteEditCaption(std::string_view title) {
-  return "Change byte: " + std::string(title.substr(0, ByteEditTitleMaxChars));
+  // The title is UTF-8: cut by characters, never inside one.
+  return "Change byte: " + FirstCharacters(title, ByteEditTitleMaxChars);
 }
 
 void EditFileBytes(uint16_t) {
@@ -68,6 +70,7 @@ void EditFileBytes(uint16_t) {
   if (!shell) return;
   std::string path;
   if (!shell->ChooseByteEditFile(&path)) return;
-  ByteEditPath = path.substr(0, ByteEditPathMaxChars);
+  // The dialog holds at most ByteEditPathMaxChars characters; the UTF-8 path may have more bytes.
+  ByteEditPath = path;
   shell->RunByteEditDialog(ByteEditPath, ByteEditCaption(shell->FileTitleOf(ByteEditPath, ByteEditTitleMaxChars)));
 }

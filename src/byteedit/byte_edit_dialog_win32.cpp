@@ -5,6 +5,7 @@
 #include <string>
 
 #include "byteedit/byte_edit.h"
+#include "platform/win32/wide_text.h"
 #include "resources/byte_edit_dialog_ids.h"
 
 namespace {
@@ -31,7 +32,8 @@ void Show(HWND dialog, const ByteDialogUpdate& update) {
 INT_PTR CALLBACK ByteEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      ::SetWindowTextA(dialog, reinterpret_cast<const char*>(lParam));
+      // The caption names the file: UTF-8, any script.
+      SetWindowTextWide(dialog, reinterpret_cast<const char*>(lParam));
       ::SetDlgItemTextA(dialog, IDC_BYTE_VALUE, "0");
       ::SetDlgItemTextA(dialog, IDC_BYTE_ADDRESS, "0");
       ::SetFocus(::GetDlgItem(dialog, IDC_BYTE_ADDRESS));  // which shows the byte at address 0

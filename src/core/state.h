@@ -48,7 +48,8 @@ struct MenuMnemonic {
 };
 
 constexpr int ClipboardSlotCount = 5;
-constexpr int DocumentPathCapacity = 261;
+// 260 UTF-16 units of a path and the terminator, held as UTF-8 (at most three bytes a unit).
+constexpr int DocumentPathCapacity = 260 * 3 + 1;
 
 struct EditorState {
   // Windows and resources (start-up).
@@ -70,7 +71,8 @@ struct EditorState {
   GdiHandle TextFileIcon = nullptr, HtmlFileIcon = nullptr;
 
   // Document.
-  char DocumentPath[DocumentPathCapacity] = "NoName";
+  char DocumentPath[DocumentPathCapacity] = "NoName";  // UTF-8
+  std::string LastDocumentFolder;                      // where the document dialogs start for an untitled text
   uint8_t CodePageMode = CodePageAnsi;
   UndoHistory UndoStore;
   bool UntrackedChanges = false;  // start-up sets it to !MultiLevelUndo

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "files/code_page_guess.h"
 #include "files/file_types.h"
+#include "files/path_names.h"
 #include "files/recent_files.h"
 #include "files/undo.h"
 #include "platform/edit_control.h"
@@ -40,7 +41,7 @@ enum class FileRead { Read, CannotOpen, TooLarge, Failed };
 FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* code) {
   Shell& shell = *Editor.ShellServices;
   *code = 0;
-  if (path.size() > DocumentPathMaxChars) return FileRead::CannotOpen;
+  if (Utf16Length(path) > DocumentPathMaxChars) return FileRead::CannotOpen;
   FileHandle file = shell.OpenFileForReading(path);
   if (!file) return FileRead::CannotOpen;
   int64_t size = shell.FileSizeOf(file);
@@ -103,31 +104,37 @@ uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done
   return 0;
 }
 
-// The whole text into a new file beside path, complete and flushed to the disk. Returns 0 and
-// the new file's name, or the error code (the new file is then gone again).
-uint32_t WriteTextBeside(const std::string& path, std::string* written) {
+// A failure whose box was shown already: nothing more to report.
+constexpr uint32_t AlreadyReported = 0xFFFFFFFF;
+
+// The whole text into an open file from where it stands, flushed to the disk. Returns 0 or the
+// error code.
+uint32_t StreamTextInto(FileHandle file) {
   Shell& shell = *Editor.ShellServices;
-  FileHandle file = shell.CreateFileBeside(path, written);
-  if (!file) return std::max<uint32_t>(LastError(), 1);
   FileSink sink{&shell, file};
   EditStream stream;
   stream.Cookie = reinterpret_cast<uintptr_t>(&sink);
   stream.Callback = WriteChunk;
   Editor.EditWindow->StreamOut(SF_TEXT, stream);
-  uint32_t code = 0;
-  if (stream.Error != 0)
-    code = std::max<uint32_t>(sink.Error, 1);
-  else if (!shell.FlushFile(file))
-    code = std::max<uint32_t>(LastError(), 1);
+  if (stream.Error != 0) return std::max<uint32_t>(sink.Error, 1);
+  if (!shell.FlushFile(file)) return std::max<uint32_t>(LastError(), 1);
+  return 0;
+}
+
+// The whole text into the new file opened beside the document, which is closed afterwards (and
+// gone again on a failure).
+uint32_t WriteTextInto(FileHandle file, const std::string& written) {
+  Shell& shell = *Editor.ShellServices;
+  uint32_t code = StreamTextInto(file);
   shell.CloseFile(file);
-  if (code != 0) shell.RemoveFile(*written);
+  if (code != 0) shell.RemoveFile(written);
   return code;
 }
 
 // The read-only question of a plain save. False: the answer was No.
 bool MayOverwriteReadOnly(const std::string& path) {
   std::string question = path + ": READ ONLY!\rOverwrite?";
-  return Editor.ShellServices->ShowMessage(question, AppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // Puts the written file in place of the document's file and gives it the attributes kept (a
@@ -161,12 +168,181 @@ Target LookUp(const std::string& path) {
   return target;
 }
 
+// A link, a file of several names or one whose rights a new file would not have must be written
+// where it is: a new file put in its place would leave the link's target with the old text,
+// split the names, or change who may read it.
+bool NeedsWritingInPlace(const std::string& path) {
+  FileIdentity identity;
+  if (!Editor.ShellServices->DescribeFile(path, &identity)) return true;
+  return identity.Linked || identity.LinkCount > 1 || identity.AccessRights.empty();
+}
+bool SameRights(const std::string& path, const std::string& fresh) {
+  FileIdentity old, made;
+  Shell& shell = *Editor.ShellServices;
+  return shell.DescribeFile(path, &old) && shell.DescribeFile(fresh, &made) && !old.AccessRights.empty() &&
+         old.AccessRights == made.AccessRights;
+}
+
+// Every byte of the file at path into the open file, flushed. Returns 0 or the error code.
+uint32_t CopyBytes(const std::string& path, FileHandle into) {
+  Shell& shell = *Editor.ShellServices;
+  FileHandle from = shell.OpenFileForReading(path);
+  if (!from) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = 0;
+  std::string chunk(size_t(ReadChunk), '\0');
+  for (;;) {
+    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
+    if (got < 0) code = std::max<uint32_t>(LastError(), 1);
+    if (got <= 0) break;
+    if (!shell.WriteToFile(into, chunk.data(), got)) {
+      code = std::max<uint32_t>(LastError(), 1);
+      break;
+    }
+  }
+  shell.CloseFile(from);
+  if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
+  return code;
+}
+
+// The file at path rewritten from its start with what `write` puts there, and cut after it.
+template <typename Write>
+uint32_t RewriteFile(const std::string& path, Write write) {
+  Shell& shell = *Editor.ShellServices;
+  FileHandle file = shell.OpenFileForWriting(path);
+  if (!file) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = write(file);
+  if (code == 0 && !shell.CutFileHere(file)) code = std::max<uint32_t>(LastError(), 1);
+  if (code == 0 && !shell.FlushFile(file)) code = std::max<uint32_t>(LastError(), 1);
+  shell.CloseFile(file);
+  return code;
+}
+
+// The save that keeps the file it writes: a complete copy of the old contents goes aside first
+// (beside the document, or in the folder of temporary files when the document's folder takes no
+// new files; as the backup itself for F12), then the text is written into the file itself. A
+// write that fails puts the old contents back from the copy. The copy goes only after success,
+// so there is never a moment without either the whole old or the whole new text.
+uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
+  Shell& shell = *Editor.ShellServices;
+  std::string copy;
+  FileHandle aside = shell.CreateFileBeside(path, &copy);
+  if (!aside && !backup) aside = shell.CreateTemporaryFile(&copy);
+  if (!aside) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = CopyBytes(path, aside);
+  shell.CloseFile(aside);
+  if (code == 0 && backup) {
+    FileEntry entry;
+    if (shell.FindFileEntry(*backup, &entry)) shell.RemoveFile(*backup);
+    if (shell.RenameFile(copy, *backup))
+      copy = *backup;
+    else
+      code = std::max<uint32_t>(LastError(), 1);
+  }
+  if (code != 0) {
+    shell.RemoveFile(copy);
+    return code;
+  }
+  code = RewriteFile(path, StreamTextInto);
+  if (code == 0) {
+    if (!backup) shell.RemoveFile(copy);
+    return 0;
+  }
+  const uint32_t restored = RewriteFile(path, [&](FileHandle file) { return CopyBytes(copy, file); });
+  if (restored == 0) {
+    if (!backup) shell.RemoveFile(copy);
+    return code;
+  }
+  // Neither the new text nor the old one could be written: the copy is all there is.
+  std::string text = shell.Utf8FromAnsiText(shell.SystemMessageText(code));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  text += "\r" + path + ": the file could not be written, nor put back as it was.\rIts previous contents are kept in " +
+          copy;
+  shell.ShowUnicodeMessage(text, AppName, MB_OK | MB_ICONSTOP);
+  return AlreadyReported;
+}
+
+// Writes the text to the existing or new file at path, the attributes kept restored afterwards.
+// backup: F12, the previous contents go there. Returns 0, the error code to report, or
+// AlreadyReported when the failure was shown already.
+uint32_t WriteDocumentFile(const std::string& path, const Target& target, const std::string* backup) {
+  Shell& shell = *Editor.ShellServices;
+  bool inPlace = target.Exists && NeedsWritingInPlace(path);
+  std::string written;
+  FileHandle file = 0;
+  if (!inPlace) {
+    file = shell.CreateFileBeside(path, &written);
+    // A folder where the user may write the file but not make new ones.
+    if (!file && !target.Exists) return std::max<uint32_t>(LastError(), 1);
+    if (!file || (target.Exists && !SameRights(path, written))) {
+      if (file) {
+        shell.CloseFile(file);
+        shell.RemoveFile(written);
+      }
+      inPlace = true;
+    }
+  }
+  if (inPlace) {
+    // F12 asks no read-only question when it moves the file aside; writing into it is another matter.
+    if (backup && (target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return AlreadyReported;
+    bool cleared = (target.Keep & FileAttributeReadOnly) && shell.SetFileAttributesOf(path, FileAttributeArchive);
+    uint32_t code = SaveInPlace(path, backup);
+    if (cleared || code == 0) shell.SetFileAttributesOf(path, target.Keep);
+    return code;
+  }
+  uint32_t code = WriteTextInto(file, written);
+  if (code != 0) return code;
+  if (!backup) return PutInPlace(written, path, target.Exists, target.Keep);
+  // F12: the old file becomes the backup, the new one takes its name with the archive attribute.
+  FileEntry entry;
+  if (shell.FindFileEntry(*backup, &entry)) shell.RemoveFile(*backup);
+  shell.RenameFile(path, *backup);  // fails for a document that has no file yet; that is fine
+  Target left = LookUp(path);
+  if ((left.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) {
+    shell.RemoveFile(written);
+    return AlreadyReported;
+  }
+  return PutInPlace(written, path, left.Exists, left.Keep);
+}
+
 bool Usable() { return Editor.EditWindow && Editor.ShellServices; }
+
+// A name the file system would not take, or would take for a device, is refused with a box
+// before anything is opened or created: a file named «nul.txt» reads as empty and swallows
+// every save.
+bool NameUsable(std::string_view path) {
+  PathProblem problem = CheckDocumentPath(path);
+  if (problem == PathProblem::None) return true;
+  Editor.ShellServices->ShowUnicodeMessage(PathProblemText(path, problem), AppName, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// Where the document dialogs start: the document's folder, or for an untitled text the folder
+// last used.
+std::string FolderOfPath(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  if (slash == std::string_view::npos || path.size() < 3 || path[1] != ':') {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\' && slash != std::string_view::npos)
+      return std::string(path.substr(0, slash));
+    return {};
+  }
+  // "C:" alone would be the drive's current folder; its root keeps the backslash.
+  return std::string(path.substr(0, slash == 2 ? 3 : slash));
+}
+
+void RememberFolderOf(std::string_view path) {
+  std::string folder = FolderOfPath(path);
+  if (!folder.empty()) Editor.LastDocumentFolder = folder;
+}
+
+std::string DialogFolder() {
+  return DocumentIsUntitled() ? Editor.LastDocumentFolder : FolderOfPath(Editor.DocumentPath);
+}
 
 }  // namespace
 
 bool OpenDocument(std::string_view path) {
   if (!Usable()) return false;
+  if (!NameUsable(path)) return false;
   Bytes bytes;
   uint32_t code = 0;
   switch (ReadWholeDocumentFile(path, &bytes, &code)) {
@@ -208,13 +384,14 @@ bool OpenDocument(std::string_view path) {
   ClearUndoStore();
   Editor.EditWindow->SetModify(false);
   SetDocumentPath(path);
+  RememberFolderOf(path);
   AddRecentFile(Editor.DocumentPath, true);
   UpdateTitle();
   if (zeros > 0) {
     std::string warning = std::string(Editor.DocumentPath) + ": " + std::to_string(zeros) +
                           " ZERO BYTE(S)!\rThey cannot be kept in the text and were left out;\r"
                           "saving writes the file without them.";
-    Editor.ShellServices->ShowMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
+    Editor.ShellServices->ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
   }
   return true;
 }
@@ -224,8 +401,10 @@ void ChooseAndOpenDocument() {
   DocumentFileDialog dialog;
   dialog.Purpose = DocumentFileDialog::Open;
   dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
   if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return;
   FileTypeIndex = dialog.TypeIndex;
+  RememberFolderOf(dialog.FileName);
   OpenDocument(dialog.FileName);
 }
 
@@ -235,10 +414,9 @@ void OpenRecentFile(int position) {
   if (position < 0 || size_t(position) >= list.size()) return;
   char digit = list[size_t(position)];
   if (digit < '0' || digit > '9') return;
-  std::string slot = RecentPathSetting(digit - '0');
-  std::string path = ReadSettingString(slot, Setting::RecentPathMaxChars + 1);
+  std::string path = RecentFilePath(digit - '0');
   if (OpenDocument(path)) return;
-  WriteSettingString(slot, "");
+  ForgetRecentFile(digit - '0');
   ResetRecentFileItems();
 }
 
@@ -247,8 +425,11 @@ void InsertFile() {
   DocumentFileDialog dialog;
   dialog.Purpose = DocumentFileDialog::Insert;
   dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
   if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return;
   FileTypeIndex = dialog.TypeIndex;
+  RememberFolderOf(dialog.FileName);
+  if (!NameUsable(dialog.FileName)) return;
   Bytes bytes;
   uint32_t code = 0;
   if (ReadWholeDocumentFile(dialog.FileName, &bytes, &code) != FileRead::Read) return;
@@ -275,11 +456,9 @@ bool SaveDocument() {
   std::string path = Editor.DocumentPath;
   Target target = LookUp(path);
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
-  std::string written;
-  uint32_t code = WriteTextBeside(path, &written);
-  if (code == 0) code = PutInPlace(written, path, target.Exists, target.Keep);
+  uint32_t code = WriteDocumentFile(path, target, nullptr);
   if (code != 0) {
-    ReportError(code);
+    if (code != AlreadyReported) ReportError(code);
     return false;
   }
   Editor.EditWindow->SetModify(false);
@@ -292,13 +471,13 @@ bool SaveDocumentAs() {
   dialog.Purpose = DocumentFileDialog::SaveAs;
   dialog.FileName = Editor.DocumentPath;
   dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
   if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return false;
   FileTypeIndex = dialog.TypeIndex;
-  // DocumentPath cannot hold a longer name: the document keeps its own.
-  if (dialog.FileName.size() > DocumentPathMaxChars) {
-    ReportError(206);  // the file name is too long
-    return false;
-  }
+  RememberFolderOf(dialog.FileName);
+  // A name no file can have (too long for DocumentPath, a device, refused characters): the
+  // document keeps its own.
+  if (!NameUsable(dialog.FileName)) return false;
   SetDocumentPath(dialog.FileName);
   bool saved = SaveDocument();
   if (saved) {
@@ -312,29 +491,12 @@ bool SaveDocumentAs() {
 bool SaveWithBackup() {
   if (!Usable()) return false;
   if (DocumentIsUntitled()) return SaveCommandFlow();
-  Shell& shell = *Editor.ShellServices;
   std::string path = Editor.DocumentPath;
   std::string backup = path + ".BAK";
   // The new text is complete on disk before the old file and the old backup are touched.
-  std::string written;
-  uint32_t code = WriteTextBeside(path, &written);
+  uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
   if (code != 0) {
-    ReportError(code);
-    return false;
-  }
-  FileEntry entry;
-  if (shell.FindFileEntry(backup, &entry)) shell.RemoveFile(backup);
-  shell.RenameFile(path, backup);  // fails for a document that has no file yet; that is fine
-  // Then as the plain save: normally the old file has just moved away and the new one gets the
-  // archive attribute; if it could not be moved, it is replaced as a plain save replaces it.
-  Target target = LookUp(path);
-  if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) {
-    shell.RemoveFile(written);
-    return false;
-  }
-  code = PutInPlace(written, path, target.Exists, target.Keep);
-  if (code != 0) {
-    ReportError(code);
+    if (code != AlreadyReported) ReportError(code);
     return false;
   }
   Editor.EditWindow->SetModify(false);
@@ -347,7 +509,7 @@ bool AskSaveChanges() {
   if (!DocumentIsUntitled()) RecordCaretForRecentFile();
   if (!DocumentChanged()) return true;
   std::string question = std::string("Save changes to ") + Editor.DocumentPath + "?";
-  switch (Editor.ShellServices->ShowMessage(question, AppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
       // Only a save that succeeded lets the text go.
       return SaveCommandFlow();

@@ -39,6 +39,7 @@ struct DocumentFileDialog {
   Kind Purpose = Open;
   std::string FileName;  // in: the name the dialog starts with; out: the chosen full path
   int TypeIndex = 1;     // in: the type it starts with; out: the type confirmed
+  std::string Folder;    // in: the folder it shows first (no closing backslash); empty: the platform's choice
 };
 
 // The platform's dialog (files/file_dialog_win32.cpp), owned by `owner`; Win32Shell runs it.

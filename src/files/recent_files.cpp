@@ -1,8 +1,8 @@
 #include "files/recent_files.h"
 
-#include "convert/case_layout.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "files/path_names.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 
@@ -15,7 +15,17 @@ std::string ReadList() { return ReadSettingString(Setting::LIST.Name, ListCapaci
 
 bool IsSlotDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string ReadSlotPath(int digit) { return ReadSettingString(RecentPathSetting(digit), PathCapacity); }
+// Paths are texts of the wide interface: any name survives, and a path that an ANSI write stored
+// reads as what its 1251 bytes spell.
+std::string ReadSlotPath(int digit) {
+  std::string path;
+  if (!Editor.Settings || !Editor.Settings->QueryText(RecentPathSetting(digit), PathCapacity, &path)) return {};
+  return path;
+}
+
+void WriteSlotPath(int digit, std::string_view path) {
+  if (Editor.Settings) Editor.Settings->SetText(RecentPathSetting(digit), path, true);
+}
 
 // The form two spellings of one file share: the short path when the platform can make one, in
 // folded case.
@@ -43,11 +53,12 @@ std::string WithoutCharacter(const std::string& text, size_t index) {
 
 }  // namespace
 
-std::string FoldPathCase(std::string_view path) {
-  const ByteMap& lower = *CaseLayoutByteMap(LowerCaseCode);
-  std::string folded(path);
-  ApplyByteMap(folded.data(), folded.size(), lower);
-  return folded;
+std::string FoldPathCase(std::string_view path) { return LowerCaseText(path); }
+
+std::string RecentFilePath(int digit) { return digit >= 0 && digit < RecentFileCount ? ReadSlotPath(digit) : ""; }
+
+void ForgetRecentFile(int digit) {
+  if (digit >= 0 && digit < RecentFileCount) WriteSlotPath(digit, "");
 }
 
 void AddRecentFile(std::string_view path, bool restoreCaret) {
@@ -81,7 +92,7 @@ void AddRecentFile(std::string_view path, bool restoreCaret) {
     slot = IsSlotDigit(last) ? last - '0' : 0;
   }
   WriteSettingInt(RecentCaretSetting(slot), 0);
-  WriteSettingString(RecentPathSetting(slot), path);
+  WriteSlotPath(slot, path);
   std::string order(1, char('0' + slot));
   for (char c : list)
     if (c != order[0]) order += c;
@@ -109,8 +120,10 @@ std::string RecentFileLabelFor(std::string_view path, int position) {
     name = std::string(path.substr(slash + 1));
   else
     name = path.size() > 2 ? std::string(path.substr(2)) : std::string();
-  if (name.size() > 1) ApplyByteMap(name.data() + 1, name.size() - 1, *CaseLayoutByteMap(LowerCaseCode));
-  if (name.size() >= 14) name = name.substr(0, 12) + "...";
+  // Characters, not bytes: the name is UTF-8.
+  std::string first = FirstCharacters(name, 1);
+  name = first + LowerCaseText(std::string_view(name).substr(first.size()));
+  if (CharacterCount(name) >= 14) name = FirstCharacters(name, 12) + "...";
   return std::string("&") + char('0' + position) + " " + name;
 }
 

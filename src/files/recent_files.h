@@ -32,6 +32,10 @@ std::string RecentFileLabelFor(std::string_view path, int position);
 // Makes the File menu measure its ten recent-file items again.
 void ResetRecentFileItems();
 
-// Paths are compared in their short form and without regard to case (Latin and Cyrillic
-// letters of the ANSI code page).
+// The path of slot 0 to 9 (UTF-8; empty for a free slot), and emptying a slot.
+std::string RecentFilePath(int digit);
+void ForgetRecentFile(int digit);
+
+// Paths are compared in their short form and without regard to case (Latin, Greek and Cyrillic
+// letters of any script the name is in).
 std::string FoldPathCase(std::string_view path);

@@ -70,8 +70,18 @@ struct FileEntry {
   uint32_t Attributes = 0;
   std::string StoredName;  // the name without its folder, spelt as the directory stores it
 };
+// What decides whether a save may put a new file in place of an existing one.
+struct FileIdentity {
+  bool Linked = false;     // the path leads to a file of another name (a symbolic link, a junction)
+  uint32_t LinkCount = 1;  // names the file has in the file system (hard links)
+  // The owner and the access list, in a form that compares equal for equal rights; empty when
+  // they cannot be told.
+  std::string AccessRights;
+};
 struct DocumentFileDialog;  // files/file_types.h
 
+// Every path, and every text that names a file (the caption, ShowUnicodeMessage), is UTF-8;
+// other texts are bytes of the ANSI code page, as the editor's literals are.
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -81,6 +91,10 @@ class Shell {
   // The platform's last error code and its message text (at most 255 characters).
   virtual uint32_t LastErrorCode() = 0;
   virtual std::string SystemMessageText(uint32_t code) = 0;
+  // A message box as ShowMessage, its text in UTF-8 (it names a file, in any script).
+  virtual int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;
+  // A text of the ANSI code page (such as SystemMessageText) in UTF-8, to go with a file name.
+  virtual std::string Utf8FromAnsiText(std::string_view ansi) = 0;
 
   // Document files. A handle is non-zero; 0 means the file could not be opened or created, and
   // LastErrorCode tells why. Closing and removing keep the last error code, so that the failure
@@ -101,6 +115,14 @@ class Shell {
   // is gone afterwards. Fails, touching neither, when target cannot be replaced.
   virtual bool ReplaceFileWith(std::string_view source, std::string_view target) = 0;
   virtual bool SetFileAttributesOf(std::string_view path, uint32_t attributes) = 0;
+  // Links and rights of an existing file; false when it cannot be looked at.
+  virtual bool DescribeFile(std::string_view path, FileIdentity* identity) = 0;
+  // An existing file opened for writing at its start, nothing of it cut yet; CutFileHere ends the
+  // file where the writing has reached.
+  virtual FileHandle OpenFileForWriting(std::string_view path) = 0;
+  virtual bool CutFileHere(FileHandle file) = 0;
+  // A new empty file in the system's folder of temporary files, open for writing.
+  virtual FileHandle CreateTemporaryFile(std::string* created) = 0;
   // The short (8.3) form of an existing file's path; empty when it cannot be made.
   virtual std::string ShortPathOf(std::string_view path) = 0;
   // Whether the root ("C:\") is a local fixed disk.

@@ -9,6 +9,7 @@
 
 #include "byteedit/byte_edit.h"
 #include "core/state.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
 #include "search/find.h"
 #include "tools/char_map.h"
@@ -19,7 +20,7 @@ HWND MainWindowHandle() { return static_cast<HWND>(Editor.MainWindow); }
 
 // An existing file for single-byte access; others may keep it open for reading and writing.
 HANDLE OpenExisting(std::string_view path, DWORD access) {
-  return ::CreateFileA(std::string(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  return ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -56,29 +57,31 @@ std::string Win32Shell::ReadWindowsProfileString(std::string_view file, std::str
 }
 
 bool Win32Shell::ChooseByteEditFile(std::string* path) {
-  char name[ByteEditPathMaxChars + 1] = {};
-  OPENFILENAMEA dialog{};
+  wchar_t name[ByteEditPathMaxChars + 1] = {};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = MainWindowHandle();
-  dialog.lpstrFilter = "EXE Files (*.exe)\0*.exe\0All Files (*.*)\0*.*\0";
+  dialog.lpstrFilter = L"EXE Files (*.exe)\0*.exe\0All Files (*.*)\0*.*\0";
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = name;
-  dialog.nMaxFile = sizeof name;
-  dialog.lpstrDefExt = "exe";
+  dialog.nMaxFile = ByteEditPathMaxChars + 1;
+  dialog.lpstrDefExt = L"exe";
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (!::GetOpenFileNameA(&dialog)) return false;
-  *path = name;
+  if (!::GetOpenFileNameW(&dialog)) return false;
+  *path = Utf8(name);
   return true;
 }
 
+// maxChars counts characters, as the caption shows them.
 std::string Win32Shell::FileTitleOf(std::string_view path, size_t maxChars) {
-  std::string title(maxChars + 1, '\0');
-  if (::GetFileTitleA(std::string(path).c_str(), title.data(), WORD(title.size())) != 0) {
+  std::wstring title(maxChars + 1, L'\0');
+  if (::GetFileTitleW(Wide(path).c_str(), title.data(), WORD(title.size())) != 0) {
     size_t slash = path.find_last_of("\\/:");
-    return std::string(path.substr(slash == std::string_view::npos ? 0 : slash + 1).substr(0, maxChars));
+    std::wstring name = Wide(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    return Utf8(name.substr(0, maxChars));
   }
-  title.resize(title.find('\0'));
-  return title;
+  title.resize(title.find(L'\0'));
+  return Utf8(title);
 }
 
 void Win32Shell::RunByteEditDialog(std::string_view, std::string_view caption) {
@@ -109,7 +112,7 @@ bool Win32Shell::WriteFileByte(std::string_view path, uint32_t offset, uint8_t b
 }
 
 bool Win32Shell::WriteNewFile(std::string_view path, std::string_view bytes) {
-  HANDLE file = ::CreateFileA(std::string(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
@@ -126,27 +129,28 @@ int Win32Shell::ShowMessageOver(void* owner, std::string_view text, std::string_
   return ::MessageBoxA(static_cast<HWND>(owner), std::string(text).c_str(), std::string(caption).c_str(), style);
 }
 
+// UTF-8: the values asked for are paths (the command processor).
 std::string Win32Shell::EnvironmentVariable(std::string_view name) {
-  std::string key(name);
-  DWORD n = ::GetEnvironmentVariableA(key.c_str(), nullptr, 0);
+  std::wstring key = Wide(name);
+  DWORD n = ::GetEnvironmentVariableW(key.c_str(), nullptr, 0);
   if (n == 0) return {};
-  std::string value(n, '\0');
-  n = ::GetEnvironmentVariableA(key.c_str(), value.data(), n);
+  std::wstring value(n, L'\0');
+  n = ::GetEnvironmentVariableW(key.c_str(), value.data(), n);
   value.resize(n < value.size() ? n : 0);
-  return value;
+  return Utf8(value);
 }
 
 bool Win32Shell::StartProcess(std::string_view commandLine, std::string_view folder, int showMode, int32_t timeLimit,
                               uintptr_t* handle) {
-  std::string line(commandLine);  // CreateProcessA may write into its command line
-  std::string directory(folder);
-  STARTUPINFOA startup{};
+  std::wstring line = Wide(commandLine);  // CreateProcessW may write into its command line
+  std::wstring directory = Wide(folder);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = WORD(showMode);
   PROCESS_INFORMATION process{};
   DWORD flags = CREATE_NEW_CONSOLE | (showMode == 0 ? CREATE_NO_WINDOW : 0);
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process))
     return false;
   ::CloseHandle(process.hThread);
@@ -162,8 +166,8 @@ bool Win32Shell::StartProcess(std::string_view commandLine, std::string_view fol
 }
 
 void Win32Shell::OpenWithAssociation(std::string_view path, std::string_view folder) {
-  std::string file(path), directory(folder);
-  ::ShellExecuteA(nullptr, "open", file.c_str(), nullptr, directory.empty() ? nullptr : directory.c_str(),
+  std::wstring file = Wide(path), directory = Wide(folder);
+  ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, directory.empty() ? nullptr : directory.c_str(),
                   SW_SHOWNORMAL);
 }
 

@@ -66,6 +66,7 @@ MenuItemContent MenuItemContentOf(uint16_t command) {
   }
   RecentFileItem item = RecentFileLabel(int(command) - FirstRecentFileCommand);
   content.Text = item.Label;
+  content.Unicode = true;
   if (!item.Label.empty()) content.Icon = RecentFileIconOf(item.Path);
   return content;
 }

@@ -50,6 +50,7 @@ MenuIcon RecentFileIconOf(std::string_view path);
 struct MenuItemContent {
   std::string Text;
   MenuIcon Icon = MenuIcon::None;
+  bool Unicode = false;  // Text is UTF-8 (a file name), not a menu text of the ANSI code page
 };
 MenuItemContent MenuItemContentOf(uint16_t command);
 

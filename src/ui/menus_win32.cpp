@@ -9,6 +9,7 @@
 #include "core/commands.h"
 #include "core/state.h"
 #include "files/recent_files.h"
+#include "platform/win32/wide_text.h"
 #include "ui/menus.h"
 #include "ui/toolbar_win32.h"
 
@@ -60,23 +61,30 @@ std::string TabsAsSpaces(std::string_view text) {
   return shown;
 }
 
+// One piece of an item's text. A recent file's name is UTF-8 and is drawn wide, so that a name
+// in any script shows as it is; the menu texts are the ANSI code page's.
+int DrawPiece(HDC dc, const std::string& text, bool unicode, RECT* box, UINT format) {
+  if (!unicode) return ::DrawTextA(dc, text.c_str(), int(text.size()), box, format);
+  std::wstring wide = Wide(text);
+  return ::DrawTextW(dc, wide.c_str(), int(wide.size()), box, format);
+}
+
 // The width and height of a text drawn on one line in the menu font.
-SIZE MeasureMenuText(HDC dc, const std::string& text, UINT flags) {
+SIZE MeasureMenuText(HDC dc, const std::string& text, bool unicode, UINT flags) {
   if (text.empty()) return {0, 0};
   RECT box{0, 0, 0, 0};
-  ::DrawTextA(dc, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_CALCRECT | flags);
+  DrawPiece(dc, text, unicode, &box, DT_SINGLELINE | DT_CALCRECT | flags);
   return {box.right - box.left, box.bottom - box.top};
 }
 
 // The name from the left of the text box, the hint right-aligned at its right end.
-void DrawMenuTexts(HDC dc, const MenuTextParts& parts, RECT box) {
+void DrawMenuTexts(HDC dc, const MenuTextParts& parts, bool unicode, RECT box) {
   const UINT format = DT_SINGLELINE | DT_VCENTER;
   const std::string name(parts.Name);
-  if (!name.empty()) ::DrawTextA(dc, name.c_str(), int(name.size()), &box, format);
+  if (!name.empty()) DrawPiece(dc, name, unicode, &box, format);
   if (parts.Hint.empty()) return;
-  const std::string hint = TabsAsSpaces(parts.Hint);
   box.right -= MenuHintRightMargin;
-  ::DrawTextA(dc, hint.c_str(), int(hint.size()), &box, format | DT_RIGHT | DT_NOPREFIX);
+  DrawPiece(dc, TabsAsSpaces(parts.Hint), unicode, &box, format | DT_RIGHT | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -125,8 +133,8 @@ void MeasureMenuItem(MEASUREITEMSTRUCT& measure) {
   if (!content.Text.empty()) {
     HDC dc = ::GetDC(static_cast<HWND>(Editor.MainWindow));
     HGDIOBJ old = Editor.MenuFont ? ::SelectObject(dc, static_cast<HFONT>(Editor.MenuFont)) : nullptr;
-    name = MeasureMenuText(dc, std::string(parts.Name), 0);
-    hint = MeasureMenuText(dc, TabsAsSpaces(parts.Hint), DT_NOPREFIX);
+    name = MeasureMenuText(dc, std::string(parts.Name), content.Unicode, 0);
+    hint = MeasureMenuText(dc, TabsAsSpaces(parts.Hint), content.Unicode, DT_NOPREFIX);
     if (old) ::SelectObject(dc, old);
     ::ReleaseDC(static_cast<HWND>(Editor.MainWindow), dc);
   }
@@ -197,10 +205,10 @@ void DrawMenuItem(const DRAWITEMSTRUCT& draw) {
     RECT embossed = textBox;
     ::OffsetRect(&embossed, 1, 1);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawMenuTexts(dc, parts, embossed);
+    DrawMenuTexts(dc, parts, content.Unicode, embossed);
   }
   ::SetTextColor(dc, TextColorOf(look.TextColor));
-  DrawMenuTexts(dc, parts, textBox);
+  DrawMenuTexts(dc, parts, content.Unicode, textBox);
   ::RestoreDC(dc, saved);
 }
 

@@ -46,8 +46,8 @@ open_file "$plain" plain.txt
 e2e_wait_for "mode after the ASCII file" "ANSI (1251)" status 2
 expect_eq "the ASCII text" 'Plain ASCII text.\r\n' "$(driver text)"
 
-# Files that cannot be opened, dropped on the editor: a folder, a file held by another program,
-# a path longer than 259 characters. Nothing changes and nothing is shown.
+# Files that cannot be opened, dropped on the editor: a folder, a file held by another program.
+# Nothing changes and nothing is shown. A path longer than 259 characters is refused with a box.
 mkdir -p "$E2E_WORK/a folder"
 held="$E2E_WORK/held.txt"
 printf 'held\r\n' >"$held"
@@ -56,7 +56,7 @@ holder=$!
 e2e_until "$E2E_WAIT_S" '[ -s "$E2E_WORK/hold.out" ]'
 [ -s "$E2E_WORK/hold.out" ] || fail "the file could not be held open"
 long="$E2E_WORK/$(printf 'd%.0s' $(seq 1 120))/$(printf 'n%.0s' $(seq 1 150)).txt"
-for name in "$E2E_WORK/a folder" "$held" "$long"; do
+for name in "$E2E_WORK/a folder" "$held"; do
   driver drop 1 "$(winpath "$name")" >/dev/null 2>&1
   sleep 0.5
   expect_eq "caption after dropping «${name:0:60}»" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"
@@ -65,6 +65,13 @@ for name in "$E2E_WORK/a folder" "$held" "$long"; do
 done
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
+driver drop 1 "$(winpath "$long")" >/dev/null 2>&1
+e2e_wait_dialog "TAVO2"
+case "$(driver box)" in *"The path is too long"*) ;; *) fail "the box about the long path says «$(driver box)»" ;; esac
+driver press 1
+e2e_wait_no_dialog
+expect_eq "caption after the long path" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"
+expect_eq "text after the long path" 'Plain ASCII text.\r\n' "$(driver text)"
 
 # A file larger than the text limit (a sparse file of 3 GB): the platform's message, and the
 # document stays.

@@ -108,7 +108,8 @@ expect_eq "the held file" 'kept' "$(head -c 4 "$held")"
 expect_eq "no file left beside it" "" "$(cd "$folder" && ls | grep -i '\.tmp$')"
 expect_eq "the text is still there" 'lost? kept\r\n' "$(driver text)"
 
-# A folder that takes no new file: the message, the file stays, the text stays.
+# A folder that takes no new file, the file in it writable: the file is written where it is
+# (its old contents copied to the folder of temporary files first), nothing is left beside it.
 inside="$refusing/inside.txt"
 printf 'inside\r\n' >"$inside"
 driver drop 1 "$(winpath "$inside")" >/dev/null
@@ -119,12 +120,15 @@ e2e_wait_for "caption with the file in the refusing folder" "$(caption_of inside
 e2e_type "more "
 chattr +i "$refusing" || fail "chattr +i is needed for this test"
 e2e_key ctrl+s
-e2e_wait_for "the message about the refusing folder" "#32770	TAVO2" others
-note "refusing folder: $(driver box | tail -n 1)"
-driver press 1
-expect_eq "the file in the refusing folder" 'inside' "$(head -c 6 "$inside")"
-expect_eq "the text" 'more inside\r\n' "$(driver text)"
-# Closing asks to save; Yes with the failing save keeps the window open.
+e2e_until 20 '[ "$(head -c 11 "$inside")" = "more inside" ]' || fail "the file in the refusing folder was not saved"
+expect_eq "no message" "" "$(driver others)"
+expect_eq "nothing beside it" "inside.txt" "$(ls "$refusing")"
+# Closing asks to save; Yes with a failing save (the file held by another program) keeps the
+# window open.
+e2e_type "x"
+driver hold "$(winpath "$inside")" 8000 >"$E2E_WORK/hold2.out" &
+holder=$!
+e2e_until 20 '[ -s "$E2E_WORK/hold2.out" ]' || fail "the file could not be held"
 driver close
 e2e_wait_for "the save question" "#32770	TAVO2" others
 driver press 6
@@ -132,10 +136,11 @@ e2e_wait_for "the message about the failed save" "#32770	TAVO2" others
 driver press 1
 e2e_wait_no_dialog
 expect_eq "the window is still open" "$(caption_of inside.txt)" "$(driver caption)"
+# The holder lets the file go by itself (ending the Wine launcher would not end the holder).
+wait "$holder" 2>/dev/null
 chattr -i "$refusing"
 e2e_key ctrl+s
-e2e_until "$E2E_WAIT_S" '[ "$(head -c 4 "$inside")" = more ]'
-expect_eq "saved once the folder takes files again" 'more inside' "$(head -c 11 "$inside")"
+e2e_until "$E2E_WAIT_S" '[ "$(head -c 12 "$inside")" = "more xinside" ]' || fail "not saved once the file was let go"
 
 e2e_key Escape
 e2e_wait_exit

@@ -103,8 +103,9 @@ TEST_F(Document, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   text.SetText("current");
   text.ReplaceSel(true, "!");
   SetDocumentPath(Letter);
-  for (std::string path : {std::string("C:\\Docs\\missing.txt"), std::string("C:\\Docs"),
-                           std::string("C:\\Docs\\held.txt"), "C:\\Docs\\" + std::string(260, 'x') + ".txt"}) {
+  // (A name that no file can have is refused with a box: see RefusedNamesAreSaidSo.)
+  for (std::string path :
+       {std::string("C:\\Docs\\missing.txt"), std::string("C:\\Docs"), std::string("C:\\Docs\\held.txt")}) {
     EXPECT_FALSE(OpenDocument(path)) << path;
     EXPECT_EQ(All(), "!current") << path;
     EXPECT_TRUE(text.GetModify()) << path;
@@ -272,7 +273,13 @@ TEST_F(Document, AFailedSaveKeepsTheOldFile) {
     const char* message;
   } cases[] = {
       {"full disk", [](ScriptedShell& s) { s.DiskRoom = 4; }, "There is not enough space on the disk."},
-      {"read-only folder", [](ScriptedShell& s) { s.ReadOnlyFolders = {"C:\\Docs"}; }, "Access denied."},
+      // The file itself could be written, but no copy of its old contents can be made anywhere.
+      {"read-only folder, no temporary folder",
+       [](ScriptedShell& s) {
+         s.ReadOnlyFolders = {"C:\\Docs"};
+         s.TemporaryFolderFails = true;
+       },
+       "Access denied."},
       {"file held by another program", [](ScriptedShell& s) { s.LockedFiles = {Letter}; }, "The file is in use."},
   };
   for (const Case& c : cases) {

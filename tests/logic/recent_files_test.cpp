@@ -70,12 +70,13 @@ TEST_F(RecentFiles, TwoSpellingsOfOneFileAreOneEntry) {
   AddRecentFile("C:\\DOCS\\LONGRE~1.TXT", false);
   EXPECT_EQ(List(), "01");
   EXPECT_EQ(SlotPath(0), "C:\\Docs\\Long Report.txt") << "the first spelling stays";
-  // Cyrillic names in either case (Windows-1251) are one file too.
-  std::string upper = std::string(AnsiBytes("C:\\Docs\\ОТЧЁТ.txt"));
-  std::string lower = std::string(AnsiBytes("C:\\Docs\\отчёт.txt"));
-  AddRecentFile(upper, false);
-  AddRecentFile(lower, false);
+  // Names in other scripts, in either case, are one file too (paths are UTF-8).
+  AddRecentFile("C:\\Docs\\ОТЧЁТ.txt", false);
+  AddRecentFile("C:\\Docs\\отчёт.txt", false);
   EXPECT_EQ(List(), "201");
+  AddRecentFile("C:\\Docs\\ΑΒΓ Café.txt", false);
+  AddRecentFile("C:\\Docs\\αβγ café.TXT", false);
+  EXPECT_EQ(List(), "3201");
 }
 
 TEST_F(RecentFiles, TheCaretComesBackWhenAsked) {
@@ -127,8 +128,19 @@ TEST_F(RecentFiles, Labels) {
       {"", 1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RecentFileLabelFor(c.path, c.position), c.label) << c.path;
-  EXPECT_EQ(RecentFileLabelFor(std::string(AnsiBytes("C:\\Мои\\ОТЧЁТ.TXT")), 2),
-            "&2 " + std::string(AnsiBytes("Отчёт.txt")));
+  // Characters, not bytes, are lowered and counted: the names are UTF-8.
+  struct Named {
+    const char* path;
+    const char* label;
+  } named[] = {
+      {"C:\\Мои\\ОТЧЁТ.TXT", "&2 Отчёт.txt"},
+      {"C:\\x\\ΑΒΓ.TXT", "&2 Αβγ.txt"},
+      {"C:\\x\\CAFÉ NAÏVE.TXT", "&2 Café naïve.t..."},   // 14 characters, 16 bytes: cut
+      {"C:\\x\\Звіт за травень", "&2 Звіт за трав..."},  // 16 characters
+      {"C:\\x\\ЁЖИКИ В ТУМАН", "&2 Ёжики в туман"},      // 13 characters, 25 bytes: whole
+      {"C:\\x\\报告.txt", "&2 报告.txt"},
+  };
+  for (const Named& c : named) EXPECT_EQ(RecentFileLabelFor(c.path, 2), c.label) << c.path;
 }
 
 TEST_F(RecentFiles, LabelOfAPositionReadsTheListAfresh) {

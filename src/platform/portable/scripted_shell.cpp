@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "files/file_types.h"
+#include "files/path_names.h"
 #include "convert/code_page_tables.h"
 #include "core/state.h"
 #include "ui/convert_dialog.h"
@@ -27,6 +28,13 @@ int ScriptedShell::ShowMessage(std::string_view text, std::string_view caption, 
   MessageBoxAnswers.pop_front();
   return answer;
 }
+
+int ScriptedShell::ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) {
+  return ShowMessage(text, caption, style);
+}
+
+// The platform's messages of the tests are ASCII, except where a test gives 1251 bytes.
+std::string ScriptedShell::Utf8FromAnsiText(std::string_view ansi) { return Utf8FromAnsi(ansi); }
 
 uint32_t ScriptedShell::LastErrorCode() {
   Record("LastErrorCode");
@@ -254,11 +262,22 @@ bool ScriptedShell::WriteToFile(FileHandle file, const char* bytes, int32_t coun
   auto open = openFiles_.find(file);
   if (open == openFiles_.end() || count < 0) return false;
   size_t n = size_t(count);
-  bool fits = DiskRoom < 0 || int64_t(n) <= DiskRoom;
-  if (!fits) n = size_t(DiskRoom);
-  Files[open->second.Path].append(bytes, n);
-  if (DiskRoom >= 0) DiskRoom -= int64_t(n);
+  OpenFile& writing = open->second;
+  std::string& stored = Files[writing.Path];
+  // Bytes written over existing ones take no new room.
+  const size_t over = writing.InPlace ? std::min(n, stored.size() - std::min(stored.size(), writing.Position)) : 0;
+  bool fits = DiskRoom < 0 || int64_t(n - over) <= DiskRoom;
+  if (!fits) n = over + size_t(DiskRoom);
+  if (writing.InPlace) {
+    if (stored.size() < writing.Position + n) stored.resize(writing.Position + n);
+    stored.replace(writing.Position, n, bytes, n);
+  } else {
+    stored.append(bytes, n);
+  }
+  writing.Position += n;
+  if (DiskRoom >= 0) DiskRoom -= int64_t(n - over);
   if (!fits) LastError = 112;
+  SpreadToLinks(writing.Path);
   return fits;
 }
 
@@ -317,6 +336,9 @@ bool ScriptedShell::ReplaceFileWith(std::string_view source, std::string_view ta
     auto bytes = Files.find(source);
     Files[std::string(target)] = std::move(bytes->second);
     Files.erase(bytes);
+    // The name now stands for the new file: a link it was is gone, and so is its identity.
+    for (auto& group : LinkedNames) std::erase(group, std::string(target));
+    if (auto identity = Identities.find(target); identity != Identities.end()) Identities.erase(identity);
     auto attributes = Attributes.find(source);
     Attributes[std::string(target)] = attributes != Attributes.end() ? attributes->second : FileAttributeArchive;
     if (attributes != Attributes.end()) Attributes.erase(attributes);
@@ -333,6 +355,75 @@ bool ScriptedShell::SetFileAttributesOf(std::string_view path, uint32_t attribut
   }
   Attributes[std::string(path)] = attributes;
   return true;
+}
+
+bool ScriptedShell::DescribeFile(std::string_view path, FileIdentity* identity) {
+  Record("DescribeFile(" + std::string(path) + ")");
+  if (!Files.count(path)) {
+    LastError = 2;
+    return false;
+  }
+  auto found = Identities.find(path);
+  if (found != Identities.end()) {
+    *identity = found->second;
+  } else {
+    *identity = FileIdentity{};
+    identity->AccessRights = NewFileRights;
+  }
+  return true;
+}
+
+FileHandle ScriptedShell::OpenFileForWriting(std::string_view path) {
+  Record("OpenFileForWriting(" + std::string(path) + ")");
+  auto attributes = Attributes.find(path);
+  if (!Files.count(path)) LastError = 2;
+  else if (LockedFiles.count(path) || OpensForWritingLeft == 0) LastError = 32;
+  else if (attributes != Attributes.end() && (attributes->second & FileAttributeReadOnly)) LastError = 5;
+  else {
+    if (OpensForWritingLeft > 0) --OpensForWritingLeft;
+    FileHandle file = nextFile_++;
+    openFiles_[file] = OpenFile{std::string(path), 0, true};
+    return file;
+  }
+  return 0;
+}
+
+bool ScriptedShell::CutFileHere(FileHandle file) {
+  auto open = openFiles_.find(file);
+  if (open == openFiles_.end()) return false;
+  Record("CutFileHere(" + open->second.Path + "," + std::to_string(open->second.Position) + ")");
+  std::string& bytes = Files[open->second.Path];
+  if (bytes.size() > open->second.Position) {
+    if (DiskRoom >= 0) DiskRoom += int64_t(bytes.size() - open->second.Position);
+    bytes.resize(open->second.Position);
+  }
+  SpreadToLinks(open->second.Path);
+  return true;
+}
+
+FileHandle ScriptedShell::CreateTemporaryFile(std::string* created) {
+  if (TemporaryFolderFails) {
+    LastError = 5;
+    Record("CreateTemporaryFile: error 5");
+    return 0;
+  }
+  std::string name;
+  do name = TemporaryFolder + "\\~tv" + std::to_string(nextTemporary_++) + ".tmp";
+  while (Files.count(name));
+  Files[name];
+  *created = name;
+  FileHandle file = nextFile_++;
+  openFiles_[file] = OpenFile{name, 0};
+  Record("CreateTemporaryFile: " + name);
+  return file;
+}
+
+void ScriptedShell::SpreadToLinks(const std::string& path) {
+  for (const auto& group : LinkedNames) {
+    if (std::find(group.begin(), group.end(), path) == group.end()) continue;
+    for (const std::string& name : group)
+      if (name != path && Files.count(name)) Files[name] = Files[path];
+  }
 }
 
 std::string ScriptedShell::ShortPathOf(std::string_view path) {
@@ -353,6 +444,7 @@ bool ScriptedShell::RunDocumentFileDialog(DocumentFileDialog& params) {
   static const char* const kinds[] = {"Open", "Insert", "SaveAs"};
   Record("FileDialog(" + std::string(kinds[params.Purpose]) + "," + params.FileName + "," +
          std::to_string(params.TypeIndex) + ")");
+  DialogFolders.push_back(params.Folder);
   if (FileDialogAnswers.empty()) return false;
   FileDialogAnswer answer = FileDialogAnswers.front();
   FileDialogAnswers.pop_front();

@@ -20,6 +20,8 @@ class ScriptedShell : public Shell {
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
   std::string SystemMessageText(uint32_t code) override;
+  int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;
+  std::string Utf8FromAnsiText(std::string_view ansi) override;
   bool ClipboardHasText() override;
   bool PutClipboardText(uint32_t format, std::string_view bytes) override;
   bool GetClipboardText(uint32_t format, std::string* bytes) override;
@@ -51,6 +53,10 @@ class ScriptedShell : public Shell {
   bool RenameFile(std::string_view from, std::string_view to) override;
   bool ReplaceFileWith(std::string_view source, std::string_view target) override;
   bool SetFileAttributesOf(std::string_view path, uint32_t attributes) override;
+  bool DescribeFile(std::string_view path, FileIdentity* identity) override;
+  FileHandle OpenFileForWriting(std::string_view path) override;
+  bool CutFileHere(FileHandle file) override;
+  FileHandle CreateTemporaryFile(std::string* created) override;
   std::string ShortPathOf(std::string_view path) override;
   bool IsFixedDrive(std::string_view root) override;
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
@@ -133,6 +139,18 @@ class ScriptedShell : public Shell {
   std::set<std::string, std::less<>> ReadOnlyFolders;  // spelt without the closing backslash
   std::map<std::string, size_t, std::less<>> ReadFailsAfter;
   int64_t DiskRoom = -1;
+  // Links and rights as DescribeFile tells them: a path missing here is an ordinary file with
+  // one link and the rights NewFileRights, which every file created here gets as well. Writing
+  // through one name of LinkedNames writes the file of every name of the group (a symbolic link
+  // and its target, or hard links), which Files then keeps in step.
+  std::map<std::string, FileIdentity, std::less<>> Identities;
+  std::vector<std::vector<std::string>> LinkedNames;
+  std::string NewFileRights = "owner:rw others:r";
+  // The folder of temporary files; TemporaryFolderFails makes every creation there fail (error 5).
+  std::string TemporaryFolder = "C:\\Temp";
+  bool TemporaryFolderFails = false;
+  // How many more times OpenFileForWriting succeeds (-1: always); then the file is held (error 32).
+  int OpensForWritingLeft = -1;
   // Answers of the document dialogs: a path (the type's default extension is added as the
   // platform's dialog adds it) and a type; an empty path or an empty queue is Cancel.
   struct FileDialogAnswer {
@@ -140,6 +158,7 @@ class ScriptedShell : public Shell {
     int TypeIndex = 1;
   };
   std::deque<FileDialogAnswer> FileDialogAnswers;
+  std::vector<std::string> DialogFolders;  // the folder each document dialog started in
   std::string Caption;
   // Files opened and not yet closed.
   size_t OpenFileCount() const { return openFiles_.size(); }
@@ -189,7 +208,10 @@ class ScriptedShell : public Shell {
   struct OpenFile {
     std::string Path;
     size_t Position = 0;
+    bool InPlace = false;  // opened by OpenFileForWriting: writes go over the bytes at Position
   };
+  // Files keeps every name of a link group holding the same bytes.
+  void SpreadToLinks(const std::string& path);
   std::map<FileHandle, OpenFile> openFiles_;
   FileHandle nextFile_ = 1;
   int nextTemporary_ = 1;

@@ -9,6 +9,7 @@
 #include "core/edit_host.h"
 #include "core/state.h"
 #include "platform/win32/app_win32.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/ole_callback_win32.h"
 #include "platform/win32/rich_edit_control.h"
 
@@ -127,14 +128,16 @@ void ShowEditMenu(HWND window, LPARAM lParam) {
     ::TrackPopupMenu(edit, TPM_CENTERALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, MainHwnd(), nullptr);
 }
 
-// The first dropped file's name (at most 260 characters); a drop without one, or with a longer
-// one, goes on to the control.
+// The first dropped file's name, wide (any script); a drop without one goes on to the control.
+// A name too long for a document is refused with a message by the open.
 bool OpenDroppedFile(HDROP drop) {
-  char name[MAX_PATH + 1] = {};
-  UINT needed = ::DragQueryFileA(drop, 0, nullptr, 0);
-  if (needed == 0 || needed > MAX_PATH || ::DragQueryFileA(drop, 0, name, sizeof name) == 0) return false;
+  UINT needed = ::DragQueryFileW(drop, 0, nullptr, 0);
+  if (needed == 0) return false;
+  std::wstring name(size_t(needed) + 1, L'\0');
+  if (::DragQueryFileW(drop, 0, name.data(), needed + 1) == 0) return false;
+  name.resize(needed);
   ::DragFinish(drop);
-  FilesDropped(name);
+  FilesDropped(Utf8(name));
   return true;
 }
 

@@ -6,8 +6,10 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "files/path_names.h"
 #include "platform/win32/app_win32.h"
 #include "platform/win32/registry_settings.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
 #include "resources/resource_ids.h"
 #include "ui/toolbar_win32.h"
@@ -16,31 +18,38 @@ namespace {
 
 // A named document that cannot be opened is created empty; CREATE_NEW never truncates a file
 // that exists but could not be opened (for instance one locked by another program).
+// A name no file can have (a device such as «nul.txt») is left to the open that follows, which
+// refuses it with a message.
 void CreateMissingDocument(const std::string& name) {
-  HANDLE file = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  if (CheckDocumentPath(name) != PathProblem::None) return;
+  std::wstring wide = Wide(name);
+  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    file = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
+// A Unicode window, so that the caption shows a document's name in any script (an ANSI window's
+// frame is drawn from its text in the ANSI code page).
 bool RegisterMainWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA classEx{};
+  const std::wstring className = Wide(AppName);
+  WNDCLASSEXW classEx{};
   classEx.cbSize = sizeof classEx;
   classEx.lpfnWndProc = MainWindowProc;
   classEx.hInstance = instance;
-  classEx.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_TAVO2));
-  classEx.hIconSm = static_cast<HICON>(::LoadImageA(instance, MAKEINTRESOURCEA(IDI_TEXTFILE), IMAGE_ICON, 16, 16, 0));
-  classEx.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
-  classEx.lpszClassName = AppName;
-  if (::RegisterClassExA(&classEx)) return true;
-  WNDCLASSA plain{};
+  classEx.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAVO2));
+  classEx.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TEXTFILE), IMAGE_ICON, 16, 16, 0));
+  classEx.lpszMenuName = MAKEINTRESOURCEW(IDR_MAINMENU);
+  classEx.lpszClassName = className.c_str();
+  if (::RegisterClassExW(&classEx)) return true;
+  WNDCLASSW plain{};
   plain.lpfnWndProc = MainWindowProc;
   plain.hInstance = instance;
   plain.hIcon = classEx.hIcon;
   plain.lpszMenuName = classEx.lpszMenuName;
-  plain.lpszClassName = AppName;
-  return ::RegisterClassA(&plain) != 0;
+  plain.lpszClassName = className.c_str();
+  return ::RegisterClassW(&plain) != 0;
 }
 
 int StarterShowCommand() {
@@ -88,6 +97,19 @@ int RunMessageLoop() {
   return int(message.wParam);
 }
 
+// The name made a full path. A name no file can have is kept as given, to be refused in the
+// words the user gave it (the full path of «nul.txt» is «\\.\nul»), and so is one that cannot
+// be made a full path.
+std::string FullDocumentPath(const std::string& name) {
+  if (CheckDocumentPath(name) != PathProblem::None) return name;
+  std::wstring wide = Wide(name);
+  std::wstring full(32768, L'\0');
+  DWORD length = ::GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return name;
+  full.resize(length);
+  return Utf8(full);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -96,8 +118,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Editor.Settings = &settings;
   Editor.ShellServices = &shell;
 
-  ParsedCommandLine commandLine = ParseCommandLine(::GetCommandLineA());
-  if (!commandLine.Document.empty()) CreateMissingDocument(commandLine.Document);
+  // The wide command line: the ANSI one spells a name outside the ANSI code page with "?".
+  ParsedCommandLine commandLine = ParseCommandLine(Utf8(::GetCommandLineW()));
+  if (!commandLine.Document.empty()) {
+    commandLine.Document = FullDocumentPath(commandLine.Document);
+    CreateMissingDocument(commandLine.Document);
+  }
 
   Editor.InstanceHandle = instance;
   if (!RegisterMainWindowClass(instance)) return 255;
@@ -105,8 +131,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Editor.HtmlFileIcon = ::LoadImageA(instance, MAKEINTRESOURCEA(IDI_HTMLFILE), IMAGE_ICON, 16, 16, 0);
 
   SetDocumentPath(InitialCaption);
-  Editor.MainWindow = ::CreateWindowExA(0, AppName, Editor.DocumentPath, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  Editor.MainWindow =
+      ::CreateWindowExW(0, Wide(AppName).c_str(), Wide(Editor.DocumentPath).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!Editor.MainWindow) return 255;
 
   SetUpMenus();

@@ -78,11 +78,8 @@ bool InitializeEditor(const ParsedCommandLine& commandLine) {
   }
   if (usable && ReadSettingInt(Setting::TL) != 0) CreateToolbar();
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
-  if (!commandLine.Document.empty()) {
-    char fullPath[MAX_PATH + 1] = {};
-    DWORD length = ::GetFullPathNameA(commandLine.Document.c_str(), MAX_PATH, fullPath, nullptr);
-    if (length > 0 && length < MAX_PATH) OpenCommandLineDocument(fullPath);
-  }
+  // The name was made a full path already (main routine); a name too long or refused is said so.
+  if (!commandLine.Document.empty()) OpenCommandLineDocument(commandLine.Document);
   LoadMenuImages();
   return usable;
 }
@@ -108,7 +105,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_COMMAND:
       RunCommand(LOWORD(wParam));
-      ::DefWindowProcA(window, message, wParam, lParam);
+      ::DefWindowProcW(window, message, wParam, lParam);
       return 0;
     case WM_INITMENUPOPUP:
       if (PopupHasEnablingRule(LOWORD(lParam), HIWORD(lParam) != 0)) ApplyMenuEnabling(reinterpret_cast<HMENU>(wParam));
@@ -119,8 +116,18 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DRAWITEM:
       if (wParam == 0) DrawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       break;
-    case WM_MENUCHAR:
-      return AnswerMenuCharacter(wParam, lParam);
+    case WM_MENUCHAR: {
+      // The window is a Unicode one: the letter comes as UTF-16; the menus' letters are bytes of
+      // the ANSI code page.
+      wchar_t letter = wchar_t(LOWORD(wParam));
+      char byte = 0;
+      if (::WideCharToMultiByte(CP_ACP, 0, &letter, 1, &byte, 1, nullptr, nullptr) != 1) byte = 0;
+      return AnswerMenuCharacter(MAKEWPARAM(uint8_t(byte), HIWORD(wParam)), lParam);
+    }
+    case WM_NOTIFYFORMAT:
+      // The bars and the control tell the main window their news in ANSI form, as before.
+      if (lParam == NF_QUERY) return NFR_ANSI;
+      break;
     case WM_NOTIFY: {
       LRESULT answer = 0;
       if (AnswerToolbarNotification(*reinterpret_cast<const NMHDR*>(lParam), lParam, &answer)) return answer;
@@ -146,5 +153,5 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       ::PostQuitMessage(0);
       return 0;
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
+  return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -10,6 +10,10 @@ class RegistrySettingsStore : public SettingsStore {
   explicit RegistrySettingsStore(std::string subkey);
   bool QueryValue(std::string_view name, size_t capacity, SettingType* type, std::string* data) override;
   bool SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) override;
+  // Through the wide interface: the registry keeps every text in UTF-16, so a value that the
+  // ANSI interface stored (converted from the ANSI code page then) reads back as it was meant.
+  bool QueryText(std::string_view name, size_t capacity, std::string* utf8) override;
+  bool SetText(std::string_view name, std::string_view utf8, bool createKey) override;
 
  private:
   std::string subkey_;

@@ -1,7 +1,9 @@
 #include "platform/win32/win32_shell.h"
 
 #include <windows.h>
+#include <aclapi.h>
 #include <commctrl.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -12,26 +14,27 @@
 #include "core/state.h"
 #include "files/file_types.h"
 #include "ui/convert_dialog.h"
+#include "platform/win32/wide_text.h"
 #include "ui/menus.h"
 
 namespace {
 
 HWND MainWindowHandle() { return static_cast<HWND>(Editor.MainWindow); }
 
-std::wstring Widen(const char* utf8) {
-  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(size_t(n > 0 ? n : 1), L'\0');
-  if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), n);
-  wide.resize(wide.size() - 1);
-  return wide;
+std::wstring Widen(const char* utf8) { return Wide(utf8); }
+
+// The program file's path in UTF-8; empty when it cannot be told.
+std::string ProgramPath() {
+  std::wstring path(32768, L'\0');
+  DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  return Utf8(path);
 }
 
 // Folder of the program file, ending with a backslash; empty when it cannot be told.
 std::string ProgramFolder() {
-  std::string path(32768, '\0');
-  DWORD n = ::GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
-  if (n == 0 || n >= path.size()) return {};
-  path.resize(n);
+  std::string path = ProgramPath();
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -41,6 +44,12 @@ std::string ProgramFolder() {
 int Win32Shell::ShowMessage(std::string_view text, std::string_view caption, uint32_t style) {
   return ::MessageBoxA(MainWindowHandle(), std::string(text).c_str(), std::string(caption).c_str(), style);
 }
+
+int Win32Shell::ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) {
+  return ::MessageBoxW(MainWindowHandle(), Wide(text).c_str(), Wide(caption).c_str(), style);
+}
+
+std::string Win32Shell::Utf8FromAnsiText(std::string_view ansi) { return Utf8FromAnsiCodePage(ansi); }
 
 uint32_t Win32Shell::LastErrorCode() { return ::GetLastError(); }
 
@@ -127,15 +136,10 @@ void Win32Shell::CheckMenuRadioItem(uint16_t first, uint16_t last, uint16_t chec
   if (Editor.MainMenu) ::CheckMenuRadioItem(static_cast<HMENU>(Editor.MainMenu), first, last, checked, MF_BYCOMMAND);
 }
 
-std::string Win32Shell::ProgramFilePath() {
-  std::string path(32768, '\0');
-  DWORD n = ::GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
-  path.resize(n < path.size() ? n : 0);
-  return path;
-}
+std::string Win32Shell::ProgramFilePath() { return ProgramPath(); }
 
 bool Win32Shell::ReadWholeFile(std::string_view path, std::string* bytes) {
-  HANDLE file = ::CreateFileA(std::string(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   std::string data;
@@ -165,7 +169,8 @@ int Win32Shell::ReadStandardInputChar() {
 void Win32Shell::OpenHelpIndex() {
   std::string folder = ProgramFolder();
   std::string page = folder + HelpFileName;
-  ::ShellExecuteA(MainWindowHandle(), "open", page.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(),
+  std::wstring widePage = Wide(page), wideFolder = Wide(folder);
+  ::ShellExecuteW(MainWindowHandle(), L"open", widePage.c_str(), nullptr, folder.empty() ? nullptr : wideFolder.c_str(),
                   SW_SHOWNORMAL);
 }
 
@@ -200,17 +205,17 @@ class LastErrorKept {
 }  // namespace
 
 bool Win32Shell::FindFileEntry(std::string_view path, FileEntry* entry) {
-  WIN32_FIND_DATAA found{};
-  HANDLE search = ::FindFirstFileA(std::string(path).c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(Wide(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   ::FindClose(search);
   entry->Attributes = found.dwFileAttributes;
-  entry->StoredName = found.cFileName;
+  entry->StoredName = Utf8(found.cFileName);
   return true;
 }
 
 FileHandle Win32Shell::OpenFileForReading(std::string_view path) {
-  HANDLE file = ::CreateFileA(std::string(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
 }
@@ -226,18 +231,19 @@ int32_t Win32Shell::ReadFromFile(FileHandle file, char* buffer, int32_t count) {
   return int32_t(got);
 }
 
-// A short name of our own (~tvXXXX.tmp) rather than one from GetTempFileNameA, which refuses
-// folders longer than 246 characters.
-FileHandle Win32Shell::CreateFileBeside(std::string_view path, std::string* created) {
-  size_t slash = path.find_last_of("\\/");
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+namespace {
+
+// A new file of a short name of our own (~tvXXXX.tmp) in the folder (ending with a backslash),
+// rather than one from GetTempFileName, which refuses folders longer than 246 characters.
+FileHandle CreateFileIn(const std::string& folder, std::string* created) {
   DWORD seed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
   for (DWORD attempt = 0; attempt < 256; ++attempt) {
     char name[16];
     std::snprintf(name, sizeof name, "~tv%04lx.tmp", static_cast<unsigned long>((seed + attempt) & 0xFFFF));
     std::string candidate = folder + name;
-    HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE,
-                                nullptr);
+    // Shared for reading, so that its rights can be looked at while it is open.
+    HANDLE file = ::CreateFileW(Wide(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       *created = candidate;
       return reinterpret_cast<FileHandle>(file);
@@ -246,6 +252,80 @@ FileHandle Win32Shell::CreateFileBeside(std::string_view path, std::string* crea
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return 0;
   }
   return 0;
+}
+
+}  // namespace
+
+FileHandle Win32Shell::CreateFileBeside(std::string_view path, std::string* created) {
+  size_t slash = path.find_last_of("\\/");
+  return CreateFileIn(slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1)), created);
+}
+
+FileHandle Win32Shell::CreateTemporaryFile(std::string* created) {
+  wchar_t folder[MAX_PATH + 2] = {};
+  DWORD n = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (n == 0 || n > MAX_PATH + 1) return 0;
+  return CreateFileIn(Utf8(std::wstring_view(folder, n)), created);
+}
+
+FileHandle Win32Shell::OpenFileForWriting(std::string_view path) {
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
+}
+
+bool Win32Shell::CutFileHere(FileHandle file) { return ::SetEndOfFile(AsHandle(file)) != FALSE; }
+
+namespace {
+
+// "\\?\C:\x" and "C:\x" are one path; case does not count.
+std::wstring ComparableFinalPath(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+    path = L"\\" + path.substr(7);
+  else if (path.rfind(L"\\\\?\\", 0) == 0)
+    path = path.substr(4);
+  if (!path.empty()) ::CharLowerBuffW(path.data(), DWORD(path.size()));
+  return path;
+}
+
+}  // namespace
+
+bool Win32Shell::DescribeFile(std::string_view path, FileIdentity* identity) {
+  std::wstring name = Wide(path);
+  HANDLE file = ::CreateFileW(name.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  *identity = FileIdentity{};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (::GetFileInformationByHandle(file, &information)) {
+    identity->LinkCount = information.nNumberOfLinks;
+    identity->Linked = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }
+  // Wine shows a Unix symbolic link as an ordinary file, but the final path is the target's.
+  std::wstring full(32768, L'\0'), final(32768, L'\0');
+  DWORD fullLength = ::GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+  DWORD finalLength = ::GetFinalPathNameByHandleW(file, final.data(), DWORD(final.size()), FILE_NAME_NORMALIZED);
+  if (fullLength > 0 && fullLength < full.size() && finalLength > 0 && finalLength < final.size()) {
+    full.resize(fullLength);
+    final.resize(finalLength);
+    if (ComparableFinalPath(full) != ComparableFinalPath(final)) identity->Linked = true;
+  }
+  // Owner, group and access list as text; equal texts are equal rights.
+  PSECURITY_DESCRIPTOR security = nullptr;
+  const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  if (::GetSecurityInfo(file, SE_FILE_OBJECT, parts, nullptr, nullptr, nullptr, nullptr, &security) == ERROR_SUCCESS &&
+      security) {
+    LPWSTR text = nullptr;
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(security, SDDL_REVISION_1, parts, &text, nullptr) &&
+        text) {
+      identity->AccessRights = Utf8(text);
+      ::LocalFree(text);
+    }
+    ::LocalFree(security);
+  }
+  ::CloseHandle(file);
+  return true;
 }
 
 bool Win32Shell::WriteToFile(FileHandle file, const char* bytes, int32_t count) {
@@ -271,30 +351,30 @@ void Win32Shell::CloseFile(FileHandle file) {
 
 bool Win32Shell::RemoveFile(std::string_view path) {
   LastErrorKept kept;
-  return ::DeleteFileA(std::string(path).c_str()) != FALSE;
+  return ::DeleteFileW(Wide(path).c_str()) != FALSE;
 }
 
 bool Win32Shell::RenameFile(std::string_view from, std::string_view to) {
-  return ::MoveFileA(std::string(from).c_str(), std::string(to).c_str()) != FALSE;
+  return ::MoveFileW(Wide(from).c_str(), Wide(to).c_str()) != FALSE;
 }
 
 bool Win32Shell::ReplaceFileWith(std::string_view source, std::string_view target) {
-  return ::MoveFileExA(std::string(source).c_str(), std::string(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  return ::MoveFileExW(Wide(source).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         FALSE;
 }
 
 bool Win32Shell::SetFileAttributesOf(std::string_view path, uint32_t attributes) {
-  return ::SetFileAttributesA(std::string(path).c_str(), attributes) != FALSE;
+  return ::SetFileAttributesW(Wide(path).c_str(), attributes) != FALSE;
 }
 
 std::string Win32Shell::ShortPathOf(std::string_view path) {
-  char buffer[MAX_PATH + 1];
-  DWORD n = ::GetShortPathNameA(std::string(path).c_str(), buffer, sizeof buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD n = ::GetShortPathNameW(Wide(path).c_str(), buffer, MAX_PATH + 1);
+  return n > 0 && n < MAX_PATH + 1 ? Utf8(std::wstring_view(buffer, n)) : std::string();
 }
 
 bool Win32Shell::IsFixedDrive(std::string_view root) {
-  return ::GetDriveTypeA(std::string(root).c_str()) == DRIVE_FIXED;
+  return ::GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED;
 }
 
 bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
@@ -302,7 +382,7 @@ bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
 }
 
 void Win32Shell::SetMainWindowCaption(std::string_view text) {
-  if (HWND window = MainWindowHandle()) ::SetWindowTextA(window, std::string(text).c_str());
+  if (HWND window = MainWindowHandle()) ::SetWindowTextW(window, Wide(text).c_str());
 }
 
 void Win32Shell::RefreshRecentFileItems() { RefreshRecentFileMenuItems(); }

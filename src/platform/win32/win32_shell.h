@@ -8,6 +8,8 @@ class Win32Shell : public Shell {
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
   std::string SystemMessageText(uint32_t code) override;
+  int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;
+  std::string Utf8FromAnsiText(std::string_view ansi) override;
   bool ClipboardHasText() override;
   bool PutClipboardText(uint32_t format, std::string_view bytes) override;
   bool GetClipboardText(uint32_t format, std::string* bytes) override;
@@ -38,6 +40,10 @@ class Win32Shell : public Shell {
   bool RenameFile(std::string_view from, std::string_view to) override;
   bool ReplaceFileWith(std::string_view source, std::string_view target) override;
   bool SetFileAttributesOf(std::string_view path, uint32_t attributes) override;
+  bool DescribeFile(std::string_view path, FileIdentity* identity) override;
+  FileHandle OpenFileForWriting(std::string_view path) override;
+  bool CutFileHere(FileHandle file) override;
+  FileHandle CreateTemporaryFile(std::string* created) override;
   std::string ShortPathOf(std::string_view path) override;
   bool IsFixedDrive(std::string_view root) override;
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;

@@ -6,6 +6,7 @@
 // Verbs run in order; the first failure ends the run with exit code 1 and a message on
 // standard error. Texts are printed as UTF-8, one item a line.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -27,6 +28,14 @@ std::string Utf8FromWide(const std::wstring& wide) {
   int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(size, '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring WideFromUtf8(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+  std::wstring out(size, L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), size);
   return out;
 }
 
@@ -130,7 +139,7 @@ LRESULT CALLBACK PeekReceiverProc(HWND window, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
+  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 std::string PeekDllPath() {
@@ -161,13 +170,14 @@ HHOOK InstallPeekHook(HWND main) {
 // inside the editor's process by the hook. The answer window's text carries what a request
 // needs beyond its number (the names of a drop).
 std::string Peek(HWND main, PeekRequestKind kind, int position, const std::string& detail = {}) {
-  WNDCLASSA receiverClass{};
+  // A wide window, so that the names of a drop keep every character (the detail is UTF-8).
+  WNDCLASSW receiverClass{};
   receiverClass.lpfnWndProc = PeekReceiverProc;
-  receiverClass.hInstance = ::GetModuleHandleA(nullptr);
-  receiverClass.lpszClassName = "TAVO2DriverReceiver";
-  ::RegisterClassA(&receiverClass);
-  HWND receiver = ::CreateWindowExA(0, receiverClass.lpszClassName, detail.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                    nullptr, receiverClass.hInstance, nullptr);
+  receiverClass.hInstance = ::GetModuleHandleW(nullptr);
+  receiverClass.lpszClassName = L"TAVO2DriverReceiver";
+  ::RegisterClassW(&receiverClass);
+  HWND receiver = ::CreateWindowExW(0, receiverClass.lpszClassName, WideFromUtf8(detail).c_str(), 0, 0, 0, 0, 0,
+                                    HWND_MESSAGE, nullptr, receiverClass.hInstance, nullptr);
   if (!receiver) Fail("cannot create the answer window");
 
   HHOOK installed = InstallPeekHook(main);
@@ -415,7 +425,8 @@ void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
   HWND field = ::GetDlgItem(dialog, nameField);
   if (!field) field = ::GetDlgItem(dialog, nameCombo);
   if (!field) Fail("the dialog has no file name field");
-  ::SendMessageA(field, WM_SETTEXT, 0, LPARAM(name.c_str()));
+  // Wide: the name may hold characters the ANSI code page lacks.
+  ::SendMessageW(field, WM_SETTEXT, 0, LPARAM(WideFromUtf8(name).c_str()));
   PressButton(dialog, IDOK);
 }
 
@@ -468,9 +479,19 @@ void Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char**) {
   // Plain \n line ends: the scripts that read the output run on the Linux side.
   _setmode(_fileno(stdout), _O_BINARY);
+  // The arguments in UTF-8 from the wide command line: the ANSI one spells a file name outside
+  // the ANSI code page with "?".
+  int argc = 0;
+  LPWSTR* wideArgs = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+  std::vector<std::string> utf8Args;
+  for (int k = 0; k < argc; ++k) utf8Args.push_back(Utf8FromWide(wideArgs[k]));
+  std::vector<char*> argvStorage;
+  for (std::string& arg : utf8Args) argvStorage.push_back(arg.data());
+  argvStorage.push_back(nullptr);
+  char** argv = argvStorage.data();
   if (argc < 2) {
     Usage();
     return 2;
@@ -654,7 +675,8 @@ int main(int argc, char** argv) {
     } else if (verb == "hold") {
       std::string file = argument("a file");
       long milliseconds = ParseNumber(argument("a time in milliseconds"), "hold");
-      HANDLE held = ::CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      HANDLE held = ::CreateFileW(WideFromUtf8(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
       if (held == INVALID_HANDLE_VALUE) Fail("cannot open " + file);
       PrintLine("held");
       std::fflush(stdout);

@@ -89,19 +89,21 @@ std::string UnicodeText(HWND window) {
 // The names are the answer window's text, one a line. Answers "posted" or PeekNoMenu.
 std::string PostDrop(HWND window, HWND receiver) {
   HWND edit = ChildOfClass(window, "RICHEDIT");
-  int length = ::GetWindowTextLengthA(receiver);
+  int length = ::GetWindowTextLengthW(receiver);
   if (!edit || length <= 0) return std::string(1, PeekNoMenu);
-  std::string names(size_t(length) + 1, '\0');
-  names.resize(size_t(::GetWindowTextA(receiver, names.data(), length + 1)));
-  // The drop record: the names, each ended by a zero, then one more zero.
-  for (char& c : names)
-    if (c == PeekDropSeparator) c = '\0';
-  names += std::string(2, '\0');
-  HGLOBAL drop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  std::wstring names(size_t(length) + 1, L'\0');
+  names.resize(size_t(::GetWindowTextW(receiver, names.data(), length + 1)));
+  // The drop record, wide as the shell makes it: the names, each ended by a zero, then one more.
+  for (wchar_t& c : names)
+    if (c == wchar_t(PeekDropSeparator)) c = L'\0';
+  names += std::wstring(2, L'\0');
+  const size_t bytes = names.size() * sizeof(wchar_t);
+  HGLOBAL drop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
   if (!drop) return std::string(1, PeekNoMenu);
   auto* record = static_cast<DROPFILES*>(::GlobalLock(drop));
   record->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(record) + sizeof(DROPFILES), names.data(), names.size());
+  record->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(record) + sizeof(DROPFILES), names.data(), bytes);
   ::GlobalUnlock(drop);
   if (!::PostMessageA(edit, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
     ::GlobalFree(drop);
