@@ -8,7 +8,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 
 pkgs=(cmake ninja-build g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
       xvfb xauth x11-utils xdotool imagemagick googletest libbenchmark-dev locales iconv-bin
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev python3
+      cups printer-driver-cups-pdf libcups2:i386 poppler-utils)
 for p in "${pkgs[@]}"; do
   case "$p" in
     iconv-bin) command -v iconv >/dev/null || need_pkgs+=(libc-bin) ;;

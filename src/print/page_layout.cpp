@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+int32_t MulDivRounded(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return -1;
   int64_t product = int64_t(a) * int64_t(b);
   const bool negative = (product < 0) != (c < 0);
@@ -14,12 +14,12 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return int32_t(q);
 }
 
-int32_t MarginTwips(int32_t margin) { return MulDiv(std::max(margin, 0), TwipsPerInch, MarginUnitsPerInch); }
+int32_t MarginTwips(int32_t margin) { return MulDivRounded(std::max(margin, 0), TwipsPerInch, MarginUnitsPerInch); }
 
 PageLayout ComputePageLayout(const PageMetrics& metrics, const PageMargins& margins, bool numbering) {
   PageLayout layout;
-  layout.Page.Right = metrics.PixelsX > 0 ? MulDiv(metrics.PhysicalWidth, TwipsPerInch, metrics.PixelsX) : 0;
-  layout.Page.Bottom = metrics.PixelsY > 0 ? MulDiv(metrics.PhysicalHeight, TwipsPerInch, metrics.PixelsY) : 0;
+  layout.Page.Right = metrics.PixelsX > 0 ? MulDivRounded(metrics.PhysicalWidth, TwipsPerInch, metrics.PixelsX) : 0;
+  layout.Page.Bottom = metrics.PixelsY > 0 ? MulDivRounded(metrics.PhysicalHeight, TwipsPerInch, metrics.PixelsY) : 0;
   layout.Text = layout.Page;
   const int32_t w = layout.Page.Right, h = layout.Page.Bottom;
   const int64_t left = MarginTwips(margins.Left), right = MarginTwips(margins.Right);
@@ -37,13 +37,13 @@ PageLayout ComputePageLayout(const PageMetrics& metrics, const PageMargins& marg
   return layout;
 }
 
-int32_t TwipsToDeviceX(const PageMetrics& m, int32_t twips) { return MulDiv(twips, m.PixelsX, TwipsPerInch); }
-int32_t TwipsToDeviceY(const PageMetrics& m, int32_t twips) { return MulDiv(twips, m.PixelsY, TwipsPerInch); }
+int32_t TwipsToDeviceX(const PageMetrics& m, int32_t twips) { return MulDivRounded(twips, m.PixelsX, TwipsPerInch); }
+int32_t TwipsToDeviceY(const PageMetrics& m, int32_t twips) { return MulDivRounded(twips, m.PixelsY, TwipsPerInch); }
 int32_t DeviceToTwipsX(const PageMetrics& m, int32_t units) {
-  return m.PixelsX > 0 ? MulDiv(units, TwipsPerInch, m.PixelsX) : 0;
+  return m.PixelsX > 0 ? MulDivRounded(units, TwipsPerInch, m.PixelsX) : 0;
 }
 int32_t DeviceToTwipsY(const PageMetrics& m, int32_t units) {
-  return m.PixelsY > 0 ? MulDiv(units, TwipsPerInch, m.PixelsY) : 0;
+  return m.PixelsY > 0 ? MulDivRounded(units, TwipsPerInch, m.PixelsY) : 0;
 }
 
 // The measured size is in device units; it is brought to twips before it is set against the

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Rounded a × b / c with a 64-bit product, as the platform's MulDiv; -1 when c is 0.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+int32_t MulDivRounded(int32_t a, int32_t b, int32_t c);
 
 constexpr int32_t TwipsPerInch = 1440;
 // Margins of the page-setup dialog; this many units make one inch.

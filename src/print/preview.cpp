@@ -61,10 +61,10 @@ PicturePlacement PlacePreviewPicture(int32_t clientWidth, int32_t clientHeight, 
   if (w <= 0 || h <= 0) return place;
   if (h < w) {
     place.Width = clientWidth - y;
-    place.Height = MulDiv(place.Width, h, w);
+    place.Height = MulDivRounded(place.Width, h, w);
   } else {
     place.Height = clientHeight - y - 2;
-    place.Width = MulDiv(place.Height, w, h);
+    place.Width = MulDivRounded(place.Height, w, h);
   }
   if (place.Width < 0) place.Width = 0;
   if (place.Height < 0) place.Height = 0;

@@ -420,13 +420,13 @@ TEST(PreviewPicture, KeepsThePagesProportions) {
   PicturePlacement p = PlacePreviewPicture(1000, 800, 26, portrait);
   EXPECT_EQ(p.Top, 30);
   EXPECT_EQ(p.Height, 800 - 30 - 2);
-  EXPECT_EQ(p.Width, MulDiv(768, 11899, 16838));
+  EXPECT_EQ(p.Width, MulDivRounded(768, 11899, 16838));
   EXPECT_EQ(p.Left, (1000 - p.Width) / 2);
   PageLayout landscape;
   landscape.Page = TwipRect{0, 0, 16838, 11899};
   p = PlacePreviewPicture(1000, 800, 26, landscape);
   EXPECT_EQ(p.Width, 1000 - 30);
-  EXPECT_EQ(p.Height, MulDiv(970, 11899, 16838));
+  EXPECT_EQ(p.Height, MulDivRounded(970, 11899, 16838));
   EXPECT_GT(p.Width, p.Height);
   EXPECT_EQ(PreviewCaption("C:\\a.txt"), "PreView: C:\\a.txt");
 }

@@ -7,13 +7,13 @@ namespace {
 // An A4 page at 600 dots per inch: 4958 x 7016 dots, 11899 x 16838 twips.
 constexpr PageMetrics A4{4958, 7016, 600, 600};
 
-TEST(PageLayout, MulDivRoundsAsThePlatform) {
-  EXPECT_EQ(MulDiv(2500, 1440, 2500), 1440);
-  EXPECT_EQ(MulDiv(5, 3, 2), 8);    // 7.5 rounds away from zero
-  EXPECT_EQ(MulDiv(-5, 3, 2), -8);
-  EXPECT_EQ(MulDiv(7, 1, 3), 2);
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
-  EXPECT_EQ(MulDiv(0x7FFFFFFF, 0x7FFFFFFF, 1), -1);  // beyond 32 bits
+TEST(PageLayout, MulDivRoundedRoundsAsThePlatform) {
+  EXPECT_EQ(MulDivRounded(2500, 1440, 2500), 1440);
+  EXPECT_EQ(MulDivRounded(5, 3, 2), 8);    // 7.5 rounds away from zero
+  EXPECT_EQ(MulDivRounded(-5, 3, 2), -8);
+  EXPECT_EQ(MulDivRounded(7, 1, 3), 2);
+  EXPECT_EQ(MulDivRounded(1, 1, 0), -1);
+  EXPECT_EQ(MulDivRounded(0x7FFFFFFF, 0x7FFFFFFF, 1), -1);  // beyond 32 bits
 }
 
 TEST(PageLayout, DefaultMarginsGiveAnInchOnEverySide) {

@@ -9,6 +9,7 @@
 #include "platform/win32/app_win32.h"
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/win32_shell.h"
+#include "print/print_system_win32.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -88,6 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   static Win32Shell shell;
   Editor.Settings = &settings;
   Editor.ShellServices = &shell;
+  PrintSystem = &Win32PrintSystem();
 
   ParsedCommandLine commandLine = ParseCommandLine(::GetCommandLineA());
   if (!commandLine.Document.empty()) CreateMissingDocument(commandLine.Document);
