@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr UINT WM_PREVIEW_MAXIMIZE = WM_APP + 1;
+
 struct PreviewWindow {
   PreviewSession* Session = nullptr;
   HCURSOR ZoomIn = nullptr, ZoomOut = nullptr;
@@ -100,8 +102,13 @@ INT_PTR CALLBACK PreviewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       ::GetWindowTextA(static_cast<HWND>(Editor.MainWindow), caption, sizeof caption);
       ::SetWindowTextA(dialog, PreviewCaption(caption).c_str());
       OpenPreview(*window->Session);
-      ::ShowWindow(dialog, SW_SHOWMAXIMIZED);
       PlacePicture(dialog, *window);
+      // Shown here it would be shown again in its template's size once the procedure returns.
+      ::PostMessageA(dialog, WM_PREVIEW_MAXIMIZE, 0, 0);
+      return TRUE;
+    }
+    case WM_PREVIEW_MAXIMIZE: {
+      ::ShowWindow(dialog, SW_SHOWMAXIMIZED);
       return TRUE;
     }
     case WM_SIZE:
