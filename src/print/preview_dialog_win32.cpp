@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT WM_PREVIEW_MAXIMIZE = WM_APP + 1;
+constexpr UINT_PTR PlaceTimer = 1;
 
 struct PreviewWindow {
   PreviewSession* Session = nullptr;
@@ -75,6 +75,21 @@ void DrawPicture(HWND dialog, PreviewWindow& window, const DRAWITEMSTRUCT& item)
   ::RestoreDC(dc, saved);
 }
 
+// The dialog fills the monitor's work area. It is placed there rather than maximised: Wine leaves
+// the picture of a maximised dialog to a window manager and, without one, shows only the part
+// of its template's size.
+void FillWorkArea(HWND dialog) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoA(::MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    ::ShowWindow(dialog, SW_SHOWMAXIMIZED);
+    return;
+  }
+  const RECT& area = monitor.rcWork;
+  ::SetWindowPos(dialog, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
 void Redraw(HWND dialog) { ::InvalidateRect(::GetDlgItem(dialog, IDC_PREVIEW_PICTURE), nullptr, FALSE); }
 
 // A press on the picture toggles the zoom around it; elsewhere it does nothing.
@@ -103,14 +118,16 @@ INT_PTR CALLBACK PreviewDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       ::SetWindowTextA(dialog, PreviewCaption(caption).c_str());
       OpenPreview(*window->Session);
       PlacePicture(dialog, *window);
-      // Shown here it would be shown again in its template's size once the procedure returns.
-      ::PostMessageA(dialog, WM_PREVIEW_MAXIMIZE, 0, 0);
+      // Wine's dialog box shows the dialog in its template's place once its queue first runs
+      // empty, after anything posted here; a timer comes only then.
+      ::SetTimer(dialog, PlaceTimer, 1, nullptr);
       return TRUE;
     }
-    case WM_PREVIEW_MAXIMIZE: {
-      ::ShowWindow(dialog, SW_SHOWMAXIMIZED);
+    case WM_TIMER:
+      if (wParam != PlaceTimer) break;
+      ::KillTimer(dialog, PlaceTimer);
+      FillWorkArea(dialog);
       return TRUE;
-    }
     case WM_SIZE:
       if (window) PlacePicture(dialog, *window);
       return TRUE;
