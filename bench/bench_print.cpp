@@ -46,7 +46,7 @@ const std::string& Text() {
   static const std::string text = [] {
     std::mt19937 random(7);
     std::string t;
-    const char* words[] = {"alpha", "\xef\xf0\xe8\xe2\xe5\xf2", "text", "\xec\xe8\xf0", "page", "\tnumber",
+    const char* words[] = {"alpha",     "\xef\xf0\xe8\xe2\xe5\xf2", "text", "\xec\xe8\xf0", "page", "\tnumber",
                            "formatter", "\xf1\xf2\xf0\xee\xea\xe0"};
     while (t.size() < (1u << 20)) {
       size_t line = 40 + random() % 80, start = t.size();

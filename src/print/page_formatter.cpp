@@ -130,8 +130,8 @@ class LineBuilder {
 
 }  // namespace
 
-int32_t FormatPage(BytesView text, int32_t start, int32_t end, int32_t width, int32_t height,
-                   TextMeasurer& measurer, LaidOutPage* page) {
+int32_t FormatPage(BytesView text, int32_t start, int32_t end, int32_t width, int32_t height, TextMeasurer& measurer,
+                   LaidOutPage* page) {
   end = std::clamp<int32_t>(end, 0, int32_t(text.size()));
   start = std::clamp<int32_t>(start, 0, end);
   const BytesView range = text.substr(0, size_t(end));

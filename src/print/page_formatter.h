@@ -41,5 +41,5 @@ struct LaidOutPage {
 
 // Lays out text[start, end) from start into a text rectangle of width by height device units,
 // as many lines as fit (at least one), into page (its vectors are reused). Returns page->Next.
-int32_t FormatPage(BytesView text, int32_t start, int32_t end, int32_t width, int32_t height,
-                   TextMeasurer& measurer, LaidOutPage* page);
+int32_t FormatPage(BytesView text, int32_t start, int32_t end, int32_t width, int32_t height, TextMeasurer& measurer,
+                   LaidOutPage* page);

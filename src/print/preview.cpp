@@ -16,9 +16,9 @@ void LayOutPreviewPage(PreviewSession& session) {
   if (!session.Context) return;
   const PageMetrics& m = session.Metrics;
   const TwipRect& r = session.Layout.Text;
-  session.PreviewNextStart =
-      FormatPage(session.Text, session.PreviewPageStart, int32_t(session.Text.size()), TwipsToDeviceX(m, r.Right - r.Left),
-                 TwipsToDeviceY(m, r.Bottom - r.Top), session.Context->DocumentMeasurer(), &session.Page);
+  session.PreviewNextStart = FormatPage(session.Text, session.PreviewPageStart, int32_t(session.Text.size()),
+                                        TwipsToDeviceX(m, r.Right - r.Left), TwipsToDeviceY(m, r.Bottom - r.Top),
+                                        session.Context->DocumentMeasurer(), &session.Page);
 }
 
 bool NextButtonEnabled(const PreviewSession& session) {

@@ -121,7 +121,8 @@ void CountPagesAndAskNumbering(uint16_t) {
     std::snprintf(caption, sizeof caption, "EnumPage() failed");
   Shell* shell = Editor.ShellServices;
   if (!shell) return;
-  const int answer = shell->ShowMessage("Include Number of Pages?", caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  const int answer =
+      shell->ShowMessage("Include Number of Pages?", caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   Printing.PageNumbering = answer == IDYES;
   shell->CheckMenuItem(PageNumberingCommand, Printing.PageNumbering);
 }

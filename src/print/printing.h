@@ -98,9 +98,9 @@ struct PrintJob {
 int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job);
 
 // Commands.
-void PageSetupCommand(uint16_t command);                   // 24
-void CountPagesAndAskNumbering(uint16_t command = 23);     // 23
-void PrintDocument(uint16_t command = 15);                 // 15
-void PreviewDocument(uint16_t command = 10);               // 10
+void PageSetupCommand(uint16_t command);                // 24
+void CountPagesAndAskNumbering(uint16_t command = 23);  // 23
+void PrintDocument(uint16_t command = 15);              // 15
+void PreviewDocument(uint16_t command = 10);            // 10
 // At shutdown.
 void ReleasePrinting();

@@ -224,8 +224,7 @@ TEST_F(Printing_, ThreePagesJoinedGiveTheText) {
   EXPECT_EQ(FirstLines(), (std::vector<std::string>{"page 1 line 1", "page 2 line 1", "page 3 line 1"}));
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"", "", ""}));  // numbering off
   EXPECT_EQ(printer.log.DocumentName, "C:\\docs\\a.txt");
-  EXPECT_EQ(printer.log.Events,
-            (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "EndDoc", "Enable"}));
+  EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "EndDoc", "Enable"}));
   EXPECT_EQ(printer.log.Deleted, 1);
 }
 

@@ -26,10 +26,16 @@ class ProportionalMeasurer : public TextMeasurer {
  public:
   static int32_t Width(char c) {
     switch (c) {
-      case 'i': case 'l': return 3;
-      case 'm': case 'w': return 15;
-      case ' ': return 5;
-      default: return 8;
+      case 'i':
+      case 'l':
+        return 3;
+      case 'm':
+      case 'w':
+        return 15;
+      case ' ':
+        return 5;
+      default:
+        return 8;
     }
   }
   int32_t RunWidth(BytesView run) override {
@@ -150,8 +156,8 @@ TEST(PageFormatter, ExpandsTabsToTheNextStop) {
   LaidOutPage page;
   FormatPage("ab\tc\t\td", 0, 7, 1000, 100, m, &page);
   ASSERT_EQ(page.Runs.size(), 3u);
-  EXPECT_EQ(page.Runs[0].X, 0);    // "ab"
-  EXPECT_EQ(page.Runs[1].X, 40);   // "c" at the first stop after 20
+  EXPECT_EQ(page.Runs[0].X, 0);   // "ab"
+  EXPECT_EQ(page.Runs[1].X, 40);  // "c" at the first stop after 20
   EXPECT_EQ(page.Runs[1].Start, 3);
   EXPECT_EQ(page.Runs[2].X, 120);  // "d": 50 -> 80 -> 120
   // A tab is a place to wrap: "abc\tdefg" in 60 wraps after the tab.

@@ -9,7 +9,7 @@ constexpr PageMetrics A4{4958, 7016, 600, 600};
 
 TEST(PageLayout, MulDivRoundedRoundsAsThePlatform) {
   EXPECT_EQ(MulDivRounded(2500, 1440, 2500), 1440);
-  EXPECT_EQ(MulDivRounded(5, 3, 2), 8);    // 7.5 rounds away from zero
+  EXPECT_EQ(MulDivRounded(5, 3, 2), 8);  // 7.5 rounds away from zero
   EXPECT_EQ(MulDivRounded(-5, 3, 2), -8);
   EXPECT_EQ(MulDivRounded(7, 1, 3), 2);
   EXPECT_EQ(MulDivRounded(1, 1, 0), -1);
@@ -43,17 +43,16 @@ TEST_P(Margins, AppliedOnlyWithAnInchLeft) {
 // 11899 twips wide: left + right + 1440 must stay below that for the pair to be applied.
 INSTANTIATE_TEST_SUITE_P(
     Table, Margins,
-    ::testing::Values(
-        MarginCase{{5000, 2500, 2500, 2500}, false, {2880, 1440, 11899 - 1440, 16838 - 1440}, false},
-        // 9080 + 9080 units = 5230 + 5230 twips, + 1440 = 11900: the whole width, band kept.
-        MarginCase{{9080, 2500, 9080, 2500}, true, {0, 1440, 11899, 16838 - 1440}, true},
-        // Just under the limit: 9078 + 9078 units = 5229 + 5229 twips, + 1440 = 11898 < 11899.
-        MarginCase{{9078, 2500, 9078, 2500}, false, {5229, 1440, 11899 - 5229, 16838 - 1440}, false},
-        // Top and bottom too tall: no band even with numbering on.
-        MarginCase{{2500, 14000, 2500, 14000}, true, {1440, 0, 11899 - 1440, 16838}, false},
-        MarginCase{{0, 0, 0, 0}, true, {0, 0, 11899, 16838}, true},
-        // A negative margin counts as none.
-        MarginCase{{-2500, 2500, 2500, 2500}, false, {0, 1440, 11899 - 1440, 16838 - 1440}, false}));
+    ::testing::Values(MarginCase{{5000, 2500, 2500, 2500}, false, {2880, 1440, 11899 - 1440, 16838 - 1440}, false},
+                      // 9080 + 9080 units = 5230 + 5230 twips, + 1440 = 11900: the whole width, band kept.
+                      MarginCase{{9080, 2500, 9080, 2500}, true, {0, 1440, 11899, 16838 - 1440}, true},
+                      // Just under the limit: 9078 + 9078 units = 5229 + 5229 twips, + 1440 = 11898 < 11899.
+                      MarginCase{{9078, 2500, 9078, 2500}, false, {5229, 1440, 11899 - 5229, 16838 - 1440}, false},
+                      // Top and bottom too tall: no band even with numbering on.
+                      MarginCase{{2500, 14000, 2500, 14000}, true, {1440, 0, 11899 - 1440, 16838}, false},
+                      MarginCase{{0, 0, 0, 0}, true, {0, 0, 11899, 16838}, true},
+                      // A negative margin counts as none.
+                      MarginCase{{-2500, 2500, 2500, 2500}, false, {0, 1440, 11899 - 1440, 16838 - 1440}, false}));
 
 TEST(PageLayout, NumberIsCentredInTheTopMargin) {
   PageLayout layout = ComputePageLayout(A4, PageMargins{}, true);
