@@ -33,9 +33,9 @@ class Win32PrintServices : public PrintServices {
   // PrinterChoice: the device settings and names the dialogs returned, movable memory of ours.
   HGLOBAL devMode_ = nullptr;
   HGLOBAL devNames_ = nullptr;
+  // The dialogs reallocate the blocks they are given as they need; what they hand back is the
+  // choice, and the old handles are theirs to have freed.
   void Keep(HGLOBAL devMode, HGLOBAL devNames) {
-    if (devMode_ && devMode_ != devMode) ::GlobalFree(devMode_);
-    if (devNames_ && devNames_ != devNames) ::GlobalFree(devNames_);
     devMode_ = devMode;
     devNames_ = devNames;
   }
@@ -77,8 +77,9 @@ bool Win32PrintServices::RunPageSetupDialog(PageMargins* margins) {
   dialog.hDevNames = devNames_;
   dialog.Flags = PSD_MARGINS;
   dialog.rtMargin = RECT{margins->Left, margins->Top, margins->Right, margins->Bottom};
-  if (!::PageSetupDlgA(&dialog)) return false;
-  Keep(dialog.hDevMode, dialog.hDevNames);
+  const BOOL ok = ::PageSetupDlgA(&dialog);
+  if (dialog.hDevMode || dialog.hDevNames) Keep(dialog.hDevMode, dialog.hDevNames);
+  if (!ok) return false;
   *margins = PageMargins{dialog.rtMargin.left, dialog.rtMargin.top, dialog.rtMargin.right, dialog.rtMargin.bottom};
   return true;
 }
@@ -97,7 +98,7 @@ std::unique_ptr<PrinterContext> Win32PrintServices::RunPrintDialog(PrintDialogPa
   dialog.nCopies = params.Copies;
   const BOOL ok = ::PrintDlgA(&dialog);
   // The dialog may have replaced the memory it was given even when cancelled.
-  Keep(dialog.hDevMode, dialog.hDevNames);
+  if (dialog.hDevMode || dialog.hDevNames) Keep(dialog.hDevMode, dialog.hDevNames);
   if (!ok || !dialog.hDC) {
     if (dialog.hDC) ::DeleteDC(dialog.hDC);
     return nullptr;
