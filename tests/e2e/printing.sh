@@ -188,6 +188,20 @@ expect_eq "the OEM text's box drawing and letters" "$(iconv -f CP866 -t UTF-8 "$
 driver close >/dev/null
 e2e_wait_exit
 
+# --- a KOI8-R text prints its letters --------------------------------------------------------
+KOI=${PRINT_MARK}_koi8.txt
+printf 'Съешь же ещё этих мягких французских булок\r\nЁЛКА и ёлка\r\n' | iconv -f UTF-8 -t KOI8-R >"$E2E_WORK/$KOI"
+e2e_start "$KOI"
+e2e_wait_for "the document is open" "[$KOI] - TAVO2.962 UMO" caption
+driver command 18 >/dev/null
+e2e_wait_for "KOI8-R mode" "KOI8 R" status 2
+open_print_dialog
+ok_print_dialog
+pdf=$(print_wait_pdf "${PRINT_MARK}_koi8" koi8)
+expect_eq "the KOI8-R text's letters" "$(iconv -f KOI8-R -t UTF-8 "$E2E_WORK/$KOI" | tr -d '\r')" "$(pdf_all_lines "$pdf")"
+driver close >/dev/null
+e2e_wait_exit
+
 # --- /p prints the document once it is open, and the editor stays -------------------------
 e2e_start /p "$THREE"
 e2e_wait_dialog "$PRINT_DIALOG"
