@@ -95,6 +95,8 @@ void Press(HWND dialog, PreviewWindow& window, LPARAM lParam) {
   POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
   if (!::PtInRect(&window.Picture, at)) return;
   PreviewToggleZoom(*window.Session, at.x - window.Picture.left, at.y - window.Picture.top);
+  // The mouse has not moved: the cursor of the new zoom is set at once.
+  ::SetCursor(window.Session->PreviewZoom == 3 ? window.ZoomOut : window.ZoomIn);
   Redraw(dialog);
 }
 

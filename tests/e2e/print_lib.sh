@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 # A print system of the tests' own for the printing tests, sourced before lib.sh:
 #   . "$(dirname "$0")/print_lib.sh"; print_system_start; . "$(dirname "$0")/lib.sh"; print_trap
 # It starts a CUPS scheduler with its configuration, spool and logs under build/print-cups and a
@@ -100,7 +100,8 @@ print_system_stop() {
 }
 
 # After lib.sh: the scheduler is stopped with everything else the test started.
-print_trap() { trap 'code=$?; print_system_stop; (exit $code); e2e_cleanup' EXIT; }
+# shellcheck disable=SC2154
+print_trap() { trap 'print_code=$?; print_system_stop; (exit $print_code); e2e_cleanup' EXIT; }
 
 # Waits until the PDF printer has written the next file whose name holds the mark and the
 # document's name (a job number the run has not taken yet), moves it to PRINT_OUT/NAME.pdf and

@@ -2,8 +2,9 @@
 # Without any printer: the page count question says "EnumPage() failed" and numbering can still
 # be switched on; preview does nothing. A Wine prefix of its own, made while no print system
 # answers, lists no printer.
-export CUPS_SERVER=$(cd "$(dirname "$0")/../.." && pwd)/build/no-print-system.sock
-export TAVO_E2E_WINEPREFIX=${TAVO_NO_PRINTER_WINEPREFIX:-$(cd "$(dirname "$0")/../.." && pwd)/build/wineprefix-noprinter}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export CUPS_SERVER=$root/build/no-print-system.sock
+export TAVO_E2E_WINEPREFIX=${TAVO_NO_PRINTER_WINEPREFIX:-$root/build/wineprefix-noprinter}
 rm -f "$CUPS_SERVER"
 . "$(dirname "$0")/lib.sh"
 
