@@ -100,7 +100,7 @@ class CountContext : public PrinterContext {
 
 void CountPagesOf1MB(benchmark::State& state) {
   CountContext context;
-  const PageLayout layout = ComputePageLayout(context.Metrics(), PageMargins{}, false);
+  const PageLayout layout = ComputePageLayout(context.Metrics(), MarginSet{}, false);
   int32_t count = 0;
   for (auto _ : state) {
     count = CountPages(context, Text(), layout);

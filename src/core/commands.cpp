@@ -66,7 +66,7 @@ constexpr CommandRow Table[] = {
     {21, BlockConversionCommand, AlignPopup, Always},     // Left
     {22, BlockConversionCommand, AlignPopup, Always},     // Right
     {23, CountPagesAndAskNumbering, OtherPopup, Always},  // Page numbering
-    {24, PageSetupCommand, OtherPopup, Always},           // Page setup
+    {24, PageSetup, OtherPopup, Always},           // Page setup
     {25, WordWrapCommand, EditPopup, Always},
     {26, SaveAsCommand, FilePopup, Always},
     {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog

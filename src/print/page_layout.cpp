@@ -16,7 +16,7 @@ int32_t MulDivRounded(int32_t a, int32_t b, int32_t c) {
 
 int32_t MarginTwips(int32_t margin) { return MulDivRounded(std::max(margin, 0), TwipsPerInch, MarginUnitsPerInch); }
 
-PageLayout ComputePageLayout(const PageMetrics& metrics, const PageMargins& margins, bool numbering) {
+PageLayout ComputePageLayout(const PageMetrics& metrics, const MarginSet& margins, bool numbering) {
   PageLayout layout;
   layout.Page.Right = metrics.PixelsX > 0 ? MulDivRounded(metrics.PhysicalWidth, TwipsPerInch, metrics.PixelsX) : 0;
   layout.Page.Bottom = metrics.PixelsY > 0 ? MulDivRounded(metrics.PhysicalHeight, TwipsPerInch, metrics.PixelsY) : 0;

@@ -7,11 +7,11 @@
 int32_t MulDivRounded(int32_t a, int32_t b, int32_t c);
 
 constexpr int32_t TwipsPerInch = 1440;
-// Margins of the page-setup dialog; this many units make one inch.
+// Margins in the units of the page-setup dialog; this many units make one inch.
 constexpr int32_t MarginUnitsPerInch = 2500;
 constexpr int32_t DefaultMargin = 2500;
 
-struct PageMargins {
+struct MarginSet {
   int32_t Left = DefaultMargin, Top = DefaultMargin, Right = DefaultMargin, Bottom = DefaultMargin;
 };
 
@@ -37,7 +37,7 @@ int32_t MarginTwips(int32_t margin);
 
 // The page rectangle from the physical size, the text rectangle inside the margins. A pair of
 // margins is applied only when at least one inch of text remains between them.
-PageLayout ComputePageLayout(const PageMetrics& metrics, const PageMargins& margins, bool numbering);
+PageLayout ComputePageLayout(const PageMetrics& metrics, const MarginSet& margins, bool numbering);
 
 // Twips to device units and back, across and down.
 int32_t TwipsToDeviceX(const PageMetrics& metrics, int32_t twips);

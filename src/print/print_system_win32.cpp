@@ -18,7 +18,7 @@ HWND Main() { return static_cast<HWND>(Editor.MainWindow); }
 class Win32PrintServices : public PrintServices {
  public:
   std::unique_ptr<PrinterContext> GetPrinterContext() override;
-  bool RunPageSetupDialog(PageMargins* margins) override;
+  bool RunPageSetupDialog(MarginSet* margins) override;
   std::unique_ptr<PrinterContext> RunPrintDialog(PrintDialogParams& params) override;
   void EnableMainWindow(bool enable) override { ::EnableWindow(Main(), enable ? TRUE : FALSE); }
   std::string MainWindowCaption() override {
@@ -30,29 +30,31 @@ class Win32PrintServices : public PrintServices {
   void ReleasePrinterChoice() override;
 
  private:
-  // PrinterChoice: the device settings and names the dialogs returned, movable memory of ours.
-  HGLOBAL devMode_ = nullptr;
-  HGLOBAL devNames_ = nullptr;
+  // The device settings and names the dialogs returned, movable memory of ours.
+  struct {
+    HGLOBAL DevMode = nullptr;
+    HGLOBAL DevNames = nullptr;
+  } PrinterChoice;
   // The dialogs reallocate the blocks they are given as they need; what they hand back is the
   // choice, and the old handles are theirs to have freed.
   void Keep(HGLOBAL devMode, HGLOBAL devNames) {
-    devMode_ = devMode;
-    devNames_ = devNames;
+    PrinterChoice.DevMode = devMode;
+    PrinterChoice.DevNames = devNames;
   }
   HDC CreateFromChoice();
 };
 
 HDC Win32PrintServices::CreateFromChoice() {
-  if (!devMode_ || !devNames_) return nullptr;
-  auto* names = static_cast<DEVNAMES*>(::GlobalLock(devNames_));
-  auto* mode = static_cast<DEVMODEA*>(::GlobalLock(devMode_));
+  if (!PrinterChoice.DevMode || !PrinterChoice.DevNames) return nullptr;
+  auto* names = static_cast<DEVNAMES*>(::GlobalLock(PrinterChoice.DevNames));
+  auto* mode = static_cast<DEVMODEA*>(::GlobalLock(PrinterChoice.DevMode));
   HDC dc = nullptr;
   if (names && mode) {
     const char* base = reinterpret_cast<const char*>(names);
     dc = ::CreateDCA(base + names->wDriverOffset, base + names->wDeviceOffset, nullptr, mode);
   }
-  if (mode) ::GlobalUnlock(devMode_);
-  if (names) ::GlobalUnlock(devNames_);
+  if (mode) ::GlobalUnlock(PrinterChoice.DevMode);
+  if (names) ::GlobalUnlock(PrinterChoice.DevNames);
   return dc;
 }
 
@@ -69,18 +71,18 @@ std::unique_ptr<PrinterContext> Win32PrintServices::GetPrinterContext() {
   return std::make_unique<GdiPrinterContext>(dialog.hDC);
 }
 
-bool Win32PrintServices::RunPageSetupDialog(PageMargins* margins) {
+bool Win32PrintServices::RunPageSetupDialog(MarginSet* margins) {
   PAGESETUPDLGA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = Main();
-  dialog.hDevMode = devMode_;
-  dialog.hDevNames = devNames_;
+  dialog.hDevMode = PrinterChoice.DevMode;
+  dialog.hDevNames = PrinterChoice.DevNames;
   dialog.Flags = PSD_MARGINS;
   dialog.rtMargin = RECT{margins->Left, margins->Top, margins->Right, margins->Bottom};
   const BOOL ok = ::PageSetupDlgA(&dialog);
   if (dialog.hDevMode || dialog.hDevNames) Keep(dialog.hDevMode, dialog.hDevNames);
   if (!ok) return false;
-  *margins = PageMargins{dialog.rtMargin.left, dialog.rtMargin.top, dialog.rtMargin.right, dialog.rtMargin.bottom};
+  *margins = MarginSet{dialog.rtMargin.left, dialog.rtMargin.top, dialog.rtMargin.right, dialog.rtMargin.bottom};
   return true;
 }
 
@@ -88,8 +90,8 @@ std::unique_ptr<PrinterContext> Win32PrintServices::RunPrintDialog(PrintDialogPa
   PRINTDLGA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = Main();
-  dialog.hDevMode = devMode_;
-  dialog.hDevNames = devNames_;
+  dialog.hDevMode = PrinterChoice.DevMode;
+  dialog.hDevNames = PrinterChoice.DevNames;
   dialog.Flags = PD_RETURNDC | (params.AllowSelection ? 0 : PD_NOSELECTION);
   dialog.nFromPage = params.FromPage;
   dialog.nToPage = params.ToPage;
@@ -114,9 +116,9 @@ std::unique_ptr<PrinterContext> Win32PrintServices::RunPrintDialog(PrintDialogPa
 }
 
 void Win32PrintServices::ReleasePrinterChoice() {
-  if (devMode_) ::GlobalFree(devMode_);
-  if (devNames_) ::GlobalFree(devNames_);
-  devMode_ = devNames_ = nullptr;
+  if (PrinterChoice.DevMode) ::GlobalFree(PrinterChoice.DevMode);
+  if (PrinterChoice.DevNames) ::GlobalFree(PrinterChoice.DevNames);
+  PrinterChoice.DevMode = PrinterChoice.DevNames = nullptr;
 }
 
 }  // namespace

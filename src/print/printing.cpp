@@ -100,10 +100,10 @@ int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& la
   return sent;
 }
 
-void PageSetupCommand(uint16_t) {
+void PageSetup(uint16_t) {
   if (!PrintSystem) return;
-  PageMargins margins = Printing.Margins;
-  if (PrintSystem->RunPageSetupDialog(&margins)) Printing.Margins = margins;
+  MarginSet margins = Printing.PageMargins;
+  if (PrintSystem->RunPageSetupDialog(&margins)) Printing.PageMargins = margins;
 }
 
 void CountPagesAndAskNumbering(uint16_t) {
@@ -111,7 +111,7 @@ void CountPagesAndAskNumbering(uint16_t) {
   int32_t count = 0;
   if (std::unique_ptr<PrinterContext> context = PrintSystem->GetPrinterContext()) {
     MainWindowDisabled disabled;
-    const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.Margins, Printing.PageNumbering);
+    const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.PageMargins, Printing.PageNumbering);
     count = CountPages(*context, DocumentText(), layout);
   }
   char caption[48];
@@ -151,7 +151,7 @@ void PrintDocument(uint16_t) {
     job.Start = selection.cpMin;
     job.End = selection.cpMax;
   }
-  const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.Margins, Printing.PageNumbering);
+  const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.PageMargins, Printing.PageNumbering);
   PrintPages(*context, text, layout, job);
   context->EndDocument();
 }
@@ -163,7 +163,7 @@ void PreviewDocument(uint16_t) {
   PreviewSession session;
   session.Context = context.get();
   session.Metrics = context->Metrics();
-  session.Layout = ComputePageLayout(session.Metrics, Printing.Margins, Printing.PageNumbering);
+  session.Layout = ComputePageLayout(session.Metrics, Printing.PageMargins, Printing.PageNumbering);
   session.ShowNumber = session.Layout.NumberBand;
   session.Text = DocumentText();
   OpenPreview(session);

@@ -55,7 +55,7 @@ class PrintServices {
   virtual std::unique_ptr<PrinterContext> GetPrinterContext() = 0;
   // The page-setup dialog with the kept printer and these margins; true on OK, margins then
   // holding the user's (the printer choice is kept by the services).
-  virtual bool RunPageSetupDialog(PageMargins* margins) = 0;
+  virtual bool RunPageSetupDialog(MarginSet* margins) = 0;
   // The print dialog; a context of the chosen printer on OK, none on Cancel.
   virtual std::unique_ptr<PrinterContext> RunPrintDialog(PrintDialogParams& params) = 0;
   virtual void EnableMainWindow(bool enable) = 0;
@@ -68,7 +68,7 @@ class PrintServices {
 
 // State of printing for the run: margins, numbering and the services in use.
 struct PrintState {
-  PageMargins Margins;
+  MarginSet PageMargins;  // for the run only, never stored
   bool PageNumbering = false;
 };
 extern PrintState Printing;
@@ -98,7 +98,7 @@ struct PrintJob {
 int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job);
 
 // Commands.
-void PageSetupCommand(uint16_t command);                // 24
+void PageSetup(uint16_t command);                       // 24
 void CountPagesAndAskNumbering(uint16_t command = 23);  // 23
 void PrintDocument(uint16_t command = 15);              // 15
 void PreviewDocument(uint16_t command = 10);            // 10

@@ -83,7 +83,7 @@ class FakePrintSystem : public PrintServices {
     if (!HasPrinter) return nullptr;
     return std::make_unique<FakeContext>(log, false);
   }
-  bool RunPageSetupDialog(PageMargins* margins) override {
+  bool RunPageSetupDialog(MarginSet* margins) override {
     log.Events.push_back("PageSetup");
     if (!SetupAnswer) return false;
     *margins = *SetupAnswer;
@@ -109,7 +109,7 @@ class FakePrintSystem : public PrintServices {
   PrintLog log;
   bool HasPrinter = true;
   bool StartFails = false;
-  const PageMargins* SetupAnswer = nullptr;
+  const MarginSet* SetupAnswer = nullptr;
   const PrintDialogParams* PrintAnswer = nullptr;
   PrintDialogParams Offered;
   PreviewSession Previewed;
@@ -201,14 +201,14 @@ TEST_F(Printing_, NumberingFollowsTheAnswer) {
 }
 
 TEST_F(Printing_, PageSetupKeepsMarginsOnOkOnly) {
-  PageMargins wide{5000, 2500, 100, 2500};
+  MarginSet wide{5000, 2500, 100, 2500};
   printer.SetupAnswer = nullptr;
   RunCommand(24);
-  EXPECT_EQ(Printing.Margins.Left, 2500);
+  EXPECT_EQ(Printing.PageMargins.Left, 2500);
   printer.SetupAnswer = &wide;
   RunCommand(24);
-  EXPECT_EQ(Printing.Margins.Left, 5000);
-  EXPECT_EQ(Printing.Margins.Right, 100);
+  EXPECT_EQ(Printing.PageMargins.Left, 5000);
+  EXPECT_EQ(Printing.PageMargins.Right, 100);
 }
 
 TEST_F(Printing_, ThreePagesJoinedGiveTheText) {
@@ -281,7 +281,7 @@ TEST_F(Printing_, NumberBandIsCentredAboveTheText) {
 
 TEST_F(Printing_, MarginsTooLargeGoWithTheNumbers) {
   Printing.PageNumbering = true;
-  Printing.Margins = PageMargins{2500, 7000, 2500, 7000};  // 4032 + 4032 + 1440 > 8640
+  Printing.PageMargins = MarginSet{2500, 7000, 2500, 7000};  // 4032 + 4032 + 1440 > 8640
   Start(Lines(1));
   PrintDialogParams answer;
   printer.PrintAnswer = &answer;
@@ -358,7 +358,7 @@ class Preview : public Printing_ {
     session = PreviewSession{};
     session.Context = context.get();
     session.Metrics = context->Metrics();
-    session.Layout = ComputePageLayout(session.Metrics, PageMargins{}, false);
+    session.Layout = ComputePageLayout(session.Metrics, MarginSet{}, false);
     session.Text = text;
     OpenPreview(session);
     LayOutPreviewPage(session);

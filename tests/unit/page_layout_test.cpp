@@ -17,15 +17,15 @@ TEST(PageLayout, MulDivRoundedRoundsAsThePlatform) {
 }
 
 TEST(PageLayout, DefaultMarginsGiveAnInchOnEverySide) {
-  PageLayout layout = ComputePageLayout(A4, PageMargins{}, false);
+  PageLayout layout = ComputePageLayout(A4, MarginSet{}, false);
   EXPECT_EQ(layout.Page, (TwipRect{0, 0, 11899, 16838}));
   EXPECT_EQ(layout.Text, (TwipRect{1440, 1440, 11899 - 1440, 16838 - 1440}));
   EXPECT_FALSE(layout.NumberBand);
-  EXPECT_TRUE(ComputePageLayout(A4, PageMargins{}, true).NumberBand);
+  EXPECT_TRUE(ComputePageLayout(A4, MarginSet{}, true).NumberBand);
 }
 
 struct MarginCase {
-  PageMargins Margins;
+  MarginSet Set;
   bool Numbering;
   TwipRect Text;
   bool Band;
@@ -35,7 +35,7 @@ class Margins : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(Margins, AppliedOnlyWithAnInchLeft) {
   const MarginCase& c = GetParam();
-  PageLayout layout = ComputePageLayout(A4, c.Margins, c.Numbering);
+  PageLayout layout = ComputePageLayout(A4, c.Set, c.Numbering);
   EXPECT_EQ(layout.Text, c.Text);
   EXPECT_EQ(layout.NumberBand, c.Band);
 }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarginCase{{-2500, 2500, 2500, 2500}, false, {0, 1440, 11899 - 1440, 16838 - 1440}, false}));
 
 TEST(PageLayout, NumberIsCentredInTheTopMargin) {
-  PageLayout layout = ComputePageLayout(A4, PageMargins{}, true);
+  PageLayout layout = ComputePageLayout(A4, MarginSet{}, true);
   // 100 x 50 dots are 240 x 120 twips at 600 dpi.
   TwipRect band = NumberBand(layout, A4, 100, 50);
   EXPECT_EQ(band.Left, (11899 - 240) / 2);
