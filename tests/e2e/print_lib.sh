@@ -97,6 +97,8 @@ print_system_stop() {
   wait "$PRINT_CUPSD_PID" 2>/dev/null
   rm -f "$PRINT_DIR/cupsd.pid"
   PRINT_CUPSD_PID=
+  # Files of this run that no step waited for (a failed test) are not left behind.
+  rm -f "$PRINT_PDF_HOME"/*"$PRINT_MARK"*-job_*.pdf
 }
 
 # After lib.sh: the scheduler is stopped with everything else the test started.
