@@ -14,6 +14,7 @@
 #include "files/undo.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
+#include "print/printing.h"
 #include "search/find.h"
 #include "tools/char_map.h"
 #include "tools/run_block.h"
@@ -54,12 +55,12 @@ constexpr CommandRow Table[] = {
     {7, NewCommand, FilePopup, Always},
     {8, OpenCommand, FilePopup, Always},
     {9, SaveCommand, FilePopup, Modified},
-    {10, nullptr, OtherPopup, Always},           // Print preview
+    {10, PreviewDocument, OtherPopup, Always},    // Print preview
     {11, CharacterMapCommand, OtherPopup, Always},
     {12, ShowHelpIndex, HelpPopup, Always},
     {13, FindReplaceCommand, SearchPopup, Always},        // Find
     {14, FindReplaceCommand, SearchPopup, Always},        // Replace
-    {15, nullptr, OtherPopup, Always},                    // Print
+    {15, PrintDocument, OtherPopup, Always},              // Print
     {16, CodePageModeCommand, CodePagePopup, Always},     // Mode ANSI
     {17, CodePageModeCommand, CodePagePopup, Always},     // Mode OEM
     {18, CodePageModeCommand, CodePagePopup, Always},     // Mode KOI8-R
@@ -67,8 +68,8 @@ constexpr CommandRow Table[] = {
     {20, BlockConversionCommand, AlignPopup, Always},     // Centre
     {21, BlockConversionCommand, AlignPopup, Always},     // Left
     {22, BlockConversionCommand, AlignPopup, Always},     // Right
-    {23, nullptr, OtherPopup, Always},                    // Page numbering
-    {24, nullptr, OtherPopup, Always},                    // Page setup
+    {23, CountPagesAndAskNumbering, OtherPopup, Always},  // Page numbering
+    {24, PageSetup, OtherPopup, Always},           // Page setup
     {25, WordWrapCommand, EditPopup, Always},
     {26, SaveAsCommand, FilePopup, Always},
     {27, ConvertDialogCommand, CodePagePopup, Always},    // From-to conversion dialog

@@ -190,6 +190,8 @@ class Parser {
         Accelerators();
       } else if (type == "ICON") {
         out_.icons.emplace_back(id, Next().text);
+      } else if (type == "CURSOR") {
+        Next();  // made at build time; the preview's tests look at them
       } else if (type == "DIALOG" || type == "DIALOGEX") {
         SkipBlock();  // each dialog template is checked by the tests of its dialog
       } else {

@@ -11,6 +11,7 @@
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
+#include "print/print_system_win32.h"
 #include "resources/resource_ids.h"
 #include "ui/toolbar_win32.h"
 
@@ -117,6 +118,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   static Win32Shell shell;
   Editor.Settings = &settings;
   Editor.ShellServices = &shell;
+  PrintSystem = &Win32PrintSystem();
 
   // The wide command line: the ANSI one spells a name outside the ANSI code page with "?".
   ParsedCommandLine commandLine = ParseCommandLine(Utf8(::GetCommandLineW()));

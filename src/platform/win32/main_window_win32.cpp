@@ -11,6 +11,7 @@
 #include "files/document.h"
 #include "platform/edit_control.h"
 #include "platform/win32/app_win32.h"
+#include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "ui/status_bar.h"
 #include "ui/status_bar_win32.h"
@@ -85,6 +86,7 @@ bool InitializeEditor(const ParsedCommandLine& commandLine) {
 }
 
 void ShutDownEditor() {
+  ReleasePrinting();
   if (Editor.RichEditLibrary) {
     DestroyEditWindow();
     ::FreeLibrary(static_cast<HMODULE>(Editor.RichEditLibrary));

@@ -468,6 +468,8 @@ void Usage() {
       "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
       "  enabled ID       1 when control ID of the open dialog is enabled, else 0\n"
       "  item-select ID A B  EM_SETSEL(A, B) in control ID of the open dialog\n"
+      "  item-set ID TEXT WM_SETTEXT of control ID of the open dialog\n"
+      "  item-rect ID     the screen rectangle of control ID of the open dialog: left top right bottom\n"
       "  combo-items ID   the list of combo box ID of the open dialog, one item a line\n"
       "  dialog-xid       the X window of the editor's open dialog, in decimal\n"
       "  toolbar          the toolbar's buttons: command (0 separator), tab, state, tab, screen rectangle\n"
@@ -609,6 +611,21 @@ int main(int, char**) {
       LRESULT got = ::SendMessageW(item, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data()));
       text.resize(got > 0 ? size_t(got) : 0);
       PrintLine(Escaped(Utf8FromWide(text)));
+    } else if (verb == "item-set") {
+      // As typed: the field's own change notification reaches the dialog.
+      long id = ParseNumber(argument("a control id"), "item-set");
+      std::string text = argument("a text");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      ::SendMessageA(item, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    } else if (verb == "item-rect") {
+      long id = ParseNumber(argument("a control id"), "item-rect");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      RECT r{};
+      ::GetWindowRect(item, &r);
+      PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                std::to_string(r.bottom));
     } else if (verb == "checked" || verb == "enabled") {
       long id = ParseNumber(argument("a control id"), verb.c_str());
       HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
