@@ -65,6 +65,18 @@ bool TranslateEditorKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   return true;
 }
 
+// Alt with a letter opens the menu of that letter. The default handling of an ANSI window hands
+// the menu search the typed byte as it stands (0xF4 for «ф»), and Wine's menus read it as a
+// Unicode character, so no menu of a Cyrillic letter opens; the search gets the letter itself.
+bool OpenMenuByLetter(HWND window, WPARAM command, LPARAM letter) {
+  if ((command & 0xFFF0) != SC_KEYMENU || letter < 0x80 || letter > 0xFF) return false;
+  const char byte = char(letter);
+  wchar_t wide = 0;
+  if (::MultiByteToWideChar(CP_ACP, 0, &byte, 1, &wide, 1) != 1) return false;
+  ::DefWindowProcW(window, WM_SYSCOMMAND, command, LPARAM(wide));
+  return true;
+}
+
 EditKey KeyOf(WPARAM key) {
   switch (key) {
     case VK_BACK:
@@ -291,6 +303,9 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_HOTKEY:
       HotKeyPressed(LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_SYSCOMMAND:
+      if (OpenMenuByLetter(window, wParam, lParam)) return 0;
       break;
   }
   return ::CallWindowProcA(defaultProc, window, message, wParam, lParam);

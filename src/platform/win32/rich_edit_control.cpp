@@ -882,6 +882,10 @@ void RichEditControl::ExLimitText(uint32_t limit) {
 void RichEditControl::HideSelection(bool hide) {
   hideSelection_ = hide ? TRUE : FALSE;
   Send(window_, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
+  // Wine's control takes the flag but draws nothing anew: a match selected while a dialog had
+  // the focus stayed unseen behind the question that asks about it.
+  ::InvalidateRect(window_, nullptr, FALSE);
+  ::UpdateWindow(window_);
 }
 
 void RichEditControl::SetRedraw(bool redraw) {

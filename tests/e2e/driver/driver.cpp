@@ -525,6 +525,14 @@ int main(int, char**) {
       long start = ParseNumber(argument("a start"), "select");
       long end = ParseNumber(argument("an end"), "select");
       ::SendMessageA(FindEditChild(RequireMain()), EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "open-menu") {
+      PrintLine(Peek(RequireMain(), PeekOpenPopup, 0));
+    } else if (verb == "syscolor") {
+      // A system colour as the pictures show it: RRGGBB.
+      COLORREF color = ::GetSysColor(int(ParseNumber(argument("a colour index"), "syscolor")));
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+      PrintLine(hex);
     } else if (verb == "sel") {
       std::string answer = Peek(RequireMain(), PeekSelection, 0);
       if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");

@@ -132,6 +132,26 @@ std::string ToolbarLines(HWND window) {
   return lines;
 }
 
+BOOL CALLBACK FindOpenMenuWindow(HWND window, LPARAM found) {
+  char name[16] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::strcmp(name, "#32768") != 0 || !::IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The popup open on the editor's thread, as its position in the menu bar.
+std::string OpenPopupPosition(HMENU bar) {
+  HWND menuWindow = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenMenuWindow, reinterpret_cast<LPARAM>(&menuWindow));
+  if (!menuWindow) return "none";
+  constexpr UINT MN_GETHMENU_ = 0x01E1;
+  auto open = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU_, 0, 0));
+  for (int i = 0, count = ::GetMenuItemCount(bar); i < count; ++i)
+    if (open && ::GetSubMenu(bar, i) == open) return std::to_string(i);
+  return "other";
+}
+
 std::string Answer(HWND window, HWND receiver, LPARAM request) {
   switch (PeekKind(request)) {
     case PeekToolbar:
@@ -151,6 +171,8 @@ std::string Answer(HWND window, HWND receiver, LPARAM request) {
   switch (PeekKind(request)) {
     case PeekMenuBar:
       return MenuBarLines(bar);
+    case PeekOpenPopup:
+      return OpenPopupPosition(bar);
     case PeekPopup: {
       HMENU popup = ::GetSubMenu(bar, position);
       return popup ? PopupLines(popup) : std::string(1, PeekNoMenu);
