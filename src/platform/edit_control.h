@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/types.h"
 
@@ -124,6 +125,14 @@ class EditControl {
   // Looks. Applying a format sets the modified flag.
   virtual void SetCharFormat(uint32_t scope, const CharFormat& format) = 0;
   virtual CharFormat GetCharFormat(uint32_t scope) = 0;
+  // The format on each of many ranges; the selection afterwards is unspecified. The control may
+  // do it faster than one selection and one format change a range.
+  virtual void SetCharFormats(const std::vector<CharRange>& ranges, const CharFormat& format) {
+    for (const CharRange& range : ranges) {
+      ExSetSel(range);
+      SetCharFormat(SCF_SELECTION, format);
+    }
+  }
   virtual void SetBkgndColor(ColorRef color) = 0;
   virtual void ExLimitText(uint32_t limit) = 0;
   virtual void HideSelection(bool hide) = 0;
