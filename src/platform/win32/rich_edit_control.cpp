@@ -1,6 +1,7 @@
 #include "platform/win32/rich_edit_control.h"
 
 #include "convert/unicode_tables.h"
+#include "platform/coloured_rtf.h"
 #include "core/word_break.h"
 
 #include <windows.h>
@@ -780,6 +781,58 @@ CharFormat RichEditControl::GetCharFormat(uint32_t scope) {
   format.PitchAndFamily = record.bPitchAndFamily;
   std::memcpy(format.FaceName, record.szFaceName, sizeof format.FaceName);
   return format;
+}
+
+// A colour on many ranges of a text whose format is otherwise one: the control changes a range's
+// format in time proportional to its whole text (a 256 KB page of 26,700 tags: 79 s, 1 MB would
+// take about 20 minutes), so the text goes into a window made anew as rich text, coloured, in one
+// pass of the control's reader. Every character is written as it is; the font is set again after.
+void RichEditControl::SetCharFormats(const std::vector<CharRange>& ranges, const CharFormat& format) {
+  constexpr size_t FewRanges = 32;
+  constexpr DWORD Looks = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+  const int32_t length = GetTextLength();
+  if (!renewal_ || format.Mask != CFM_COLOR || ranges.size() < FewRanges || length == 0)
+    return EditControl::SetCharFormats(ranges, format);
+  SendSelection(0, length);
+  CHARFORMATA whole{};
+  whole.cbSize = sizeof whole;
+  Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&whole));
+  if ((whole.dwMask & Looks) != Looks || (whole.dwEffects & CFE_AUTOCOLOR))
+    return EditControl::SetCharFormats(ranges, format);
+  CharFormat base = GetCharFormat(SCF_SELECTION);
+  const std::u16string text = DisplayedText();
+  std::string rich = ColouredRtf(text, ranges, base, format.TextColor);
+  ForgetKeptStep();
+  const bool modified = GetModify();
+  if (!Renew(length)) return EditControl::SetCharFormats(ranges, format);
+  struct Feed {
+    std::string_view rest;
+    static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+      auto* feed = reinterpret_cast<Feed*>(cookie);
+      const size_t n = std::min(feed->rest.size(), size_t(size));
+      std::memcpy(buffer, feed->rest.data(), n);
+      feed->rest.remove_prefix(n);
+      *done = LONG(n);
+      return 0;
+    }
+  } feed{rich};
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&feed), 0, Feed::Pull};
+  Send(window_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&descriptor));
+  // The reader drops a break that ends the text, as the end of the last paragraph: it is
+  // written after the text, in the text's own colour.
+  const int32_t read = GetTextLength();
+  if (read < length && DisplayedText() == std::u16string_view(text).substr(0, size_t(read))) {
+    SendSelection(read, read);
+    WriteOverSelection(std::u16string_view(text).substr(size_t(read)), false);
+    SendSelection(read, length);
+    whole.dwMask = CFM_COLOR;
+    Send(window_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&whole));
+  }
+  // The reader's font may differ in what rich text cannot name (the pitch and family byte).
+  whole.dwMask = Looks & ~DWORD(CFM_COLOR);
+  Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&whole));
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  Send(window_, EM_SETMODIFY, modified ? TRUE : FALSE);
 }
 
 void RichEditControl::SetBkgndColor(ColorRef color) {

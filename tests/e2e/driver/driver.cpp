@@ -498,6 +498,25 @@ int main(int argc, char** argv) {
       long start = ParseNumber(argument("a start"), "select");
       long end = ParseNumber(argument("an end"), "select");
       ::SendMessageA(FindEditChild(RequireMain()), EM_SETSEL, WPARAM(start), LPARAM(end));
+    } else if (verb == "charformat") {
+      std::string answer = Peek(RequireMain(), PeekCharFormat, 0);
+      if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
+      PrintLine(Utf8FromAnsi(answer));
+    } else if (verb == "set-item") {
+      long id = ParseNumber(argument("a control id"), "set-item");
+      std::string text = argument("a text");
+      HWND item = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
+      if (!item) Fail("the dialog has no control " + std::to_string(id));
+      ::SendMessageA(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    } else if (verb == "combo-select") {
+      // As a choice in the list: the entry, then the notification the dialog gets from it.
+      long id = ParseNumber(argument("a control id"), "combo-select");
+      long index = ParseNumber(argument("an entry"), "combo-select");
+      HWND dialog = FindEditorDialog(RequireMain(), 5000);
+      HWND combo = ::GetDlgItem(dialog, int(id));
+      if (!combo) Fail("the dialog has no control " + std::to_string(id));
+      ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+      ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     } else if (verb == "sel") {
       std::string answer = Peek(RequireMain(), PeekSelection, 0);
       if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");

@@ -19,6 +19,7 @@ enum PeekRequestKind : int {
   PeekSelection = 4,
   PeekUnicodeText = 5,  // the text control's characters as UTF-16, read without any code page
   PeekDrop = 6,         // a file drop on the text control, of the names in the answer window's text
+  PeekCharFormat = 9,   // the format of the text control's selection: face, height, effects, colour
 };
 inline LPARAM PeekRequest(PeekRequestKind kind, int position) { return LPARAM((kind << 16) | (position & 0xFFFF)); }
 inline int PeekKind(LPARAM request) { return int((request >> 16) & 0xFFFF); }
