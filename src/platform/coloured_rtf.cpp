@@ -1,5 +1,6 @@
 #include "platform/coloured_rtf.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -28,22 +29,15 @@ void AppendCharacter(std::string& out, char16_t c) {
 
 }  // namespace
 
-std::string ColouredRtf(std::u16string_view text, const std::vector<CharRange>& ranges, const CharFormat& base,
+std::string ColouredRtf(std::u16string_view text, const std::vector<CharRange>& ranges, ColorRef restColor,
                         ColorRef rangeColor) {
   std::string out;
   out.reserve(text.size() + text.size() / 4 + ranges.size() * 10 + 256);
-  out += "{\\rtf1\\ansi\\uc1\\deff0{\\fonttbl{\\f0\\fcharset";
-  out += std::to_string(unsigned(base.CharSet));
-  out += ' ';
-  for (const char* c = base.FaceName; *c && c < base.FaceName + sizeof base.FaceName; ++c)
-    if (*c != ';' && *c != '\\' && *c != '{' && *c != '}') out += *c;
-  out += ";}}{\\colortbl;";
-  AppendColour(out, base.TextColor);
+  // Rich text cannot name every font the control holds (a height of 0, a family without a face).
+  out += "{\\rtf1\\ansi\\uc1{\\colortbl;";
+  AppendColour(out, restColor);
   AppendColour(out, rangeColor);
-  out += "}\\f0\\fs";
-  out += std::to_string(base.Height > 0 ? base.Height / 10 : 20);  // half points
-  if (base.Effects & CFE_BOLD) out += "\\b";
-  if (base.Effects & CFE_ITALIC) out += "\\i";
+  out += "}";
   out += "\\cf1 ";
   size_t at = 0;
   auto copy = [&](size_t end) {

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "core/types.h"
-#include "platform/edit_control.h"
 
-// base: face, size, effects, character set and colour of the whole text; the ranges ([start,
-// end) positions of the characters, in order, not overlapping) take the colour instead.
-std::string ColouredRtf(std::u16string_view text, const std::vector<CharRange>& ranges, const CharFormat& base,
+// The text in restColor, the ranges ([start, end) positions of its characters, in order, not
+// overlapping) in rangeColor. No font is named: the reader keeps that of the window it reads into.
+std::string ColouredRtf(std::u16string_view text, const std::vector<CharRange>& ranges, ColorRef restColor,
                         ColorRef rangeColor);

@@ -89,10 +89,8 @@ void HighlightHtmlTags() {
   const int32_t top = edit->GetFirstVisibleLine();
   const CharRange selection = edit->ExGetSel();
   const std::string text = edit->GetTextRange({0, n});
-  edit->SetSel(0, n);
-  edit->SetCharFormat(SCF_SELECTION, ColorOnly(0));
-  const CharFormat tag = ColorOnly(ColorRef(ReadSettingInt(Setting::HTML)));
-  edit->SetCharFormats(HtmlTagRanges(text), tag);
+  // Black whatever "Cl" holds, the tags in their colour.
+  edit->ColourRanges(HtmlTagRanges(text), ColorRef(ReadSettingInt(Setting::HTML)), 0);
   edit->ExSetSel(selection);
   edit->SetModify(modified);
   // Selecting moved the view down at most; it goes back up to the line it showed.

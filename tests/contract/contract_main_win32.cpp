@@ -330,7 +330,7 @@ TEST(RichEditOnly, ColoursOnManyRangesKeepEveryByte) {
         const int32_t length = edit.GetTextLength();
         const int32_t lines = edit.GetLineCount();
         const std::vector<CharRange> tags = HtmlTagRanges(*sample);
-        edit.SetCharFormats(tags, tag);
+        edit.ColourRanges(tags, tag.TextColor, look.TextColor);
         EXPECT_EQ(edit.GetTextLength(), length);
         EXPECT_EQ(edit.GetLineCount(), lines);
         const std::string after = edit.GetTextRange({0, -1});

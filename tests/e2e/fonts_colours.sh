@@ -4,6 +4,11 @@
 # everything chosen is there again after a restart.
 . "$(dirname "$0")/lib.sh"
 
+# A text value of the settings key, spaces and all.
+reg_text() {  # name
+  wine reg query "$E2E_SETTINGS_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }'
+}
 # Pixels of one colour (RRGGBB) in the text area of a picture of the editor.
 pixels_of() {  # picture colour
   convert "$1" -crop 600x60+10+50 +repage -fill black +opaque "#$2" -fill white -opaque "#$2" \
@@ -36,6 +41,7 @@ reg_query_value FontW >/dev/null && fail "Cancel stored a face"
 # The OEM dialog: the second face of the list and size 12, applied.
 font_dialog_opens 41 OEM_CHARSET font-dialog-oem
 driver combo-select 101 1 >/dev/null
+
 face=$(driver item 101)
 [ -n "$face" ] || fail "the face list has no font family"
 driver combo-select 103 11 >/dev/null
@@ -43,8 +49,9 @@ expect_eq "the size chosen" 12 "$(driver item 103)"
 note "face chosen: $face; screenshot: $(e2e_dialog_screenshot font-dialog-oem-chosen)"
 driver press 1 >/dev/null
 e2e_wait_no_dialog
-expect_eq "stored face" "REG_SZ $face" "$(reg_query_value FontD)"
-expect_eq "stored size" "REG_DWORD 0xf0" "$(reg_query_value SizeD)"
+# The choice is stored after the dialog has closed.
+e2e_until "$E2E_WAIT_S" '[ "$(reg_query_value SizeD)" = "REG_DWORD 0xf0" ]' || fail "the size was not stored"
+expect_eq "stored face" "$face" "$(reg_text FontD)"
 expect_eq "stored character set" "REG_DWORD 0xff" "$(reg_query_value SetD)"
 expect_eq "stored effects" "REG_DWORD 0x0" "$(reg_query_value EffD)"
 driver select 2 3 >/dev/null
@@ -58,10 +65,16 @@ choose_colour() {  # command red green blue
   driver press 1 >/dev/null
   e2e_wait_no_dialog
 }
+# Waits until a DWORD value is stored as expected.
+expect_stored() {  # what name hex
+  local name=$2 want=$3
+  e2e_until "$E2E_WAIT_S" '[ "$(reg_query_value "$name")" = "REG_DWORD $want" ]' ||
+    fail "$1: expected $want, stored: $(reg_query_value "$name")"
+}
 choose_colour 47 255 255 255
-expect_eq "stored text colour" "REG_DWORD 0xffffff" "$(reg_query_value Cl)"
+expect_stored "stored text colour" Cl 0xffffff
 choose_colour 46 0 0 128
-expect_eq "stored background" "REG_DWORD 0x800000" "$(reg_query_value Bk)"
+expect_stored "stored background" Bk 0x800000
 driver select 0 0 >/dev/null
 shot=$(e2e_screenshot colours)
 background=$(pixels_of "$shot" 000080)

@@ -10,6 +10,7 @@
 #include <tom.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -783,28 +784,27 @@ CharFormat RichEditControl::GetCharFormat(uint32_t scope) {
   return format;
 }
 
-// A colour on many ranges of a text whose format is otherwise one: the control changes a range's
-// format in time proportional to its whole text (a 256 KB page of 26,700 tags: 79 s, 1 MB would
-// take about 20 minutes), so the text goes into a window made anew as rich text, coloured, in one
-// pass of the control's reader. Every character is written as it is; the font is set again after.
-void RichEditControl::SetCharFormats(const std::vector<CharRange>& ranges, const CharFormat& format) {
+// Colours on many ranges: the control changes a range's format in time that grows with its whole
+// text and with the runs it holds (a 256 KB page of 26,700 tags took 79 s, and recolouring a
+// text of many runs at once 39 s), so a long or many-coloured text goes into a window made anew
+// as rich text, coloured, in one pass of the control's reader. Every character is written as it
+// is; the face, size, effects and character set are the text's, which must be one throughout.
+void RichEditControl::ColourRanges(const std::vector<CharRange>& ranges, ColorRef rangeColor, ColorRef restColor) {
   constexpr size_t FewRanges = 32;
-  constexpr DWORD Looks = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+  constexpr int32_t ShortText = 16 * 1024;
+  constexpr DWORD Looks = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_CHARSET;
   const int32_t length = GetTextLength();
-  if (!renewal_ || format.Mask != CFM_COLOR || ranges.size() < FewRanges || length == 0)
-    return EditControl::SetCharFormats(ranges, format);
+  if (!renewal_ || length == 0 || (ranges.size() < FewRanges && length < ShortText))
+    return EditControl::ColourRanges(ranges, rangeColor, restColor);
   SendSelection(0, length);
   CHARFORMATA whole{};
   whole.cbSize = sizeof whole;
   Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&whole));
-  if ((whole.dwMask & Looks) != Looks || (whole.dwEffects & CFE_AUTOCOLOR))
-    return EditControl::SetCharFormats(ranges, format);
-  CharFormat base = GetCharFormat(SCF_SELECTION);
+  if ((whole.dwMask & Looks) != Looks) return EditControl::ColourRanges(ranges, rangeColor, restColor);
   const std::u16string text = DisplayedText();
-  std::string rich = ColouredRtf(text, ranges, base, format.TextColor);
+  const std::string rich = ColouredRtf(text, ranges, restColor, rangeColor);
   ForgetKeptStep();
-  const bool modified = GetModify();
-  if (!Renew(length)) return EditControl::SetCharFormats(ranges, format);
+  if (!Renew(length)) return EditControl::ColourRanges(ranges, rangeColor, restColor);
   struct Feed {
     std::string_view rest;
     static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
@@ -825,14 +825,27 @@ void RichEditControl::SetCharFormats(const std::vector<CharRange>& ranges, const
     SendSelection(read, read);
     WriteOverSelection(std::u16string_view(text).substr(size_t(read)), false);
     SendSelection(read, length);
-    whole.dwMask = CFM_COLOR;
-    Send(window_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&whole));
+    CHARFORMATA color{};
+    color.cbSize = sizeof color;
+    color.dwMask = CFM_COLOR;
+    color.crTextColor = restColor;
+    Send(window_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&color));
   }
-  // The reader's font may differ in what rich text cannot name (the pitch and family byte).
-  whole.dwMask = Looks & ~DWORD(CFM_COLOR);
-  Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&whole));
+  // What rich text cannot name (the pitch and family byte of a font without a face) is set again,
+  // only if it came out otherwise: a format over thousands of runs takes seconds.
+  SendSelection(0, GetTextLength());
+  CHARFORMATA got{};
+  got.cbSize = sizeof got;
+  Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&got));
+  if ((got.dwMask & Looks) != Looks || ((got.dwEffects ^ whole.dwEffects) & (CFE_BOLD | CFE_ITALIC)) ||
+      got.yHeight != whole.yHeight ||
+      got.bCharSet != whole.bCharSet || got.bPitchAndFamily != whole.bPitchAndFamily ||
+      std::strcmp(got.szFaceName, whole.szFaceName) != 0) {
+    whole.dwMask = Looks;
+    Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&whole));
+  }
   Send(window_, EM_EMPTYUNDOBUFFER);
-  Send(window_, EM_SETMODIFY, modified ? TRUE : FALSE);
+  Send(window_, EM_SETMODIFY, TRUE);
 }
 
 void RichEditControl::SetBkgndColor(ColorRef color) {
