@@ -20,7 +20,9 @@
 #include "tools/run_block.h"
 #include "tools/script_change.h"
 #include "ui/code_page_mode.h"
+#include "ui/colors.h"
 #include "ui/convert_dialog.h"
+#include "ui/font_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/status_bar.h"
 #include "ui/toolbar.h"
@@ -85,20 +87,20 @@ constexpr CommandRow Table[] = {
     {37, RunOptionsDialog, OtherPopup, Always},           // Options
     {38, InsertFileCommand, FilePopup, Always},
     {39, DateTimeCommand, OtherPopup, Always},
-    {40, nullptr, FontPopup, Always},                     // Font ANSI
-    {41, nullptr, FontPopup, Always},                     // Font OEM
-    {42, nullptr, FontPopup, Always},                     // Font KOI8-R
+    {40, FontDialogCommand, FontPopup, Always},           // Font ANSI
+    {41, FontDialogCommand, FontPopup, Always},           // Font OEM
+    {42, FontDialogCommand, FontPopup, Always},           // Font KOI8-R
     {43, EditFileBytes, OtherPopup, Always},             // Byte editor
     {44, ExitEditor, FilePopup, Always},
     {45, CustomizeToolbarCommand, OtherPopup, Always},  // Customize toolbar
-    {46, nullptr, FontPopup, Always},   // Background colour
-    {47, nullptr, FontPopup, Always},   // Text colour
+    {46, ColorCommand, FontPopup, Always},  // Background colour
+    {47, ColorCommand, FontPopup, Always},  // Text colour
     {48, SelectAllText, EditPopup, Always},
     {49, FontSizeCommand, FontPopup, Always},  // Font larger
     {50, FontSizeCommand, FontPopup, Always},  // Font smaller
     {51, ShowAboutBox, HelpPopup, Always},
-    {52, nullptr, FontPopup, Always},               // HTML colour
-    {53, nullptr, FontPopup, Always},               // Highlight HTML tags
+    {52, ColorCommand, FontPopup, Always},          // HTML colour
+    {53, HighlightHtmlCommand, FontPopup, Always},  // Highlight HTML tags
     {100, TwoKeyCodePageCommand, NoPopup, Always},  // Two-key code page, k = 0
     {101, TwoKeyCodePageCommand, NoPopup, Always},  // k = 1
     {102, TwoKeyCodePageCommand, NoPopup, Always},  // k = 2

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/caret_keys.h"
 #include "core/types.h"
@@ -132,6 +133,21 @@ class EditControl {
   // Looks. Applying a format sets the modified flag.
   virtual void SetCharFormat(uint32_t scope, const CharFormat& format) = 0;
   virtual CharFormat GetCharFormat(uint32_t scope) = 0;
+  // The whole text in one colour and many ranges of it in another (automatic colour off); the
+  // selection afterwards is unspecified, the modified flag is set. The control may do it faster
+  // than one selection and one format change a range.
+  virtual void ColourRanges(const std::vector<CharRange>& ranges, ColorRef rangeColor, ColorRef restColor) {
+    CharFormat color;
+    color.Mask = CFM_COLOR;
+    color.TextColor = restColor;
+    SetSel(0, -1);
+    SetCharFormat(SCF_SELECTION, color);
+    color.TextColor = rangeColor;
+    for (const CharRange& range : ranges) {
+      ExSetSel(range);
+      SetCharFormat(SCF_SELECTION, color);
+    }
+  }
   virtual void SetBkgndColor(ColorRef color) = 0;
   virtual void ExLimitText(uint32_t limit) = 0;
   virtual void HideSelection(bool hide) = 0;

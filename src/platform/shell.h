@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/types.h"
+
 // Message box styles and answers, as the platform numbers them (windows.h, where it is
 // included, defines the same names as macros with the same values).
 #ifndef MB_OK
@@ -53,6 +55,7 @@ constexpr uint32_t CF_OEMTEXT = 7;
 #endif
 
 struct ConvertDialogParams;  // ui/convert_dialog.h
+struct FontDialogParams;     // ui/font_dialog.h
 struct OptionsDialogParams;  // ui/options_dialog.h
 struct FindDialogParams;     // search/find.h
 // What ReadFileByte found.
@@ -243,4 +246,14 @@ class Shell {
   // pressed since the last question (keys typed meanwhile are taken out of the queue).
   virtual void ShowWaitCursor(bool on) = 0;
   virtual bool EscapePressed() = 0;
+
+  // ---- Fonts and colours ------------------------------------------------------------------
+  // The font dialog of a code page (dialog resource 4), owned by the main window: true when the
+  // user applied the choice, params then holding it.
+  virtual bool RunFontDialog(FontDialogParams& params) = 0;
+  // The colour chooser, fully open, on the initial colour, with the system colours 0 to 15 as its
+  // custom colours: true with the colour the user confirmed.
+  virtual bool RunColorChooser(ColorRef initial, ColorRef* chosen) = 0;
+  // The system's window colour (the default background of the text).
+  virtual ColorRef SystemWindowColor() = 0;
 };

@@ -7,6 +7,7 @@
 #include "contract_suite.h"
 #include "convert/unicode_tables.h"
 #include "platform/win32/rich_edit_control.h"
+#include "ui/colors.h"
 
 #include <windows.h>
 #include <richedit.h>
@@ -292,6 +293,67 @@ TEST(RichEditOnly, ALongTextGoesWithItsWindow) {
     edit.SetSel(0, 0);
     edit.ReplaceSel(false, text);
     EXPECT_EQ(edit.GetTextRange({2, 4}), text.substr(2, 2));
+  }
+}
+
+// Colours on many ranges, as the HTML highlighting gives them: every byte, break and line stays,
+// the ranges carry the colour and the rest the text's own, the font is the text's, with and
+// without a renewal (with one, the text goes into a new window as coloured rich text), in every
+// mode, for a few ranges and for many.
+TEST(RichEditOnly, ColoursOnManyRangesKeepEveryByte) {
+  std::string text = "a<b>c</b>d\r\n<p x=\"\\{}\">\t\x01\x7f\r\r\n\rlone\nfeed\r\n";
+  for (int b = 0x80; b < 0x100; ++b) text += char(b);
+  text += "<i>\r\n";
+  std::string many;
+  for (int i = 0; i < 12; ++i) many += text;
+  CharFormat look;
+  look.Mask = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+  look.Effects = CFE_BOLD;
+  look.Height = 240;
+  look.TextColor = RGB(0, 0, 0);
+  look.CharSet = 204;
+  std::strcpy(look.FaceName, "Courier New");
+  CharFormat tag;
+  tag.Mask = CFM_COLOR;
+  tag.TextColor = RGB(0, 0, 255);
+  for (bool renewing : {false, true}) {
+    for (uint8_t mode : {CodePageAnsi, CodePageOem, CodePageKoi8}) {
+      for (const std::string* sample : {&text, &many}) {
+        SCOPED_TRACE(std::string(renewing ? "renewing" : "in place") + " mode " + std::to_string(mode) +
+                     (sample == &many ? " many" : " few"));
+        OwnedRichEdit edit;
+        if (renewing) edit.SetRenewal(RenewInPlace);
+        edit.SetCodePage(mode);
+        edit.SetText(*sample);
+        edit.SetSel(0, -1);
+        edit.SetCharFormat(SCF_ALL, look);
+        const int32_t length = edit.GetTextLength();
+        const int32_t lines = edit.GetLineCount();
+        const std::vector<CharRange> tags = HtmlTagRanges(*sample);
+        edit.ColourRanges(tags, tag.TextColor, look.TextColor);
+        EXPECT_EQ(edit.GetTextLength(), length);
+        EXPECT_EQ(edit.GetLineCount(), lines);
+        const std::string after = edit.GetTextRange({0, -1});
+        size_t differs = 0;
+        while (differs < after.size() && differs < sample->size() && after[differs] == (*sample)[differs]) ++differs;
+        ASSERT_TRUE(after == *sample) << "the text differs from byte " << differs << " of " << sample->size() << " ("
+                                      << after.size() << " now)";
+        std::vector<bool> inTag(size_t(length), false);
+        for (const CharRange& r : tags)
+          for (int32_t i = r.cpMin; i < r.cpMax; ++i) inTag[size_t(i)] = true;
+        int wrong = 0;
+        for (int32_t i = 0; i < length; ++i) {
+          edit.SetSel(i, i + 1);
+          if (edit.ExGetSel().cpMax != i + 1) continue;  // the second byte of a break
+          const CharFormat got = edit.GetCharFormat(SCF_SELECTION);
+          const ColorRef want = inTag[size_t(i)] ? tag.TextColor : look.TextColor;
+          if (got.TextColor != want || got.Height != 240 || std::strcmp(got.FaceName, "Courier New") != 0 ||
+              !(got.Effects & CFE_BOLD))
+            ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+      }
+    }
   }
 }
 

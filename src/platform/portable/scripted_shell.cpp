@@ -633,3 +633,24 @@ void ScriptedShell::DestroyStatusBar() {
 void ScriptedShell::LayOutMainWindowAgain() { Record("LayOutMainWindowAgain"); }
 
 void ScriptedShell::OpenToolbarCustomizeDialog() { Record("CustomizeDialog"); }
+
+bool ScriptedShell::RunFontDialog(FontDialogParams& params) {
+  Record("FontDialog(" + std::to_string(params.CodePage) + ")");
+  FontDialogOpenings.push_back(params);
+  if (FontDialogUsers.empty()) return false;
+  auto user = std::move(FontDialogUsers.front());
+  FontDialogUsers.pop_front();
+  return user(params);
+}
+
+bool ScriptedShell::RunColorChooser(ColorRef initial, ColorRef* chosen) {
+  Record("ColorChooser(" + std::to_string(initial) + ")");
+  if (ColorAnswers.empty()) return false;
+  const int64_t answer = ColorAnswers.front();
+  ColorAnswers.pop_front();
+  if (answer < 0) return false;
+  *chosen = ColorRef(answer);
+  return true;
+}
+
+ColorRef ScriptedShell::SystemWindowColor() { return WindowColor; }

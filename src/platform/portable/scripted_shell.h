@@ -13,6 +13,7 @@
 
 #include "platform/shell.h"
 #include "search/find.h"
+#include "ui/font_dialog.h"
 #include "ui/options_dialog.h"
 
 class ScriptedShell : public Shell {
@@ -35,6 +36,9 @@ class ScriptedShell : public Shell {
   std::string ProgramFilePath() override;
   bool ReadWholeFile(std::string_view path, std::string* bytes) override;
   bool RunConvertDialog(ConvertDialogParams& params) override;
+  bool RunFontDialog(FontDialogParams& params) override;
+  bool RunColorChooser(ColorRef initial, ColorRef* chosen) override;
+  ColorRef SystemWindowColor() override;
   int ReadStandardInputChar() override;
   void OpenHelpIndex() override;
   void ShowAbout() override;
@@ -122,6 +126,14 @@ class ScriptedShell : public Shell {
   // Answers of the from-to dialog: {source, target} confirmed with "=>"; {-1, -1} or an empty
   // queue closes it without a choice.
   std::deque<std::pair<int, int>> ConvertDialogAnswers;
+  // The font dialog: each opening hands its parameters to the next of these, which plays the
+  // user (changes them, answers true for "Применить"); with none left it is cancelled.
+  // FontDialogOpenings keeps the parameters of every opening as the dialog received them.
+  std::deque<std::function<bool(FontDialogParams&)>> FontDialogUsers;
+  std::vector<FontDialogParams> FontDialogOpenings;
+  // Answers of the colour chooser: a colour, or -1 for Cancel; an empty queue cancels.
+  std::deque<int64_t> ColorAnswers;
+  ColorRef WindowColor = 0xFFFFFF;
 
   // The file system of the document flows: Files above, and for each path what the platform
   // would tell. A missing attribute entry is the archive attribute alone; a missing stored name

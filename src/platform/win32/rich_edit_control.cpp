@@ -2,6 +2,7 @@
 
 #include "convert/unicode_tables.h"
 #include "core/caret_keys.h"
+#include "platform/coloured_rtf.h"
 #include "core/word_break.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <tom.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -866,6 +868,70 @@ CharFormat RichEditControl::GetCharFormat(uint32_t scope) {
   format.PitchAndFamily = record.bPitchAndFamily;
   std::memcpy(format.FaceName, record.szFaceName, sizeof format.FaceName);
   return format;
+}
+
+// Colours on many ranges: the control changes a range's format in time that grows with its whole
+// text and with the runs it holds (a 256 KB page of 26,700 tags took 79 s, and recolouring a
+// text of many runs at once 39 s), so a long or many-coloured text goes into a window made anew
+// as rich text, coloured, in one pass of the control's reader. Every character is written as it
+// is; the face, size, effects and character set are the text's, which must be one throughout.
+void RichEditControl::ColourRanges(const std::vector<CharRange>& ranges, ColorRef rangeColor, ColorRef restColor) {
+  constexpr size_t FewRanges = 32;
+  constexpr int32_t ShortText = 16 * 1024;
+  constexpr DWORD Looks = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_CHARSET;
+  const int32_t length = GetTextLength();
+  if (!renewal_ || length == 0 || (ranges.size() < FewRanges && length < ShortText))
+    return EditControl::ColourRanges(ranges, rangeColor, restColor);
+  SendSelection(0, length);
+  CHARFORMATA whole{};
+  whole.cbSize = sizeof whole;
+  Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&whole));
+  if ((whole.dwMask & Looks) != Looks) return EditControl::ColourRanges(ranges, rangeColor, restColor);
+  const std::u16string text = DisplayedText();
+  const std::string rich = ColouredRtf(text, ranges, restColor, rangeColor);
+  ForgetKeptStep();
+  if (!Renew(length)) return EditControl::ColourRanges(ranges, rangeColor, restColor);
+  struct Feed {
+    std::string_view rest;
+    static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+      auto* feed = reinterpret_cast<Feed*>(cookie);
+      const size_t n = std::min(feed->rest.size(), size_t(size));
+      std::memcpy(buffer, feed->rest.data(), n);
+      feed->rest.remove_prefix(n);
+      *done = LONG(n);
+      return 0;
+    }
+  } feed{rich};
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&feed), 0, Feed::Pull};
+  Send(window_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&descriptor));
+  // The reader drops a break that ends the text, as the end of the last paragraph: it is
+  // written after the text, in the text's own colour.
+  const int32_t read = GetTextLength();
+  if (read < length && DisplayedText() == std::u16string_view(text).substr(0, size_t(read))) {
+    SendSelection(read, read);
+    WriteOverSelection(std::u16string_view(text).substr(size_t(read)), false);
+    SendSelection(read, length);
+    CHARFORMATA color{};
+    color.cbSize = sizeof color;
+    color.dwMask = CFM_COLOR;
+    color.crTextColor = restColor;
+    Send(window_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&color));
+  }
+  // What rich text cannot name (the pitch and family byte of a font without a face) is set again,
+  // only if it came out otherwise: a format over thousands of runs takes seconds.
+  SendSelection(0, GetTextLength());
+  CHARFORMATA got{};
+  got.cbSize = sizeof got;
+  Send(window_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&got));
+  if ((got.dwMask & Looks) != Looks || ((got.dwEffects ^ whole.dwEffects) & (CFE_BOLD | CFE_ITALIC)) ||
+      got.yHeight != whole.yHeight ||
+      got.bCharSet != whole.bCharSet || got.bPitchAndFamily != whole.bPitchAndFamily ||
+      std::strcmp(got.szFaceName, whole.szFaceName) != 0) {
+    whole.dwMask = Looks;
+    Send(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&whole));
+  }
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  Send(window_, EM_SETMODIFY, TRUE);
 }
 
 void RichEditControl::SetBkgndColor(ColorRef color) {

@@ -84,6 +84,7 @@ class RichEditControl : public EditControl {
 
   void SetCharFormat(uint32_t scope, const CharFormat& format) override;
   CharFormat GetCharFormat(uint32_t scope) override;
+  void ColourRanges(const std::vector<CharRange>& ranges, ColorRef rangeColor, ColorRef restColor) override;
   void SetBkgndColor(ColorRef color) override;
   void ExLimitText(uint32_t limit) override;
   void HideSelection(bool hide) override;

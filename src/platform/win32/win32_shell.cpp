@@ -1,10 +1,13 @@
 #include "platform/win32/win32_shell.h"
+// Before the platform headers: the colour chooser's header names the find flags as macros.
+#include "ui/font_dialog.h"
 
 #include <windows.h>
 #include <aclapi.h>
 #include <commctrl.h>
 #include <sddl.h>
 #include <shellapi.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <cstring>
@@ -154,6 +157,25 @@ bool Win32Shell::ReadWholeFile(std::string_view path, std::string* bytes) {
 }
 
 bool Win32Shell::RunConvertDialog(ConvertDialogParams& params) { return ShowConvertDialog(Editor.MainWindow, params); }
+
+bool Win32Shell::RunFontDialog(FontDialogParams& params) { return ShowFontDialog(Editor.MainWindow, params); }
+
+bool Win32Shell::RunColorChooser(ColorRef initial, ColorRef* chosen) {
+  // The system's colours of this moment stand in the chooser's custom row.
+  COLORREF custom[16];
+  for (int i = 0; i < 16; ++i) custom[i] = ::GetSysColor(i);
+  CHOOSECOLORA choice{};
+  choice.lStructSize = sizeof choice;
+  choice.hwndOwner = static_cast<HWND>(Editor.MainWindow);
+  choice.rgbResult = initial;
+  choice.lpCustColors = custom;
+  choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!::ChooseColorA(&choice)) return false;
+  *chosen = ColorRef(choice.rgbResult);
+  return true;
+}
+
+ColorRef Win32Shell::SystemWindowColor() { return ColorRef(::GetSysColor(COLOR_WINDOW)); }
 
 // One byte per read, so that what follows the 26 stays in the input for the next command.
 int Win32Shell::ReadStandardInputChar() {

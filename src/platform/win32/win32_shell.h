@@ -23,6 +23,9 @@ class Win32Shell : public Shell {
   std::string ProgramFilePath() override;
   bool ReadWholeFile(std::string_view path, std::string* bytes) override;
   bool RunConvertDialog(ConvertDialogParams& params) override;
+  bool RunFontDialog(FontDialogParams& params) override;
+  bool RunColorChooser(ColorRef initial, ColorRef* chosen) override;
+  ColorRef SystemWindowColor() override;
   int ReadStandardInputChar() override;
   void OpenHelpIndex() override;
   void ShowAbout() override;

@@ -533,6 +533,19 @@ int main(int, char**) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
       PrintLine(hex);
+    } else if (verb == "charformat") {
+      std::string answer = Peek(RequireMain(), PeekCharFormat, 0);
+      if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
+      PrintLine(Utf8FromAnsi(answer));
+    } else if (verb == "combo-select") {
+      // As a choice in the list: the entry, then the notification the dialog gets from it.
+      long id = ParseNumber(argument("a control id"), "combo-select");
+      long index = ParseNumber(argument("an entry"), "combo-select");
+      HWND dialog = FindEditorDialog(RequireMain(), 5000);
+      HWND combo = ::GetDlgItem(dialog, int(id));
+      if (!combo) Fail("the dialog has no control " + std::to_string(id));
+      ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+      ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     } else if (verb == "sel") {
       std::string answer = Peek(RequireMain(), PeekSelection, 0);
       if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no text control");

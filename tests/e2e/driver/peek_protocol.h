@@ -21,6 +21,7 @@ enum PeekRequestKind : int {
   PeekDrop = 6,         // a file drop on the text control, of the names in the answer window's text
   PeekToolbar = 7,      // the toolbar's buttons: command, state, rectangle on the screen
   PeekOpenPopup = 8,    // which popup of the menu bar is open: its position, "none" or "other"
+  PeekCharFormat = 9,   // the format of the text control's selection: face, height, effects, colour
 };
 inline LPARAM PeekRequest(PeekRequestKind kind, int position) { return LPARAM((kind << 16) | (position & 0xFFFF)); }
 inline int PeekKind(LPARAM request) { return int((request >> 16) & 0xFFFF); }

@@ -9,6 +9,7 @@
 #include <richedit.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -84,6 +85,20 @@ std::string UnicodeText(HWND window) {
       ::SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
   text.resize(got > 0 ? size_t(got) : 0);
   return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// "face|height|effects|colour" of the selection, the colour as RRGGBB.
+std::string SelectionFormat(HWND window) {
+  HWND edit = ChildOfClass(window, "RICHEDIT");
+  if (!edit) return std::string(1, PeekNoMenu);
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  ::SendMessageA(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  char color[8];
+  std::snprintf(color, sizeof color, "%02x%02x%02x", GetRValue(format.crTextColor), GetGValue(format.crTextColor),
+                GetBValue(format.crTextColor));
+  return std::string(format.szFaceName) + "|" + std::to_string(format.yHeight) + "|" +
+         std::to_string(format.dwEffects & (CFE_BOLD | CFE_ITALIC)) + "|" + color;
 }
 
 // The names are the answer window's text, one a line. Answers "posted" or PeekNoMenu.
@@ -164,6 +179,8 @@ std::string Answer(HWND window, HWND receiver, LPARAM request) {
       return SelectionText(window);
     case PeekUnicodeText:
       return UnicodeText(window);
+    case PeekCharFormat:
+      return SelectionFormat(window);
   }
   HMENU bar = ::GetMenu(window);
   if (!bar) return std::string(1, PeekNoMenu);
