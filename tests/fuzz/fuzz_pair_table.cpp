@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file's own bytes as the text, the pairs both ways; a pair that finished leaves none of
   // its pattern behind, one that did not leaves the text as it was. A list of pairs can multiply the text's length with
   // each pair ("a=aa" a hundred times), so the run stops once the text has grown large.
+  // The editor's bound of work is seconds; under the fuzzer's instrumentation a much smaller one
+  // keeps every run short and reaches the rule's "not finished" path just as well.
+  constexpr size_t FuzzWorkBound = size_t(1) << 22;
+  Bytes scratch;
   for (bool reverse : {false, true}) {
     Bytes text(file);
     for (const ReplacePair& pair : pairs) {
@@ -26,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Bytes& pattern = reverse ? pair.Value : pair.Key;
       const Bytes& replacement = reverse ? pair.Key : pair.Value;
       const Bytes before = text;
-      ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &text);
+      ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &text, &scratch, FuzzWorkBound);
       if (outcome.Finished && !pattern.empty() && text.find(pattern) != Bytes::npos) std::abort();
       if (!outcome.Finished && text != before) std::abort();
     }
