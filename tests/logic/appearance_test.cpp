@@ -17,16 +17,6 @@ namespace {
 
 std::string S(BytesView bytes) { return std::string(bytes); }
 
-// The memory store, with the names written in their order.
-class RecordingSettings : public MemorySettingsStore {
- public:
-  bool SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) override {
-    Written.emplace_back(name);
-    return MemorySettingsStore::SetValue(name, type, data, createKey);
-  }
-  std::vector<std::string> Written;
-};
-
 class Appearance : public TextFlow {
  protected:
   void SetUp() override {

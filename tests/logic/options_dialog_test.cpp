@@ -44,16 +44,6 @@ TEST(OptionsFields, EmptyGivesTheDefaultOutOfRangeIsClamped) {
     EXPECT_EQ(StoredIndent(c.Field, *c.Range), c.Stored) << c.Range->Setting.Name << " " << c.Field.Value;
 }
 
-// Settings in memory that also keep the order of the writes.
-class RecordingSettings : public MemorySettingsStore {
- public:
-  bool SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) override {
-    Written.emplace_back(name);
-    return MemorySettingsStore::SetValue(name, type, data, createKey);
-  }
-  std::vector<std::string> Written;
-};
-
 class Options : public TextFlow {
  protected:
   void SetUp() override {

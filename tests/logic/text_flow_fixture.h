@@ -7,12 +7,25 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/state.h"
 #include "files/undo.h"
 #include "platform/portable/memory_settings.h"
 #include "platform/portable/scripted_shell.h"
 #include "platform/portable/text_model.h"
+
+// Settings in memory that also keep the order of the writes, for the flows whose writes come in
+// a given order.
+class RecordingSettings : public MemorySettingsStore {
+ public:
+  bool SetValue(std::string_view name, SettingType type, std::string_view data, bool createKey) override {
+    Written.emplace_back(name);
+    return MemorySettingsStore::SetValue(name, type, data, createKey);
+  }
+  std::vector<std::string> Written;
+};
 
 class TextFlow : public ::testing::Test {
  protected:

@@ -9,41 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "resource_script.h"
+
 #include "ui/convert_dialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path ResourceDir = fs::path(TAVO_SOURCE_DIR) / "resources";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::map<std::string, int> Defines(const std::string& header) {
-  std::map<std::string, int> ids;
-  std::istringstream in(header);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string define, name, value;
-    if (words >> define >> name >> value && define == "#define") ids[name] = std::stoi(value);
-  }
-  return ids;
-}
+using resource_script::ResourceDir;
+using resource_script::ReadText;
+using resource_script::Defines;
+using resource_script::Trim;
 
 struct Control {
   std::string text;
   int x = 0, width = 0;
 };
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
 
 // The comma-separated fields of a statement line, after its keyword.
 std::vector<std::string> Fields(const std::string& rest) {

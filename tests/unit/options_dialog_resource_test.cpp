@@ -9,22 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "resource_script.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path ResourceDir = fs::path(TAVO_SOURCE_DIR) / "resources";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
+using resource_script::ResourceDir;
+using resource_script::ReadText;
+using resource_script::Trim;
 
 // A control statement: keyword, then text (for the kinds that have one), id, x, y, w, h, style.
 struct Control {

@@ -9,29 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "resource_script.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path ResourceDir = fs::path(TAVO_SOURCE_DIR) / "resources";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::map<std::string, int> Defines(const std::string& header) {
-  std::map<std::string, int> ids;
-  std::istringstream in(header);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string define, name, value;
-    if (words >> define >> name >> value && define == "#define") ids[name] = std::stoi(value);
-  }
-  return ids;
-}
+using resource_script::ResourceDir;
+using resource_script::ReadText;
+using resource_script::Defines;
 
 // The statement of the template that names the id, or empty.
 std::string LineWith(const std::string& script, const std::string& needle) {
