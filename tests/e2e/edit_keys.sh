@@ -118,5 +118,5 @@ e2e_type "Б"
 e2e_key Insert
 e2e_wait_for "typing without the status bar" 'Без строки' text
 children=$(driver children)
-expect_eq "children without the status bar" "RICHEDIT	0 0 $er $bb" "$children"
+expect_eq "children without the status bar" "RICHEDIT	0 $tb $er $bb"$'\n'"ToolbarWindow32	0 0 $er $tb" "$children"
 echo "PASS [$E2E_NAME]"

@@ -220,7 +220,8 @@ e2e_wait_for() {  # what, expected, driver verbs...
   shift 2
   deadline=$(($(e2e_now_ms) + ${E2E_WAIT_FOR_S:-$E2E_WAIT_S} * 1000))
   while :; do
-    got=$(driver "$@") || fail "$what: the driver failed"
+    # A busy editor may not answer the driver in time: that is asked again until the deadline.
+    got=$(driver "$@" 2>&1) || got="(no answer from the driver: ${got//$'\n'/ })"
     [ "$got" = "$expected" ] && return 0
     [ "$(e2e_now_ms)" -ge "$deadline" ] && break
     sleep 0.1

@@ -106,7 +106,9 @@ done
 # A click at the far right of the first line: the caret at that line's end, before its break.
 driver select 0 0 >/dev/null
 e2e_focus
-xdotool mousemove --window "$EDITOR_XID" 400 52 click 1
+# The text control's top in the main window's client area (a toolbar may stand above it).
+text_top=$(driver children | awk -F'\t' '$1 == "RICHEDIT" { split($2, r, " "); print r[2] }')
+xdotool mousemove --window "$EDITOR_XID" 400 $((52 + text_top)) click 1
 e2e_until 20 '[ "$(driver sel)" != "0 0" ]' || fail "the click did not move the caret"
 expect_outside "after a click"
 read -r clicked _ <<<"$(driver sel)"
