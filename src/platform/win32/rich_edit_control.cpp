@@ -435,11 +435,12 @@ void RichEditControl::KeepSelectionOutOfBreaks(CharRange before, bool forward) {
   }
 }
 
+// Only whether something is selected: the control's own EM_SELECTIONTYPE walks every character
+// of the selection (it answers 5 for (0, 2) on an empty text), and the toolbar asks at every idle
+// moment — over a selected 3 MB text the editor stopped answering altogether.
 int RichEditControl::SelectionType() {
   CharRange selection = ExGetSel();
-  if (selection.cpMin == selection.cpMax) return 0;  // the control answers 5 for (0, 2) on an empty text
-  int type = int(Send(window_, EM_SELECTIONTYPE));
-  return type ? type : SEL_TEXT;
+  return selection.cpMin == selection.cpMax ? 0 : SEL_TEXT;
 }
 
 // --- Lines and the view --------------------------------------------------------------------
