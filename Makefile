@@ -20,7 +20,8 @@ native native-test win32 win64 bench:
 run: setup win32
 	@scripts/run.sh "$(FILE)"
 
-test: build native-test
+# The archive is built too: an end-to-end test unpacks it.
+test: build native-test dist
 	@scripts/test.sh
 
 test-native: setup native-test
@@ -29,7 +30,7 @@ test-native: setup native-test
 test-wine: setup win32
 	@scripts/test.sh wine
 
-test-e2e: setup win32
+test-e2e: setup win32 dist
 	@scripts/test.sh e2e
 
 # The release archives build/dist/tavo2-win32.zip and tavo2-win64.zip.
