@@ -102,10 +102,10 @@ void CreateChildren(HWND window) {
   Help.List = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,
                                 0, 0, 0, window, HMENU(INT_PTR(SectionListId)), instance, nullptr);
-  Help.Text = ::CreateWindowExA(WS_EX_CLIENTEDGE, "RICHEDIT", nullptr,
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                                    ES_AUTOVSCROLL | ES_NOHIDESEL,
-                                0, 0, 0, 0, window, HMENU(INT_PTR(HelpTextId)), instance, nullptr);
+  Help.Text = ::CreateWindowExA(
+      WS_EX_CLIENTEDGE, "RICHEDIT", nullptr,
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0,
+      0, 0, 0, window, HMENU(INT_PTR(HelpTextId)), instance, nullptr);
   HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   ::SendMessageW(Help.List, WM_SETFONT, WPARAM(font), FALSE);
 

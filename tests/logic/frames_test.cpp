@@ -180,7 +180,9 @@ TEST_F(Frames, NoTableSaysWhichFilesWereLookedFor) {
   const struct {
     uint16_t Command;
     const char* ExtensionTable;
-  } cases[] = {{510, "C:\\TAVO2\\.txt.tbl"}, {511, "C:\\TAVO2\\.txt.tbl"}, {516, "C:\\TAVO2\\mbx.tbl"},
+  } cases[] = {{510, "C:\\TAVO2\\.txt.tbl"},
+               {511, "C:\\TAVO2\\.txt.tbl"},
+               {516, "C:\\TAVO2\\mbx.tbl"},
                {517, "C:\\TAVO2\\mbx.tbl"}};
   for (const auto& c : cases) {
     for (bool commonFound : {false, true}) {

@@ -27,10 +27,12 @@ TEST(HelpSections, OneHeadingALineWhateverTheLineEnd) {
 // one in the rich text the window shows.
 TEST(HelpSections, TheScriptNumbersEverySectionOfTheSource) {
   const std::string out = ::testing::TempDir() + "tavo2-help";
-  ASSERT_EQ(std::system(("mkdir -p '" + out + "' && python3 '" TAVO_SOURCE_DIR "/scripts/make-help.py' '" TAVO_SOURCE_DIR
-                         "/docs/help/help.md' '" + out + "'")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("mkdir -p '" + out +
+                   "' && python3 '" TAVO_SOURCE_DIR "/scripts/make-help.py' '" TAVO_SOURCE_DIR "/docs/help/help.md' '" +
+                   out + "'")
+                      .c_str()),
+      0);
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
