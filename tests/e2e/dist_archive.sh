@@ -16,6 +16,7 @@ mkdir -p "$check/program"
 unzip -q "$archive" -d "$check/program" || { echo "FAIL [dist_archive]: cannot unpack $archive"; exit 1; }
 export TAVO_E2E_WINEPREFIX=$check/wineprefix
 TAVO_DRIVER=${TAVO_DRIVER:-$root/build/win32/tavo2-driver.exe}
+# shellcheck disable=SC2034  # read by lib.sh
 TAVO_EXE=$check/program/tavo2.exe
 . "$(dirname "$0")/lib.sh"
 
@@ -46,6 +47,7 @@ e2e_start "$(winpath "$check/letter")"
 expect_eq "the window" "[letter] - TAVO2.962 UMO" "$(driver caption)"
 expect_eq "the stored buttons" "7 8 30" "$(driver toolbar | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
 rect=$(driver toolbar | awk -F'\t' '$1 == 30 { print $3; exit }')
+# shellcheck disable=SC2086  # the four numbers of the rectangle
 set -- $rect
 shot=$(e2e_screenshot dist-window)
 mkdir -p "$E2E_ARTIFACTS"
