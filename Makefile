@@ -1,7 +1,7 @@
 # Thin front over CMake presets. `make run [FILE=path]`, `make test`, `make build`.
 # build/native holds the optimised tavo2-cli that users and scripts run; the native tests are
 # built with the sanitizers in build/native-test.
-.PHONY: all setup build native native-test win32 win64 run test test-native test-wine test-e2e bench clean
+.PHONY: all setup build native native-test win32 win64 run test test-native test-wine test-e2e bench dist clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -20,7 +20,8 @@ native native-test win32 win64 bench:
 run: setup win32
 	@scripts/run.sh "$(FILE)"
 
-test: build native-test
+# The archive is built too: an end-to-end test unpacks it.
+test: build native-test dist
 	@scripts/test.sh
 
 test-native: setup native-test
@@ -29,8 +30,12 @@ test-native: setup native-test
 test-wine: setup win32
 	@scripts/test.sh wine
 
-test-e2e: setup win32
+test-e2e: setup win32 dist
 	@scripts/test.sh e2e
+
+# The release archives build/dist/tavo2-win32.zip and tavo2-win64.zip.
+dist: setup win32 win64
+	@scripts/make-dist.sh win32 win64
 
 clean:
 	rm -rf build

@@ -8,6 +8,8 @@
 #define IDI_TAVO2 1         // program icon: the window's large icon and the About box
 #define IDI_TEXTFILE 2      // 16x16: the window's small icon and recent .txt files in the menu
 #define IDI_HTMLFILE 3      // 16x16: recent .htm and .html files in the menu
+#define IDR_HELP_RTF 10       // the help as rich text, made from docs/help/help.md at build time
+#define IDR_HELP_SECTIONS 11  // its section headings, Windows-1251, one a line
 
 // Commands: menu items, keys and toolbar buttons all arrive as these numbers.
 // File.

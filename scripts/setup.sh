@@ -9,6 +9,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 pkgs=(cmake ninja-build g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
       xvfb xauth x11-utils xdotool imagemagick googletest libbenchmark-dev locales iconv-bin
       clang libclang-rt-14-dev time python3
+      zip unzip  # the release archive and its test
       manpages-ru uchardet enca  # the code-page guess's letter table and its benchmark
       cups printer-driver-cups-pdf libcups2:i386 poppler-utils)  # the print tests' own PDF queue
 for p in "${pkgs[@]}"; do

@@ -73,11 +73,17 @@ PairList LoadTablesFor(int code) {
   const bool defaultName = code == ToTranslitCode || code == FromTranslitCode;
   PairTableNames names = PairTableFileNames(shell->ProgramFilePath(), Editor.DocumentPath, defaultName);
   size_t ignored = 0;
+  bool found[2] = {false, false};
+  int index = 0;
   for (const std::string& name : {names.ExtensionTable, names.CommonTable}) {
     Bytes file;
-    if (shell->ReadWholeFile(name, &file)) ParsePairTable(file, &pairs, &ignored);
+    found[index] = shell->ReadWholeFile(name, &file);
+    if (found[index++]) ParsePairTable(file, &pairs, &ignored);
   }
   if (ignored > 0) shell->ShowMessage(PairLimitMessage(ignored), AppName, MB_OK | MB_ICONINFORMATION);
+  // Without a pair the command would change nothing and say nothing: tell where tables are looked for.
+  if (pairs.empty())
+    shell->ShowUnicodeMessage(NoTableMessage(names, found[0], found[1]), AppName, MB_OK | MB_ICONINFORMATION);
   return pairs;
 }
 

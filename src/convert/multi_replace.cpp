@@ -469,6 +469,14 @@ std::string UnfinishedPairsMessage(const PairList& pairs, const PairsOutcome& ou
   return text + ": it keeps forming what it replaces, or needs more work than the limit. The text is left as it was.";
 }
 
+std::string NoTableMessage(const PairTableNames& names, bool extensionFound, bool commonFound) {
+  auto line = [](const std::string& name, bool found) {
+    return "\r\n" + name + (found ? " (no pair in it)" : " (not found)");
+  };
+  return "No replacement table was found. The files looked for:" + line(names.ExtensionTable, extensionFound) +
+         line(names.CommonTable, commonFound);
+}
+
 // ---- Built-in transliteration -------------------------------------------------------------------
 
 namespace {

@@ -108,6 +108,9 @@ PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t
 // not finish (the pair is named by its number and its two sides, cut short when long).
 std::string PairLimitMessage(size_t ignored);
 std::string UnfinishedPairsMessage(const PairList& pairs, const PairsOutcome& outcome, bool reverse);
+// A table command that found no pair: the files looked for, each said to be missing or to hold no
+// pair (`found` tells which could be read), so that the user knows where to put a table.
+std::string NoTableMessage(const PairTableNames& names, bool extensionFound, bool commonFound);
 
 // ---- Built-in transliteration -------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Alt+M with table files beside a copy of the program: tables with LF line ends are read line by
 # line; more than 100 pairs give one message box and the first 100 are used; a pair that would
-# replace without end leaves the text as it was, with a message.
+# replace without end leaves the text as it was, with a message; with no table at all Alt+T
+# names the files it looked for.
 TAVO_EXE=${TAVO_EXE:-$(cd "$(dirname "$0")/../.." && pwd)/build/win32/tavo2.exe}
 TAVO_DRIVER=${TAVO_DRIVER:-$(dirname "$TAVO_EXE")/tavo2-driver.exe}
 . "$(dirname "$0")/lib.sh"
@@ -43,5 +44,19 @@ note "screenshot: $(e2e_dialog_screenshot multi-replace-unfinished)"
 e2e_dialog_key Return
 e2e_wait_no_dialog
 e2e_wait_for "text after the unfinished table" "color xy aab" text
+
+# No table at all: the box names the two files looked for, and the text stays.
+rm -f "$program/mbx.tbl" "$program/all.tbl"
+# The driver shows a backslash doubled.
+folder=$(winpath "$program" | sed 's/\\/\\\\/g')
+e2e_key ctrl+a alt+t
+e2e_wait_dialog "TAVO2"
+expect_eq "the message" "TAVO2
+No replacement table was found. The files looked for:\r\n${folder}\\\\mbx.tbl (not found)\r\n${folder}\\\\all.tbl (not found)" \
+  "$(driver box)"
+note "screenshot: $(e2e_dialog_screenshot no-table)"
+e2e_dialog_key Return
+e2e_wait_no_dialog
+e2e_wait_for "text after Alt+T without tables" "color xy aab" text
 
 echo "PASS [$E2E_NAME]"

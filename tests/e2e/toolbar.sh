@@ -116,18 +116,12 @@ click_first_line 203
 click_control 204  # "<- Удалить"
 e2e_until 20 '[ "$(toolbar_commands)" = "8 9 0 1 2 3 0 4 6" ]' || fail "after Remove: $(toolbar_commands)"
 stored=$(reg_query_value TBS) || fail "no layout stored under TBS"
-# "Справка" opens the help as command 12 does: the help page goes to the program associated
-# with .htm, here one that copies it to a marker file (Wine reads associations from HKCR only).
-marker="$E2E_WORK/help-marker.htm"
-wine reg add 'HKCR\.htm' /ve /d tavo2test.htm /f >/dev/null 2>&1 || fail "cannot register .htm"
-wine reg add 'HKCR\tavo2test.htm\shell\open\command' /ve \
-  /d "C:\\windows\\system32\\cmd.exe /c copy \"%1\" \"$(winpath "$marker")\"" /f >/dev/null 2>&1 ||
-  fail "cannot register the open command of .htm"
+# "Справка" opens the help as command 12 does: the editor's help window, which Escape closes.
 click_control 205  # "Справка"
-e2e_until 30 '[ -s "$marker" ]' || fail "the help page was not opened (no marker file)"
-grep -q 'TAVO2' "$marker" || fail "the file opened is not the help page"
-wine reg delete 'HKCR\.htm' /f >/dev/null 2>&1
-wine reg delete 'HKCR\tavo2test.htm' /f >/dev/null 2>&1
+e2e_until 20 'driver help >/dev/null 2>&1' || fail "the help window did not open"
+expect_eq "the help opens at its start" "17 0 Начало" "$(driver help | sed -n 2p)"
+xdotool key --delay 60 Escape || fail "xdotool could not press Escape"
+e2e_until 20 '! driver help >/dev/null 2>&1' || fail "Escape left the help window open"
 e2e_wait_dialog "$CUSTOMIZE_CAPTION"
 # Reset goes back to the layout the dialog opened with, in the toolbar and in the dialog's lists.
 click_control 202  # "Сбросить"

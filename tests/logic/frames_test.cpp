@@ -174,6 +174,41 @@ TEST_F(Frames, TablesBeyondAHundredPairsOrEndlessSaySoOnce) {
   TableWorkAllowance = allowance;
 }
 
+// Without any pair the four table commands say where the tables were looked for, once each.
+TEST_F(Frames, NoTableSaysWhichFilesWereLookedFor) {
+  SetDocumentPath("C:\\Docs\\letter.txt");
+  const struct {
+    uint16_t Command;
+    const char* ExtensionTable;
+  } cases[] = {{510, "C:\\TAVO2\\.txt.tbl"},
+               {511, "C:\\TAVO2\\.txt.tbl"},
+               {516, "C:\\TAVO2\\mbx.tbl"},
+               {517, "C:\\TAVO2\\mbx.tbl"}};
+  for (const auto& c : cases) {
+    for (bool commonFound : {false, true}) {
+      shell.Files.clear();
+      if (commonFound) shell.Files["C:\\TAVO2\\all.tbl"] = "header line without a pair\r\n";
+      shell.Calls.clear();
+      Start("text", 0, 4);
+      Run(c.Command);
+      EXPECT_EQ(All(), "text");
+      auto boxes = shell.CallsStartingWith("MessageBox(TAVO2)");
+      ASSERT_EQ(boxes.size(), 1u) << c.Command;
+      EXPECT_NE(boxes[0].find(std::string(c.ExtensionTable) + " (not found)"), std::string::npos) << boxes[0];
+      EXPECT_NE(boxes[0].find(commonFound ? "C:\\TAVO2\\all.tbl (no pair in it)" : "C:\\TAVO2\\all.tbl (not found)"),
+                std::string::npos)
+          << boxes[0];
+    }
+  }
+  // One pair anywhere is a table: no box.
+  shell.Files["C:\\TAVO2\\all.tbl"] = "t=T\r\n";
+  shell.Calls.clear();
+  Start("text", 0, 4);
+  Run(510);
+  EXPECT_EQ(All(), "TexT");
+  EXPECT_TRUE(shell.CallsStartingWith("MessageBox(TAVO2)").empty());
+}
+
 TEST_F(Frames, AZeroByteFromATableDoesNotCutOffTheText) {
   shell.Files["C:\\TAVO2\\mbx.tbl"] = std::string("x=\0y\r\n", 6);
   Start("1x2x3 tail", 0, 5);

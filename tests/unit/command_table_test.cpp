@@ -192,6 +192,8 @@ class Parser {
         out_.icons.emplace_back(id, Next().text);
       } else if (type == "CURSOR") {
         Next();  // made at build time; the preview's tests look at them
+      } else if (type == "RCDATA") {
+        Next();  // the help, made at build time; the help tests look at it
       } else if (type == "DIALOG" || type == "DIALOGEX") {
         SkipBlock();  // each dialog template is checked by the tests of its dialog
       } else {

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_shell.h"
 // Before the platform headers: the colour chooser's header names the find flags as macros.
 #include "ui/font_dialog.h"
+#include "ui/help_window_win32.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -33,13 +34,6 @@ std::string ProgramPath() {
   if (n == 0 || n >= path.size()) return {};
   path.resize(n);
   return Utf8(path);
-}
-
-// Folder of the program file, ending with a backslash; empty when it cannot be told.
-std::string ProgramFolder() {
-  std::string path = ProgramPath();
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -188,13 +182,8 @@ int Win32Shell::ReadStandardInputChar() {
   return got == 0 ? 26 : byte;
 }
 
-void Win32Shell::OpenHelpIndex() {
-  std::string folder = ProgramFolder();
-  std::string page = folder + HelpFileName;
-  std::wstring widePage = Wide(page), wideFolder = Wide(folder);
-  ::ShellExecuteW(MainWindowHandle(), L"open", widePage.c_str(), nullptr, folder.empty() ? nullptr : wideFolder.c_str(),
-                  SW_SHOWNORMAL);
-}
+// The program's own window: there may be no viewer for a help file on the user's system.
+void Win32Shell::OpenHelpIndex() { OpenHelpWindow(MainWindowHandle()); }
 
 // Wide texts, so that the Russian wording shows whatever the ANSI code page is.
 void Win32Shell::ShowAbout() {

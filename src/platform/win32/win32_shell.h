@@ -84,5 +84,3 @@ class Win32Shell : public Shell {
   bool EscapePressed() override;
 };
 
-// The help page, beside the program file.
-inline constexpr const char* HelpFileName = "TAVO2.htm";

@@ -683,6 +683,35 @@ int main(int, char**) {
       if (!item || !::GetWindowRect(item, &r)) Fail("the dialog has no control " + std::to_string(id));
       PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
                 std::to_string(r.bottom));
+    } else if (verb == "help") {
+      // The help window: its caption; the section count, the selected one and its name; the
+      // first line its view shows; the list's place on the screen and its item height.
+      HWND help = ::FindWindowW(L"TAVO2Help", nullptr);
+      if (!help) Fail("no help window");
+      HWND list = ::GetDlgItem(help, 1), text = ::GetDlgItem(help, 2);
+      if (!list || !text) Fail("the help window has no list or no text");
+      PrintLine(WindowTextUtf8(help));
+      LRESULT selected = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+      std::wstring item;
+      LRESULT itemLength = selected >= 0 ? ::SendMessageW(list, LB_GETTEXTLEN, WPARAM(selected), 0) : 0;
+      if (itemLength > 0) {
+        item.assign(size_t(itemLength) + 1, L'\0');
+        ::SendMessageW(list, LB_GETTEXT, WPARAM(selected), LPARAM(item.data()));
+        item.resize(size_t(itemLength));
+      }
+      PrintLine(std::to_string(::SendMessageW(list, LB_GETCOUNT, 0, 0)) + " " + std::to_string(selected) + " " +
+                Utf8FromWide(item));
+      LRESULT first = ::SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0);
+      wchar_t line[512] = {};
+      line[0] = 511;
+      LRESULT got = ::SendMessageW(text, EM_GETLINE, WPARAM(first), LPARAM(line));
+      std::wstring shown(line, size_t(got > 0 && got < 512 ? got : 0));
+      while (!shown.empty() && (shown.back() == L'\r' || shown.back() == L'\n')) shown.pop_back();
+      PrintLine(Utf8FromWide(shown));
+      RECT r;
+      ::GetWindowRect(list, &r);
+      PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                std::to_string(r.bottom) + " " + std::to_string(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
     } else if (verb == "list") {
       long id = ParseNumber(argument("a control id"), "list");
       HWND list = ::GetDlgItem(FindEditorDialog(RequireMain(), 5000), int(id));
