@@ -30,7 +30,16 @@ print_system_start() {
   [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "FAIL [print]: no cups-pdf backend" >&2; exit 1; }
   # The PDF backend runs only under a scheduler started by root.
   [ "$(id -u)" = 0 ] || { echo "FAIL [print]: the print tests start a CUPS scheduler and need root" >&2; exit 1; }
-  [ -f "$PRINT_DIR/cupsd.pid" ] && kill "$(cat "$PRINT_DIR/cupsd.pid")" 2>/dev/null
+  # A scheduler left by an earlier run must be gone before this one takes its socket.
+  if [ -f "$PRINT_DIR/cupsd.pid" ]; then
+    local old
+    old=$(cat "$PRINT_DIR/cupsd.pid")
+    kill "$old" 2>/dev/null
+    local gone=$(($(print_now_s) + 20))
+    while kill -0 "$old" 2>/dev/null && [ "$(print_now_s)" -lt "$gone" ]; do sleep 0.1; done
+    kill -9 "$old" 2>/dev/null
+  fi
+  rm -f "$PRINT_DIR/cups.sock"
   rm -rf "$PRINT_DIR/spool" "$PRINT_DIR/state" "$PRINT_DIR/cache" "$PRINT_DIR/conf"
   mkdir -p "$PRINT_DIR"/{conf,spool/tmp,state,cache,log} "$PRINT_OUT"
   # A socket path must stay short; a long build folder gets one in the temporary folder.
