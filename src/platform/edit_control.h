@@ -158,6 +158,16 @@ class EditControl {
   // under the new code page; no byte changes, positions stay byte positions.
   virtual void SetCodePage(uint8_t mode) = 0;
   virtual uint8_t GetCodePage() = 0;
+  // The text shown in a mode with a format over all of it and as the default, as SetCodePage and
+  // then the format on the whole text selected and as the default; the whole text is selected
+  // afterwards, the modified flag and the undo are unspecified. The control may do it in one
+  // pass over the text.
+  virtual void ShowInCodePage(uint8_t mode, const CharFormat& format) {
+    SetCodePage(mode);
+    SetSel(0, -1);
+    SetCharFormat(SCF_SELECTION | SCF_ALL, format);
+    SetCharFormat(SCF_DEFAULT, format);
+  }
   // What the user sees: the Unicode reading of the text in the current code page (UTF-16).
   virtual std::u16string DisplayedText() = 0;
 };

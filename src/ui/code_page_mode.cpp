@@ -41,14 +41,12 @@ void ApplyCodePageFormat() {
   if (!edit) return;
   const uint8_t mode = CurrentMode();
   const bool modified = edit->GetModify();
-  // The control re-reads the same bytes in the mode's code page; no byte changes.
-  edit->SetCodePage(mode);
-  edit->SetSel(0, -1);
   const CharFormat format = CodePageCharFormat(mode);
   Shell* shell = Editor.ShellServices;
   const uintptr_t layout = shell ? shell->CurrentKeyboardLayout() : 0;
-  edit->SetCharFormat(SCF_SELECTION | SCF_ALL, format);
-  edit->SetCharFormat(SCF_DEFAULT, format);
+  // The control re-reads the same bytes in the mode's code page (no byte changes) and shows
+  // them in the mode's format; the whole text is left selected.
+  edit->ShowInCodePage(mode, format);
   // A format that names a character set may have switched the keyboard layout.
   if (shell) shell->ActivateKeyboardLayoutHandle(layout);
   edit->EmptyUndoBuffer();

@@ -775,6 +775,52 @@ TEST_P(EditControlContract, SwitchingTheModeChangesNoByte) {
   }
 }
 
+// The mode's reading and its format given together, as a mode switch does, to a short text and
+// to one long enough to go with its window: every byte stays, the format is the text's and the
+// default, and the whole text is left selected.
+TEST_P(EditControlContract, ShowingTheTextInAModeWithItsFormat) {
+  const std::string line = AllBytes() + "\r\n";
+  std::string tall;
+  while (tall.size() < 30000) tall += line;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {{"short", line}, {"long", tall}, {"empty", ""}};
+  for (const Case& c : cases) {
+    for (uint8_t from : kModes) {
+      for (uint8_t to : kModes) {
+        SCOPED_TRACE(testing::Message() << c.name << " from " << int(from) << " to " << int(to));
+        edit->SetText("");
+        edit->SetCodePage(from);
+        edit->SetSel(0, -1);
+        edit->SetCharFormat(SCF_SELECTION | SCF_ALL, FontWithCharset(204));
+        edit->ReplaceSel(false, c.text);
+        CharFormat format;
+        format.Mask = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_CHARSET;
+        format.Effects = to == CodePageOem ? CFE_BOLD : 0;
+        format.Height = 200 + 40 * to;
+        format.CharSet = to == CodePageOem ? 255 : 204;
+        std::strcpy(format.FaceName, to == CodePageKoi8 ? "Arial" : "Courier New");
+        edit->ShowInCodePage(to, format);
+        EXPECT_EQ(edit->GetCodePage(), to);
+        EXPECT_EQ(All(*edit), c.text);
+        EXPECT_EQ(edit->DisplayedText(), ReferenceReading(to, c.text));
+        EXPECT_EQ(edit->ExGetSel(), (CharRange{0, int32_t(c.text.size())}));
+        for (uint32_t scope : {uint32_t(SCF_SELECTION), uint32_t(SCF_DEFAULT)}) {
+          SCOPED_TRACE(scope == SCF_DEFAULT ? "default" : "selection");
+          const CharFormat got = edit->GetCharFormat(scope);
+          EXPECT_EQ(got.Effects & (CFE_BOLD | CFE_ITALIC), format.Effects);
+          EXPECT_EQ(got.Height, format.Height);
+          EXPECT_EQ(int(got.CharSet), int(format.CharSet));
+          EXPECT_STREQ(got.FaceName, format.FaceName);
+        }
+        ExpectLines(*edit, c.text.substr(0, 600), true);
+      }
+    }
+  }
+}
+
 // A long text replaced as a whole, each way the editor does it: the new text with its lines, the
 // caret, the flag and the undo as for a short one, and the control as usable as before.
 TEST_P(EditControlContract, ALongTextReplacedAsAWhole) {

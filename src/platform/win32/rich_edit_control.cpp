@@ -839,7 +839,9 @@ void RichEditControl::EmptyUndoBuffer() {
 
 // --- Looks ---------------------------------------------------------------------------------
 
-void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
+namespace {
+
+CHARFORMATA RecordOf(const CharFormat& format) {
   CHARFORMATA record{};
   record.cbSize = sizeof record;
   record.dwMask = format.Mask;
@@ -851,6 +853,13 @@ void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
   record.bPitchAndFamily = format.PitchAndFamily;
   std::memcpy(record.szFaceName, format.FaceName, sizeof record.szFaceName);
   record.szFaceName[sizeof record.szFaceName - 1] = '\0';
+  return record;
+}
+
+}  // namespace
+
+void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
+  CHARFORMATA record = RecordOf(format);
   Send(window_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -981,6 +990,27 @@ void RichEditControl::SetCodePage(uint8_t mode) {
   SendSelection(selection.cpMin, selection.cpMax);
   LineScroll(firstVisible - GetFirstVisibleLine());
   SetModify(modified);
+  if (redraw_) {
+    Send(window_, WM_SETREDRAW, TRUE);
+    InvalidateAll();
+  }
+}
+
+void RichEditControl::ShowInCodePage(uint8_t mode, const CharFormat& format) {
+  const int32_t length = GetTextLength();
+  if (mode >= CodePageModeCount || !GoesWithItsWindow(0, length)) return EditControl::ShowInCodePage(mode, format);
+  ForgetKeptStep();
+  const std::string bytes = ToBytes(mode_, DisplayedText());
+  if (!Renew(length)) return EditControl::ShowInCodePage(mode, format);
+  mode_ = mode;
+  if (redraw_) Send(window_, WM_SETREDRAW, FALSE);
+  // Renew gave the empty window the old start's format: the new one goes over it, as it would
+  // have gone over the whole text.
+  CHARFORMATA record = RecordOf(format);
+  Send(window_, EM_SETCHARFORMAT, SCF_SELECTION | SCF_ALL, reinterpret_cast<LPARAM>(&record));
+  Send(window_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
+  WriteBytesOverSelection(bytes);
+  SetSel(0, -1);
   if (redraw_) {
     Send(window_, WM_SETREDRAW, TRUE);
     InvalidateAll();

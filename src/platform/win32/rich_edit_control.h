@@ -92,6 +92,10 @@ class RichEditControl : public EditControl {
   void InvalidateAll() override;
 
   void SetCodePage(uint8_t mode) override;
+  // A long text goes with its window: the new window gets the format while it is empty and
+  // then the text, instead of laying the text out again for the format (1 MB of DOS 866 text
+  // took 24 s to be given a format over all of it and as the default).
+  void ShowInCodePage(uint8_t mode, const CharFormat& format) override;
   uint8_t GetCodePage() override { return mode_; }
   std::u16string DisplayedText() override;
 
