@@ -154,11 +154,13 @@ bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable,
           Editor.UndoStore.back().rangeEnd = start.cpMax;
         }
         Editor.CodePageMode = command == ForMailCommand ? uint8_t(CodePageOem) : uint8_t(command - ToAnsiCommand);
-        ApplyCodePageFormat();  // leaves the whole text, the block, selected
+        // The converted text goes in already shown in the new mode: the old one is not shown
+        // in it first.
+        ApplyCodePageReplacingText(bytes);
       } else {
         TakeUndoSnapshot(ReplacedBlock, int32_t(bytes.size()));
+        StreamIntoSelection(bytes);
       }
-      StreamIntoSelection(bytes);
       edit.ExSetSel(start);
       return true;
     case RtfCommand:

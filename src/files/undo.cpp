@@ -184,15 +184,24 @@ void UndoLastChange() {
       if (r.hasSavedText) edit->SetSel(r.rangeStart, r.rangeStart + int32_t(r.savedText.size()));
       break;
     case WholeText: {
+      if (r.codePage != Editor.CodePageMode) {
+        // The old text goes in already shown in its mode, in one pass: as the whole stream-in,
+        // nothing to undo and the caret first (the view follows the selection from the top).
+        edit->SetRedraw(false);
+        Editor.CodePageMode = r.codePage;
+        ApplyCodePageReplacingText(BytesView(r.savedText.data(), r.hasSavedText ? r.savedChars : 0));
+        edit->EmptyUndoBuffer();
+        edit->SetSel(0, 0);
+        edit->SetSel(r.rangeStart, r.rangeEnd);
+        edit->SetRedraw(true);
+        edit->InvalidateAll();
+        break;
+      }
       MemoryStream stream;
       stream.Buffer = r.savedText.data();
       stream.Count = int32_t(r.hasSavedText ? r.savedChars : 0);
       StreamInFromMemory(stream, SF_TEXT);
       edit->SetSel(r.rangeStart, r.rangeEnd);
-      if (r.codePage != Editor.CodePageMode) {
-        Editor.CodePageMode = r.codePage;
-        ApplyCodePage();
-      }
       break;
     }
     case OverwrittenChar: {

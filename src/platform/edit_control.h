@@ -4,7 +4,9 @@
 // Methods are named after the messages they stand for.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +160,36 @@ class EditControl {
   // under the new code page; no byte changes, positions stay byte positions.
   virtual void SetCodePage(uint8_t mode) = 0;
   virtual uint8_t GetCodePage() = 0;
+  // The text shown in a mode with a format over all of it and as the default, as SetCodePage and
+  // then the format on the whole text selected and as the default; the whole text is selected
+  // afterwards, the modified flag and the undo are unspecified. The control may do it in one
+  // pass over the text.
+  virtual void ShowInCodePage(uint8_t mode, const CharFormat& format) {
+    SetCodePage(mode);
+    SetSel(0, -1);
+    SetCharFormat(SCF_SELECTION | SCF_ALL, format);
+    SetCharFormat(SCF_DEFAULT, format);
+  }
+  // The whole text replaced by `text` shown in a mode with a format: as ShowInCodePage, the undo
+  // emptied, then `text` streamed in over the whole text selected (the one undo step brings back
+  // the text before, shown in the new mode). The control may do it in one pass over the text.
+  virtual void ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) {
+    ShowInCodePage(mode, format);
+    EmptyUndoBuffer();
+    struct Source {
+      std::string_view rest;
+      static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+        auto* source = reinterpret_cast<Source*>(cookie);
+        const size_t n = std::min(source->rest.size(), size_t(count > 0 ? count : 0));
+        std::memcpy(buffer, source->rest.data(), n);
+        source->rest.remove_prefix(n);
+        *done = int32_t(n);
+        return 0;
+      }
+    } source{text};
+    EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
+    StreamIn(SF_TEXT | SFF_SELECTION, stream);
+  }
   // What the user sees: the Unicode reading of the text in the current code page (UTF-16).
   virtual std::u16string DisplayedText() = 0;
 };

@@ -36,27 +36,41 @@ CharFormat CodePageCharFormat(uint8_t mode) {
   return format;
 }
 
-void ApplyCodePageFormat() {
+namespace {
+
+// With a text, the whole text is replaced by it as it is shown in the mode (one undo step of
+// the control's, the document modified); without, the same bytes are shown in the mode.
+void ShowCodePage(const BytesView* replacement) {
   EditControl* edit = Editor.EditWindow;
   if (!edit) return;
   const uint8_t mode = CurrentMode();
   const bool modified = edit->GetModify();
-  // The control re-reads the same bytes in the mode's code page; no byte changes.
-  edit->SetCodePage(mode);
-  edit->SetSel(0, -1);
   const CharFormat format = CodePageCharFormat(mode);
   Shell* shell = Editor.ShellServices;
   const uintptr_t layout = shell ? shell->CurrentKeyboardLayout() : 0;
-  edit->SetCharFormat(SCF_SELECTION | SCF_ALL, format);
-  edit->SetCharFormat(SCF_DEFAULT, format);
+  if (replacement) {
+    edit->ReplaceShownInCodePage(mode, format, *replacement);
+  } else {
+    // The control re-reads the same bytes in the mode's code page (no byte changes) and shows
+    // them in the mode's format; the whole text is left selected.
+    edit->ShowInCodePage(mode, format);
+  }
   // A format that names a character set may have switched the keyboard layout.
   if (shell) shell->ActivateKeyboardLayoutHandle(layout);
-  edit->EmptyUndoBuffer();
-  // A change of font never makes the document modified.
-  edit->SetModify(modified);
+  if (!replacement) {
+    edit->EmptyUndoBuffer();
+    // A change of font never makes the document modified.
+    edit->SetModify(modified);
+  }
   if (shell) shell->CheckMenuRadioItem(FirstModeCommand, FirstModeCommand + 2, uint16_t(FirstModeCommand + mode));
   ShowCodePageInStatus();
 }
+
+}  // namespace
+
+void ApplyCodePageFormat() { ShowCodePage(nullptr); }
+
+void ApplyCodePageReplacingText(BytesView text) { ShowCodePage(&text); }
 
 void ApplyCodePage() {
   EditControl* edit = Editor.EditWindow;

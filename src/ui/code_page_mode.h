@@ -16,6 +16,10 @@ CharFormat CodePageCharFormat(uint8_t mode);
 // the whole text selected. The modified flag and the active keyboard layout are kept, the
 // control's own one-step undo is emptied, the radio mark moves to the mode's menu item.
 void ApplyCodePageFormat();
+// ApplyCodePageFormat for a whole text that is replaced by `text` at the same time, in one pass:
+// afterwards the document is modified, the caret is after the text and the control's one-step
+// undo brings back the text before, as streaming `text` over the whole text would leave them.
+void ApplyCodePageReplacingText(BytesView text);
 
 // ApplyCodePageFormat with the selection and the view's top line kept, drawn once at the end.
 void ApplyCodePage();

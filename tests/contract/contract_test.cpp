@@ -775,6 +775,111 @@ TEST_P(EditControlContract, SwitchingTheModeChangesNoByte) {
   }
 }
 
+// The mode's reading and its format given together, as a mode switch does, to a short text and
+// to one long enough to go with its window: every byte stays, the format is the text's and the
+// default, and the whole text is left selected.
+TEST_P(EditControlContract, ShowingTheTextInAModeWithItsFormat) {
+  const std::string line = AllBytes() + "\r\n";
+  std::string tall;
+  while (tall.size() < 30000) tall += line;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {{"short", line}, {"long", tall}, {"empty", ""}};
+  for (const Case& c : cases) {
+    for (uint8_t from : kModes) {
+      for (uint8_t to : kModes) {
+        SCOPED_TRACE(testing::Message() << c.name << " from " << int(from) << " to " << int(to));
+        edit->SetText("");
+        edit->SetCodePage(from);
+        edit->SetSel(0, -1);
+        edit->SetCharFormat(SCF_SELECTION | SCF_ALL, FontWithCharset(204));
+        edit->ReplaceSel(false, c.text);
+        CharFormat format;
+        format.Mask = CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_CHARSET;
+        format.Effects = to == CodePageOem ? CFE_BOLD : 0;
+        format.Height = 200 + 40 * to;
+        format.CharSet = to == CodePageOem ? 255 : 204;
+        std::strcpy(format.FaceName, to == CodePageKoi8 ? "Arial" : "Courier New");
+        edit->ShowInCodePage(to, format);
+        EXPECT_EQ(edit->GetCodePage(), to);
+        EXPECT_EQ(All(*edit), c.text);
+        EXPECT_EQ(edit->DisplayedText(), ReferenceReading(to, c.text));
+        EXPECT_EQ(edit->ExGetSel(), (CharRange{0, int32_t(c.text.size())}));
+        for (uint32_t scope : {uint32_t(SCF_SELECTION), uint32_t(SCF_DEFAULT)}) {
+          SCOPED_TRACE(scope == SCF_DEFAULT ? "default" : "selection");
+          const CharFormat got = edit->GetCharFormat(scope);
+          EXPECT_EQ(got.Effects & (CFE_BOLD | CFE_ITALIC), format.Effects);
+          EXPECT_EQ(got.Height, format.Height);
+          EXPECT_EQ(int(got.CharSet), int(format.CharSet));
+          EXPECT_STREQ(got.FaceName, format.FaceName);
+        }
+        ExpectLines(*edit, c.text.substr(0, 600), true);
+      }
+    }
+  }
+}
+
+// A whole text replaced by another shown in a new mode, as a whole-text conversion does it, ends
+// as the plain sequence of steps leaves it (the mode switch, an emptied undo, a stream over the
+// whole text): text, reading, caret, flag, undo, and the text the undo brings back.
+TEST_P(EditControlContract, ReplacingTheTextShownInAModeIsTheStreamOverIt) {
+  std::string old, fresh;
+  for (int i = 0; old.size() < 30000; ++i) old += "\xCF\xF0\xE8 " + std::to_string(i) + " \xC9\xCD\r\n";
+  for (int i = 0; fresh.size() < 25000; ++i) fresh += "\x8F\xE0\xA8 " + std::to_string(i) + " \xB0\r\n";
+  struct State {
+    std::string text;
+    std::u16string reading;
+    CharRange selection;
+    bool modified, canUndo;
+    std::string undone;
+    uint8_t modeAfterUndo;
+  };
+  CharFormat format;
+  format.Mask = CFM_FACE | CFM_SIZE | CFM_CHARSET;
+  format.Height = 240;
+  format.CharSet = 255;
+  std::strcpy(format.FaceName, "Courier New");
+  const std::pair<std::string, std::string> texts[] = {{old, fresh}, {"short", fresh}, {old, "short"}, {old, ""}};
+  for (const auto& [before, after] : texts) {
+    for (uint8_t to : kModes) {
+      SCOPED_TRACE(testing::Message() << before.size() << " to " << after.size() << " in mode " << int(to));
+      State states[2];
+      for (bool reference : {true, false}) {
+        edit->SetText("");
+        edit->SetCodePage(CodePageAnsi);
+        edit->ReplaceSel(false, before);
+        edit->SetModify(false);
+        edit->SetSel(0, -1);
+        if (reference)
+          edit->EditControl::ReplaceShownInCodePage(to, format, after);
+        else
+          edit->ReplaceShownInCodePage(to, format, after);
+        State& state = states[reference ? 0 : 1];
+        state.text = All(*edit);
+        state.reading = edit->DisplayedText();
+        state.selection = edit->ExGetSel();
+        state.modified = edit->GetModify();
+        state.canUndo = edit->CanUndo();
+        EXPECT_EQ(int(edit->GetCharFormat(SCF_SELECTION).CharSet), 255);
+        edit->Undo();
+        state.undone = All(*edit);
+        state.modeAfterUndo = edit->GetCodePage();
+      }
+      EXPECT_EQ(states[1].text, after);
+      EXPECT_EQ(states[1].reading, ReferenceReading(to, after));
+      EXPECT_EQ(states[1].text, states[0].text);
+      EXPECT_EQ(states[1].reading, states[0].reading);
+      EXPECT_EQ(states[1].selection, states[0].selection);
+      EXPECT_EQ(states[1].modified, states[0].modified);
+      EXPECT_EQ(states[1].canUndo, states[0].canUndo);
+      EXPECT_EQ(states[1].undone, states[0].undone);
+      EXPECT_EQ(states[1].modeAfterUndo, states[0].modeAfterUndo);
+    }
+  }
+}
+
 // A long text replaced as a whole, each way the editor does it: the new text with its lines, the
 // caret, the flag and the undo as for a short one, and the control as usable as before.
 TEST_P(EditControlContract, ALongTextReplacedAsAWhole) {

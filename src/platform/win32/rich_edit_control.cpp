@@ -840,7 +840,9 @@ void RichEditControl::EmptyUndoBuffer() {
 
 // --- Looks ---------------------------------------------------------------------------------
 
-void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
+namespace {
+
+CHARFORMATA RecordOf(const CharFormat& format) {
   CHARFORMATA record{};
   record.cbSize = sizeof record;
   record.dwMask = format.Mask;
@@ -852,6 +854,13 @@ void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
   record.bPitchAndFamily = format.PitchAndFamily;
   std::memcpy(record.szFaceName, format.FaceName, sizeof record.szFaceName);
   record.szFaceName[sizeof record.szFaceName - 1] = '\0';
+  return record;
+}
+
+}  // namespace
+
+void RichEditControl::SetCharFormat(uint32_t scope, const CharFormat& format) {
+  CHARFORMATA record = RecordOf(format);
   Send(window_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&record));
 }
 
@@ -986,4 +995,51 @@ void RichEditControl::SetCodePage(uint8_t mode) {
     Send(window_, WM_SETREDRAW, TRUE);
     InvalidateAll();
   }
+}
+
+void RichEditControl::ShowInCodePage(uint8_t mode, const CharFormat& format) {
+  const int32_t length = GetTextLength();
+  if (mode >= CodePageModeCount || !GoesWithItsWindow(0, length)) return EditControl::ShowInCodePage(mode, format);
+  ForgetKeptStep();
+  const std::string bytes = ToBytes(mode_, DisplayedText());
+  if (!RenewInMode(length, mode, format)) return EditControl::ShowInCodePage(mode, format);
+  WriteBytesOverSelection(bytes);
+  SetSel(0, -1);
+  if (redraw_) {
+    Send(window_, WM_SETREDRAW, TRUE);
+    InvalidateAll();
+  }
+}
+
+void RichEditControl::ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) {
+  const int32_t length = GetTextLength();
+  if (mode >= CodePageModeCount || !GoesWithItsWindow(0, length))
+    return EditControl::ReplaceShownInCodePage(mode, format, text);
+  ForgetKeptStep();
+  // The undo step a stream over the whole text keeps: the text before, the caret at its end.
+  KeptStep step{ReadBytes(0, length), length};
+  if (!RenewInMode(length, mode, format)) return EditControl::ReplaceShownInCodePage(mode, format, text);
+  // As the stream would: no more than the limit.
+  text = text.substr(0, std::min<size_t>(text.size(), limit_));
+  WriteBytesOverSelection(text);
+  SendSelection(int32_t(text.size()), int32_t(text.size()));
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  Send(window_, EM_SETMODIFY, TRUE);
+  kept_ = std::move(step);
+  if (redraw_) {
+    Send(window_, WM_SETREDRAW, TRUE);
+    InvalidateAll();
+  }
+}
+
+bool RichEditControl::RenewInMode(int32_t length, uint8_t mode, const CharFormat& format) {
+  if (!Renew(length)) return false;
+  mode_ = mode;
+  if (redraw_) Send(window_, WM_SETREDRAW, FALSE);
+  // Renew gave the empty window the old start's format: the new one goes over it, as it would
+  // have gone over the whole text.
+  CHARFORMATA record = RecordOf(format);
+  Send(window_, EM_SETCHARFORMAT, SCF_SELECTION | SCF_ALL, reinterpret_cast<LPARAM>(&record));
+  Send(window_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
+  return true;
 }

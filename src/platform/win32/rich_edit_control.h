@@ -92,6 +92,12 @@ class RichEditControl : public EditControl {
   void InvalidateAll() override;
 
   void SetCodePage(uint8_t mode) override;
+  // A long text goes with its window: the new window gets the format while it is empty and
+  // then the text, instead of laying the text out again for the format (1 MB of DOS 866 text
+  // took 24 s to be given a format over all of it and as the default).
+  void ShowInCodePage(uint8_t mode, const CharFormat& format) override;
+  // The same for a long text with the new text given: only the new text goes into the window.
+  void ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) override;
   uint8_t GetCodePage() override { return mode_; }
   std::u16string DisplayedText() override;
 
@@ -126,6 +132,9 @@ class RichEditControl : public EditControl {
   // Replaces the window by one set up like it that holds the text from keptFrom on, the caret
   // first; false (nothing changed) without a renewal or when it made none.
   bool Renew(int32_t keptFrom);
+  // Renews the window for the whole text of this length (the new one empty, redrawing off) and
+  // gives it the mode and the format; false (nothing changed) when it made none.
+  bool RenewInMode(int32_t length, uint8_t mode, const CharFormat& format);
   // Replaces [from, to) by text with the window, as one undo step kept here; false (nothing
   // changed) when the range does not go with its window.
   bool ReplaceWithItsWindow(int32_t from, int32_t to, std::string_view text);
