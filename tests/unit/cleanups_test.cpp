@@ -46,6 +46,35 @@ TEST(StripHtml, KeepingLinks) {
   for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, true), c.Expected) << c.Name;
 }
 
+// The one-scan StripHtml against the replacements applied pass by pass: the cases where a
+// replacement forms a new occurrence with its neighbours, tags hiding line-break tags, and
+// random texts over the bytes that matter.
+TEST(StripHtml, ScanGivesThePassesResult) {
+  const Bytes cases[] = {
+      "<BR><br><Br>\r\nx",   "<br><br>x",         "<br>\r<br>\n",     "<a <br> b>c",
+      "<a <br>\r\n href=\"u\">", "&amp;AMP;amp;lt;x", "&AMP;QUOT;",      "&amp;&lt;",
+      "&amp;amp;gt;",          "&&&quot;",           "&nbsp&nbsp;",       "x<hr><HR>\r\n",
+      "<a href=\"a&amp;b\">t</a>", "<<br>",        "text <unclosed &amp;", "<unclosed <br> x",
+      "&amp",                  "&",                  "<",                 "<br",
+  };
+  for (const Bytes& c : cases)
+    for (bool links : {false, true}) EXPECT_EQ(StripHtml(c, links), StripHtmlByPasses(c, links)) << c << links;
+
+  const char alphabet[] = "<>&;\r\n brBRhHaAmMpPlLtTgGqQuUoOnNsS=\"fF";
+  uint32_t seed = 19;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes text;
+    size_t length = seed % 24;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    seed = seed * 1103515245 + 12345;
+    for (bool links : {false, true})
+      ASSERT_EQ(StripHtml(text, links), StripHtmlByPasses(text, links)) << text << links;
+  }
+}
+
 TEST(HrefExtract, AddressRules) {
   struct HrefCase {
     Bytes Tag;
