@@ -4,7 +4,7 @@
 #   tavo2-cli multireplace with a 20-pair table   against   one sed run with the same 20 s///g
 #   tavo2-cli multireplace on 10 times the text   (linear: at most 12 times the time)
 #   tavo2-cli format left --right 80              against   fmt -w 80
-#   tavo2-cli strip-html                          against   sed 's/<[^>]*>/ /g'   (on an HTML form of the text)
+#   tavo2-cli strip-html [--keep-links]           against   sed 's/<[^>]*>/ /g' and cat   (on an HTML form of the text)
 # Every figure is the best of RUNS runs with the files in the page cache.
 #
 #   bench/compare_text_ops.sh        (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
@@ -124,7 +124,11 @@ html_mb=$(awk -v b="$(stat -c %s "$HTML")" 'BEGIN { printf "%.1f", b / 1048576 }
 echo "strip-html against sed 's/<[^>]*>/ /g', ${html_mb} MB of HTML:"
 t_strip=$(best_of "'$CLI' strip-html '$HTML' >'$OUT'")
 t_sed_html=$(best_of "LC_ALL=C sed 's/<[^>]*>/ /g' '$HTML' >'$OUT'")
+t_strip_links=$(best_of "'$CLI' strip-html --keep-links '$HTML' >'$OUT'")
+t_cat_html=$(best_of "cat '$HTML' >'$OUT'")
 row "tavo2-cli strip-html" "$t_strip" "$html_mb"
+row "tavo2-cli strip-html --keep-links" "$t_strip_links" "$html_mb"
+row "cat (the copy floor)" "$t_cat_html" "$html_mb"
 row "sed 's/<[^>]*>/ /g'" "$t_sed_html" "$html_mb"
-echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"
+echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }'), with links $(awk -v a="$t_strip_links" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"
 rm -f "$OUT" "$WORK/mine.txt"
