@@ -187,22 +187,30 @@ int HexValue(uint8_t c) {
 }
 }  // namespace
 
+// The bytes where something may happen, "=" and "'", are found by vectorised search and the
+// runs between them copied in bulk. A backslash is never a digit, so one right before an
+// apostrophe is always the last byte of such a run, and is taken back from the output there.
 Bytes DecodeEscapes(BytesView text) {
   const size_t n = text.size();
   // Bytes past the end read as the block's terminating zero, which is no digit.
   auto at = [&](size_t i) -> uint8_t { return i < n ? static_cast<uint8_t>(text[i]) : 0; };
   Bytes out;
   out.reserve(n);
-  for (size_t i = 0; i < n;) {
-    if (at(i) == '\\' && at(i + 1) == '\'') ++i;
-    uint8_t c = at(i);
+  size_t nextEquals = NextByte(text, 0, '='), nextQuote = NextByte(text, 0, '\'');
+  for (size_t pos = 0; pos < n;) {
+    if (nextEquals < pos) nextEquals = NextByte(text, pos, '=');
+    if (nextQuote < pos) nextQuote = NextByte(text, pos, '\'');
+    const size_t i = std::min(nextEquals, nextQuote);
+    out.append(text.substr(pos, i - pos));
+    if (i == n) break;
+    if (text[i] == '\'' && i > pos && text[i - 1] == '\\') out.pop_back();
     int high = HexValue(at(i + 1)), low = HexValue(at(i + 2));
-    if ((c == '=' || c == '\'') && high >= 0 && low >= 0) {
+    if (high >= 0 && low >= 0) {
       out.push_back(static_cast<char>(high * 16 + low));
-      i += 3;
+      pos = i + 3;
     } else {
-      out.push_back(static_cast<char>(c));
-      i += 1;
+      out.push_back(text[i]);
+      pos = i + 1;
     }
   }
   return out;
@@ -211,9 +219,15 @@ Bytes DecodeEscapes(BytesView text) {
 Bytes CompleteLineBreaks(BytesView text) {
   Bytes out;
   out.reserve(text.size() + text.size() / 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    out.push_back(text[i]);
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out.push_back('\n');
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t cr = NextByte(text, pos, '\r');
+    if (cr == text.size()) {
+      out.append(text.substr(pos));
+      break;
+    }
+    out.append(text.substr(pos, cr + 1 - pos));
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') out.push_back('\n');
+    pos = cr + 1;
   }
   return out;
 }

@@ -513,24 +513,52 @@ constexpr std::array<uint8_t, 128> BuildSecondLetters() {
 const std::array<uint8_t, 128> TranslitLetterTable = BuildFirstLetters();
 const std::array<uint8_t, 128> TranslitSecondLetter = BuildSecondLetters();
 
-Bytes TransliterateOem(BytesView oemText) {
-  Bytes out;
-  out.reserve(oemText.size() + oemText.size() / 8);
-  for (char ch : oemText) {
-    uint8_t c = static_cast<uint8_t>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-      continue;
-    }
-    out.push_back(static_cast<char>(TranslitLetterTable[c - 0x80]));
-    if (uint8_t second = TranslitSecondLetter[c - 0x80]) out.push_back(static_cast<char>(second));
+namespace {
+
+// Each byte of a block to its one or two Latin letters (0 as the second: none), the block's code
+// page to 866 folded in, so that a block goes through one table lookup a byte.
+struct TranslitPair {
+  uint8_t First, Second;
+};
+
+void TransliterateThrough(BytesView text, const std::array<TranslitPair, 256>& table, Bytes* out) {
+  out->resize(text.size() * 2);
+  char* to = out->data();
+  for (char ch : text) {
+    const TranslitPair& pair = table[static_cast<uint8_t>(ch)];
+    *to++ = static_cast<char>(pair.First);
+    // Written always, kept only when it is a letter: no branch a byte.
+    *to = static_cast<char>(pair.Second);
+    to += pair.Second != 0;
   }
+  out->resize(static_cast<size_t>(to - out->data()));
+}
+
+std::array<TranslitPair, 256> TranslitTable(const uint8_t* intoOem) {
+  std::array<TranslitPair, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t c = intoOem ? intoOem[b] : uint8_t(b);
+    table[b] = c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
+  }
+  return table;
+}
+
+}  // namespace
+
+Bytes TransliterateOem(BytesView oemText) {
+  static const std::array<TranslitPair, 256> table = TranslitTable(nullptr);
+  Bytes out;
+  TransliterateThrough(oemText, table, &out);
   return out;
 }
 
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode) {
-  Bytes oem(block);
-  if (codePageMode < CodePageCount && IntoOemTable[codePageMode] != NoTable)
-    ApplyTable(oem, IntoOemTable[codePageMode]);
-  return TransliterateOem(oem);
+  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return TransliterateOem(block);
+  Bytes oem;
+  for (int b = 0; b < 256; ++b) oem.push_back(static_cast<char>(b));
+  ApplyTable(oem, IntoOemTable[codePageMode]);
+  const std::array<TranslitPair, 256> table = TranslitTable(reinterpret_cast<const uint8_t*>(oem.data()));
+  Bytes out;
+  TransliterateThrough(block, table, &out);
+  return out;
 }

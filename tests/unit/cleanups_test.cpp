@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/code_page_tables.h"
+#include "convert/multi_replace.h"
 
 namespace {
 
@@ -126,6 +127,67 @@ TEST(CompleteLineBreaks, LoneCarriageReturns) {
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CompleteLineBreaks(c.Input), c.Expected) << c.Name;
+}
+
+// The scanning cleanups against the rules written out byte by byte, on random texts over the
+// bytes that matter to them.
+Bytes EscapesByteByByte(BytesView text) {
+  auto at = [&](size_t i) -> int { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
+  auto hex = [](int c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  Bytes out;
+  for (size_t i = 0; i < text.size();) {
+    if (at(i) == '\\' && at(i + 1) == '\'') ++i;
+    if ((at(i) == '=' || at(i) == '\'') && hex(at(i + 1)) >= 0 && hex(at(i + 2)) >= 0) {
+      out += static_cast<char>(hex(at(i + 1)) * 16 + hex(at(i + 2)));
+      i += 3;
+    } else {
+      out += static_cast<char>(at(i++));
+    }
+  }
+  return out;
+}
+
+Bytes BreaksByteByByte(BytesView text) {
+  Bytes out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+  }
+  return out;
+}
+
+Bytes TranslitByteByByte(BytesView text, uint8_t mode) {
+  Bytes oem(text);
+  if (IntoOemTable[mode] != NoTable) ApplyTable(oem, IntoOemTable[mode]);
+  Bytes out;
+  for (char ch : oem) {
+    uint8_t c = static_cast<uint8_t>(ch);
+    if (c < 0x80) {
+      out += ch;
+      continue;
+    }
+    out += static_cast<char>(TranslitLetterTable[c - 0x80]);
+    if (TranslitSecondLetter[c - 0x80]) out += static_cast<char>(TranslitSecondLetter[c - 0x80]);
+  }
+  return out;
+}
+
+TEST(Cleanups, ScansGiveTheByteByByteResult) {
+  const char alphabet[] = "=\\'\r\n0aF9gx\xE0\xC6\x86\xD6\xFF";
+  uint32_t seed = 7;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes text;
+    size_t length = seed % 20;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    seed = seed * 1103515245 + 12345;
+    ASSERT_EQ(DecodeEscapes(text), EscapesByteByByte(text)) << text;
+    ASSERT_EQ(CompleteLineBreaks(text), BreaksByteByByte(text)) << text;
+    for (uint8_t mode : {CodePageAnsi, CodePageOem, CodePageKoi8})
+      ASSERT_EQ(TransliterateBlock(text, mode), TranslitByteByByte(text, mode)) << text << int(mode);
+  }
 }
 
 }  // namespace
