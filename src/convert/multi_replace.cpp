@@ -522,14 +522,22 @@ struct TranslitPair {
 };
 
 void TransliterateThrough(BytesView text, const std::array<TranslitPair, 256>& table, Bytes* out) {
-  out->resize(text.size() * 2);
+  // The two letters as one 16-bit store and the count to keep, in tables of their own, so that
+  // a byte costs a load, a store and an add, with no branch.
+  uint16_t letters[256];
+  uint8_t kept[256];
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t two[2] = {table[b].First, table[b].Second};
+    std::memcpy(&letters[b], two, 2);
+    kept[b] = table[b].Second ? 2 : 1;
+  }
+  out->resize(text.size() * 2 + 1);
   char* to = out->data();
-  for (char ch : text) {
-    const TranslitPair& pair = table[static_cast<uint8_t>(ch)];
-    *to++ = static_cast<char>(pair.First);
-    // Written always, kept only when it is a letter: no branch a byte.
-    *to = static_cast<char>(pair.Second);
-    to += pair.Second != 0;
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* end = from + text.size();
+  for (; from != end; ++from) {
+    std::memcpy(to, &letters[*from], 2);
+    to += kept[*from];
   }
   out->resize(static_cast<size_t>(to - out->data()));
 }
