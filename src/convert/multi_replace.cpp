@@ -319,6 +319,21 @@ ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool
     outcome.Finished = false;
     return outcome;
   }
+  if (pattern.size() == 1 && replacement.size() == 1 && !foldCase) {
+    // One byte for another: the text keeps its length, so the pass rewrites it where it lies,
+    // in a loop the compiler vectorises; the scratch buffer still receives the old text.
+    scratch->assign(*text);
+    const char from = pattern[0], to = replacement[0];
+    size_t count = 0;
+    for (char& c : *text) {
+      const bool hit = c == from;
+      count += hit;
+      c = hit ? to : c;
+    }
+    outcome.Replacements = count;
+    outcome.Work = text->size();
+    return outcome;
+  }
   if (!CanFormNewOccurrence(pattern, foldedReplacement)) {
     outcome.Replacements = ReplaceInOnePass(replacement, matcher, text, scratch);
     outcome.Work = text->size();
