@@ -251,14 +251,16 @@ int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)
 
 // The number of files to work on at once: CliJobs, but one at a time for a single file, or
 // when two names of an in-place run stand for the same file (rewriting it twice at once would
-// lose one of the rewrites; one after the other each is applied, as the names ask).
+// lose one of the rewrites; one after the other each is applied, as the names ask). Where the
+// system gives no file numbers (Windows reports 0 for every file) all names look alike, and the
+// files are rewritten one at a time.
 unsigned JobsFor(const std::vector<const char*>& files, bool inPlace) {
   unsigned jobs = files.size() < 2 ? 1 : std::min<size_t>(CliJobs(), files.size());
   if (jobs < 2 || !inPlace) return jobs;
   std::vector<std::pair<uint64_t, uint64_t>> seen;
   for (const char* file : files) {
     struct stat status;
-    if (stat(file, &status) != 0) continue;
+    if (stat(file, &status) != 0) continue;  // it fails alone, with its message
     std::pair<uint64_t, uint64_t> id(status.st_dev, status.st_ino);
     for (const auto& other : seen)
       if (other == id) return 1;
