@@ -368,12 +368,12 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
     return RewriteAll(files, jobs, [&transform](InPlaceFile& in) -> ContentsMaker {
-        // A file with several links keeps its old text, to put it back if the write fails.
-        std::string copy;
-        if (in.Links > 1) copy = in.Contents;
-        auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
-        return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
-      });
+      // A file with several links keeps its old text, to put it back if the write fails.
+      std::string copy;
+      if (in.Links > 1) copy = in.Contents;
+      auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
+      return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
+    });
   }
   if (jobs > 1)
     return OutputAll(files, jobs, [&transform](const char* file) {

@@ -121,10 +121,9 @@ int CheckInPlaceFiles(const std::vector<const char*>& files);
 // Runs a byte transformation over the inputs: each file given (standard input when there is
 // none), the results written to standard output one after the other in the order of the files,
 // or with inPlace each file rewritten. With several files, CliJobs of them are worked on at once
-// (the transformation is then called from several threads at a time). A file that cannot be read or rewritten gives a message and exit code 1, and the
-// others are still done; a failed output stops the run.
-// The transformation may take the input's bytes for its result (it is not used again), so that
-// a text is not held twice.
+// (the transformation is then called from several threads at a time). A file that cannot be read or rewritten gives a
+// message and exit code 1, and the others are still done; a failed output stops the run. The transformation may take
+// the input's bytes for its result (it is not used again), so that a text is not held twice.
 using ByteTransform = std::function<std::string(std::string&)>;
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform);
 

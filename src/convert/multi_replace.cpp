@@ -561,7 +561,8 @@ std::array<TranslitPair, 256> TranslitTable(const uint8_t* intoOem) {
   std::array<TranslitPair, 256> table{};
   for (int b = 0; b < 256; ++b) {
     const uint8_t c = intoOem ? intoOem[b] : uint8_t(b);
-    table[b] = c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
+    table[b] =
+        c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
   }
   return table;
 }

@@ -52,11 +52,26 @@ TEST(StripHtml, KeepingLinks) {
 // random texts over the bytes that matter.
 TEST(StripHtml, ScanGivesThePassesResult) {
   const Bytes cases[] = {
-      "<BR><br><Br>\r\nx",   "<br><br>x",         "<br>\r<br>\n",     "<a <br> b>c",
-      "<a <br>\r\n href=\"u\">", "&amp;AMP;amp;lt;x", "&AMP;QUOT;",      "&amp;&lt;",
-      "&amp;amp;gt;",          "&&&quot;",           "&nbsp&nbsp;",       "x<hr><HR>\r\n",
-      "<a href=\"a&amp;b\">t</a>", "<<br>",        "text <unclosed &amp;", "<unclosed <br> x",
-      "&amp",                  "&",                  "<",                 "<br",
+      "<BR><br><Br>\r\nx",
+      "<br><br>x",
+      "<br>\r<br>\n",
+      "<a <br> b>c",
+      "<a <br>\r\n href=\"u\">",
+      "&amp;AMP;amp;lt;x",
+      "&AMP;QUOT;",
+      "&amp;&lt;",
+      "&amp;amp;gt;",
+      "&&&quot;",
+      "&nbsp&nbsp;",
+      "x<hr><HR>\r\n",
+      "<a href=\"a&amp;b\">t</a>",
+      "<<br>",
+      "text <unclosed &amp;",
+      "<unclosed <br> x",
+      "&amp",
+      "&",
+      "<",
+      "<br",
   };
   for (const Bytes& c : cases)
     for (bool links : {false, true}) EXPECT_EQ(StripHtml(c, links), StripHtmlByPasses(c, links)) << c << links;
@@ -71,8 +86,7 @@ TEST(StripHtml, ScanGivesThePassesResult) {
       text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
     }
     seed = seed * 1103515245 + 12345;
-    for (bool links : {false, true})
-      ASSERT_EQ(StripHtml(text, links), StripHtmlByPasses(text, links)) << text << links;
+    for (bool links : {false, true}) ASSERT_EQ(StripHtml(text, links), StripHtmlByPasses(text, links)) << text << links;
   }
 }
 
@@ -133,7 +147,12 @@ TEST(CompleteLineBreaks, LoneCarriageReturns) {
 // bytes that matter to them.
 Bytes EscapesByteByByte(BytesView text) {
   auto at = [&](size_t i) -> int { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
-  auto hex = [](int c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  auto hex = [](int c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+  };
   Bytes out;
   for (size_t i = 0; i < text.size();) {
     if (at(i) == '\\' && at(i + 1) == '\'') ++i;

@@ -386,8 +386,14 @@ class CliJobs : public CliFixture {
 };
 
 const char* const JobsCommands[] = {
-    "convert ansi oem", "case upper", "strip-html", "strip-html --keep-links", "format left --right 30",
-    "multireplace --table pairs.tbl", "breaks", "translit",
+    "convert ansi oem",
+    "case upper",
+    "strip-html",
+    "strip-html --keep-links",
+    "format left --right 30",
+    "multireplace --table pairs.tbl",
+    "breaks",
+    "translit",
 };
 
 TEST_F(CliJobs, ToStandardOutputInTheOrderOfTheFiles) {

@@ -296,10 +296,10 @@ TEST(Transliteration, BlockInTheDocumentsCodePage) {
 // one after another, and a later pair that does not finish still gives the text back as it came.
 TEST(ApplyPairs, OneByteForAnotherInPlace) {
   const PairList lists[] = {
-      {{"a", "b"}, {"b", "c"}},                  // a chain: every a ends as c
-      {{"\xE0", "a"}, {"a", "\xE0"}},            // there and back
-      {{"x", "y"}, {"xy", "z"}, {"y", "x"}},     // one byte between longer pairs
-      {{Bytes(1, '\0'), "0"}},                   // a zero byte
+      {{"a", "b"}, {"b", "c"}},               // a chain: every a ends as c
+      {{"\xE0", "a"}, {"a", "\xE0"}},         // there and back
+      {{"x", "y"}, {"xy", "z"}, {"y", "x"}},  // one byte between longer pairs
+      {{Bytes(1, '\0'), "0"}},                // a zero byte
   };
   std::mt19937 random(19);
   for (const PairList& pairs : lists) {
@@ -309,7 +309,8 @@ TEST(ApplyPairs, OneByteForAnotherInPlace) {
       Bytes expected = text;
       size_t count = 0;
       for (const ReplacePair& pair : pairs)
-        for (size_t at; (at = expected.find(pair.Key)) != Bytes::npos; ++count) expected.replace(at, pair.Key.size(), pair.Value);
+        for (size_t at; (at = expected.find(pair.Key)) != Bytes::npos; ++count)
+          expected.replace(at, pair.Key.size(), pair.Value);
       PairsOutcome outcome = ApplyPairs(pairs, false, &text);
       EXPECT_TRUE(outcome.Finished);
       EXPECT_EQ(text, expected);
