@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -324,7 +325,15 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
   }
   int result = 0;
   InParallelInOrder<int>(
-      files.size(), jobs, [&](size_t i) { return RewriteOne(files[i], make); },
+      files.size(), jobs,
+      [&](size_t i) {
+        // Several files held at once may not fit where one would: that file fails, not the run.
+        try {
+          return RewriteOne(files[i], make);
+        } catch (const std::bad_alloc&) {
+          return Failure("cannot rewrite %s: not enough memory", files[i]);
+        }
+      },
       [&](size_t, int& exit) {
         result |= exit;
         return true;
@@ -346,7 +355,16 @@ int OutputAll(const std::vector<const char*>& files, unsigned jobs,
               const std::function<FileOutput(const char*)>& make) {
   int result = 0;
   InParallelInOrder<FileOutput>(
-      files.size(), jobs, [&](size_t i) { return make(files[i]); },
+      files.size(), jobs,
+      [&](size_t i) {
+        try {
+          return make(files[i]);
+        } catch (const std::bad_alloc&) {
+          FileOutput output;
+          output.Failed = std::string("cannot read ") + files[i] + ": not enough memory";
+          return output;
+        }
+      },
       [&](size_t, FileOutput& output) {
         if (!output.Failed.empty()) {
           result = Failure("%s", output.Failed.c_str());
