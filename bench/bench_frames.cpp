@@ -1,6 +1,6 @@
 // The editor's flows on the portable text control: a keystroke with and without its undo
 // snapshot (and how many allocations the snapshots make), a whole-text code-page conversion
-// with its undo record and its Undo.
+// with its undo record and its Undo, the HTML cleanup of a long selection.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "convert/frames.h"
 #include "core/state.h"
 #include "files/undo.h"
 #include "platform/portable/memory_settings.h"
@@ -115,5 +116,50 @@ void BM_ToOemThenUndo(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(base.size()));
 }
 BENCHMARK(BM_ToOemThenUndo)->Unit(benchmark::kMillisecond);
+
+// The HTML cleanup on a 20 MB selection, as the menu runs it: the selection out of the control,
+// the cleanup, the result back as one step of undo. Some words in tags or links, an entity now
+// and then, a <br> before each line break.
+void BM_StripHtmlSelection(benchmark::State& state) {
+  Flow flow;
+  std::string html;
+  {
+    const std::string plain = MakeText(20u << 20);
+    std::mt19937 rng(11);
+    html.reserve(plain.size() * 3 / 2);
+    for (size_t pos = 0; pos < plain.size();) {
+      size_t end = plain.find_first_of(" \r", pos);
+      if (end == std::string::npos) end = plain.size();
+      const std::string word = plain.substr(pos, end - pos);
+      switch (rng() % 16) {
+        case 0:
+          html += "<b>" + word + "</b>";
+          break;
+        case 1:
+          html += "<a href=\"page.htm\">" + word + "</a>";
+          break;
+        case 2:
+          html += word + " &amp;";
+          break;
+        default:
+          html += word;
+      }
+      if (end < plain.size() && plain[end] == '\r') html += "<br>";
+      if (end < plain.size()) html += plain[end];
+      pos = end + 1;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    flow.text.SetText(html);
+    flow.text.SetSel(0, -1);
+    ClearUndoStore();
+    state.ResumeTiming();
+    TransformSelection(StripHtmlCode);
+  }
+  if (flow.text.GetTextLength() >= int32_t(html.size())) state.SkipWithError("the text was not cleaned");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(html.size()));
+}
+BENCHMARK(BM_StripHtmlSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace

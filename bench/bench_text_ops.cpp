@@ -83,6 +83,20 @@ void BM_StripHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_StripHtml)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// The same cleanup as the list's replacements pass by pass, the way it was computed before the
+// one scan: the speed-up on the same text in the same run.
+void BM_StripHtmlByPasses(benchmark::State& state) {
+  const Bytes text = GeneratedText(static_cast<size_t>(state.range(0)) << 20, true);
+  for (auto _ : state) benchmark::DoNotOptimize(StripHtmlByPasses(text, false).data());
+}
+BENCHMARK(BM_StripHtmlByPasses)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_StripHtmlKeepingLinks(benchmark::State& state) {
+  const Bytes text = GeneratedText(static_cast<size_t>(state.range(0)) << 20, true);
+  for (auto _ : state) benchmark::DoNotOptimize(StripHtml(text, true).data());
+}
+BENCHMARK(BM_StripHtmlKeepingLinks)->Arg(20)->Unit(benchmark::kMillisecond);
+
 void BM_FormatLeft80(benchmark::State& state) {
   const Bytes text = GeneratedText(static_cast<size_t>(state.range(0)) << 20, false);
   FormatSettings settings;

@@ -2,9 +2,10 @@
 # Side by side on the same generated Windows-1251 text as compare_convert.sh (20 MB, and 200 MB
 # for the linearity of multireplace):
 #   tavo2-cli multireplace with a 20-pair table   against   one sed run with the same 20 s///g
+#   tavo2-cli multireplace with a 100-pair table  against   one sed run with the same 100 s///g
 #   tavo2-cli multireplace on 10 times the text   (linear: at most 12 times the time)
 #   tavo2-cli format left --right 80              against   fmt -w 80
-#   tavo2-cli strip-html                          against   sed 's/<[^>]*>/ /g'   (on an HTML form of the text)
+#   tavo2-cli strip-html [--keep-links]           against   sed 's/<[^>]*>/ /g' and cat   (on an HTML form of the text)
 # Every figure is the best of RUNS runs with the files in the page cache.
 #
 #   bench/compare_text_ops.sh        (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
@@ -24,35 +25,7 @@ fi
 mkdir -p "$WORK"
 OUT=$WORK/out.txt
 
-# The generator of compare_convert.sh: one pseudo-random megabyte of Russian-looking words in
-# Windows-1251, lines ending in 13, 10, repeated.
-CHUNK=$WORK/chunk.txt
-if [ ! -f "$CHUNK" ] || [ "$(stat -c %s "$CHUNK")" -ne 1048576 ]; then
-  LC_ALL=C awk 'BEGIN {
-    srand(7); n = 0; col = 0
-    while (n < 1048576) {
-      kind = int(rand() * 20); len = 1 + int(rand() * 10)
-      for (i = 0; i < len; i++) {
-        if (kind == 0) c = 48 + int(rand() * 10)
-        else if (kind == 1) c = 97 + int(rand() * 26)
-        else if (i == 0 && rand() < 0.125) c = 192 + int(rand() * 32)
-        else if (rand() < 0.025) c = 184
-        else c = 224 + int(rand() * 32)
-        printf "%c", c
-      }
-      n += len; col += len
-      p = int(rand() * 12)
-      if (p == 0) { printf ","; n++; col++ }
-      if (p == 1) { printf "."; n++; col++ }
-      if (col > 70) { printf "\r\n"; n += 2; col = 0 } else { printf " "; n++; col++ }
-    }
-  }' | head -c 1048576 >"$CHUNK"
-fi
-repeat_chunk() {  # file, megabytes
-  if [ ! -f "$1" ] || [ "$(stat -c %s "$1")" -ne $(($2 * 1048576)) ]; then
-    for _ in $(seq "$2"); do cat "$CHUNK"; done >"$1"
-  fi
-}
+source "$ROOT/bench/generated_text.sh"  # CHUNK and repeat_chunk
 TEXT=$WORK/text1251-${SIZE_MB}M.txt
 BIG=$WORK/text1251-${BIG_MB}M.txt
 repeat_chunk "$TEXT" "$SIZE_MB"
@@ -86,6 +59,18 @@ for i in $(seq 0 19); do
   printf "${byte}=%s\r\n" "${latin[$i]}" >>"$TABLE"
   printf "s/${byte}/%s/g\n" "${latin[$i]}" >>"$SED"
 done
+# The 100 pairs: every byte 0x80-0xE3 to a three-byte Latin name; the same as 100 sed
+# expressions.
+TABLE100=$WORK/hundred.tbl
+SED100=$WORK/hundred.sed
+: >"$TABLE100"
+: >"$SED100"
+for i in $(seq 0 99); do
+  byte=$(printf '\\%03o' $((0x80 + i)))
+  name=$(printf 'q%02d' "$i")
+  printf "${byte}=%s\r\n" "$name" >>"$TABLE100"
+  printf "s/${byte}/%s/g\n" "$name" >>"$SED100"
+done
 cat "$TEXT" "$BIG" "$HTML" >/dev/null  # into the page cache
 
 best_of() {  # shell command; prints the best wall time in seconds
@@ -113,6 +98,13 @@ t_big=$(best_of "'$CLI' multireplace --table '$TABLE' '$BIG' >'$OUT'")
 row "tavo2-cli multireplace, ${BIG_MB} MB" "$t_big" "$BIG_MB"
 echo "  10 times the text: $(awk -v a="$t_big" -v b="$t_mr" 'BEGIN { printf "%.2f", a / b }') times the time (at most 12 wanted)"
 
+echo "multireplace, 100 pairs, ${SIZE_MB} MB:"
+t_mr100=$(best_of "'$CLI' multireplace --table '$TABLE100' '$TEXT' >'$OUT'"); cp "$OUT" "$WORK/mine.txt"
+t_sed100=$(best_of "LC_ALL=C sed -f '$SED100' '$TEXT' >'$OUT'")
+row "tavo2-cli multireplace --table hundred.tbl" "$t_mr100" "$SIZE_MB"
+row "sed -f hundred.sed (100 s///g)" "$t_sed100" "$SIZE_MB"
+echo "  $(same "$OUT" "$WORK/mine.txt"); tavo2-cli/sed time: $(awk -v a="$t_mr100" -v b="$t_sed100" 'BEGIN { printf "%.2f", a / b }')"
+
 echo "format left --right 80 against fmt -w 80, ${SIZE_MB} MB:"
 t_fmt_mine=$(best_of "'$CLI' format left --right 80 '$TEXT' >'$OUT'")
 t_fmt=$(best_of "fmt -w 80 '$TEXT' >'$OUT'")
@@ -124,7 +116,11 @@ html_mb=$(awk -v b="$(stat -c %s "$HTML")" 'BEGIN { printf "%.1f", b / 1048576 }
 echo "strip-html against sed 's/<[^>]*>/ /g', ${html_mb} MB of HTML:"
 t_strip=$(best_of "'$CLI' strip-html '$HTML' >'$OUT'")
 t_sed_html=$(best_of "LC_ALL=C sed 's/<[^>]*>/ /g' '$HTML' >'$OUT'")
+t_strip_links=$(best_of "'$CLI' strip-html --keep-links '$HTML' >'$OUT'")
+t_cat_html=$(best_of "cat '$HTML' >'$OUT'")
 row "tavo2-cli strip-html" "$t_strip" "$html_mb"
+row "tavo2-cli strip-html --keep-links" "$t_strip_links" "$html_mb"
+row "cat (the copy floor)" "$t_cat_html" "$html_mb"
 row "sed 's/<[^>]*>/ /g'" "$t_sed_html" "$html_mb"
-echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"
+echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }'), with links $(awk -v a="$t_strip_links" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"
 rm -f "$OUT" "$WORK/mine.txt"

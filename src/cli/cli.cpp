@@ -2,10 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -30,7 +37,8 @@ void PrintCliUsage(FILE* out) {
   std::string text =
       "tavo2-cli: the TAVO2 text engine on the command line (bytes in, bytes out)\n\n"
       "usage: tavo2-cli COMMAND [ARGS] [FILE]   (no FILE: standard input)\n"
-      "       tavo2-cli COMMAND --help          (the command's own usage)\n\n";
+      "       tavo2-cli COMMAND --help          (the command's own usage)\n"
+      "       a command of FILEs takes --jobs N: N files at once (default: the processors)\n\n";
   for (const CliCommand& command : Registry()) {
     char line[64];
     std::snprintf(line, sizeof line, "  %-12s ", command.Name);
@@ -48,6 +56,17 @@ bool CliArguments::Has(const char* name) const {
   for (const auto& option : Options)
     if (option.first == name) return true;
   return false;
+}
+
+namespace {
+unsigned JobsGiven = 0;  // 0: not given
+constexpr unsigned MaxJobs = 1024;
+}  // namespace
+
+unsigned CliJobs() {
+  if (JobsGiven > 0) return JobsGiven;
+  unsigned processors = std::thread::hardware_concurrency();
+  return processors > 0 ? processors : 1;
 }
 
 int ParseCliArguments(const char* command, int argc, char** argv, std::initializer_list<CliOption> options,
@@ -77,6 +96,19 @@ int ParseCliArguments(const char* command, int argc, char** argv, std::initializ
     if (equals != std::string::npos) {
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
+    }
+    if (name == "--jobs" && rules.InPlace) {
+      if (equals == std::string::npos) {
+        if (i + 1 >= argc) return UsageError("%s: --jobs needs a value", command);
+        value = argv[++i];
+      }
+      char* end = nullptr;
+      errno = 0;
+      long jobs = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > long(MaxJobs))
+        return UsageError("%s: --jobs wants a whole number from 1 to %u, not '%s'", command, MaxJobs, value.c_str());
+      JobsGiven = static_cast<unsigned>(jobs);
+      continue;
     }
     const CliOption* known = nullptr;
     for (const CliOption& option : options)
@@ -218,22 +250,160 @@ int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)
   return 0;
 }
 
+// The number of files to work on at once: CliJobs, but one at a time for a single file, or
+// when two names of an in-place run stand for the same file (rewriting it twice at once would
+// lose one of the rewrites; one after the other each is applied, as the names ask). Where the
+// system gives no file numbers (Windows reports 0 for every file) all names look alike, and the
+// files are rewritten one at a time.
+unsigned JobsFor(const std::vector<const char*>& files, bool inPlace) {
+  unsigned jobs = files.size() < 2 ? 1 : std::min<size_t>(CliJobs(), files.size());
+  if (jobs < 2 || !inPlace) return jobs;
+  std::vector<std::pair<uint64_t, uint64_t>> seen;
+  for (const char* file : files) {
+    struct stat status;
+    if (stat(file, &status) != 0) continue;  // it fails alone, with its message
+    std::pair<uint64_t, uint64_t> id(status.st_dev, status.st_ino);
+    for (const auto& other : seen)
+      if (other == id) return 1;
+    seen.push_back(id);
+  }
+  return jobs;
+}
+
+// Works on items 0 .. count-1 with `jobs` threads: work(i) gives item i's result, and deliver
+// gets the results on this thread in the order of the items, as soon as each is ready; it
+// returns false to stop the run (no item is begun after that). Only a few results more than the
+// threads wait to be delivered, so that the results of many files are not all held at once.
+template <typename Result>
+void InParallelInOrder(size_t count, unsigned jobs, const std::function<Result(size_t)>& work,
+                       const std::function<bool(size_t, Result&)>& deliver) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::optional<Result>> ready(count);
+  size_t next = 0, delivered = 0;
+  bool stop = false;
+  const size_t ahead = size_t(jobs) * 2;
+  auto worker = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stop || next >= count || next < delivered + ahead; });
+      if (stop || next >= count) return;
+      size_t item = next++;
+      lock.unlock();
+      Result result = work(item);
+      lock.lock();
+      ready[item].emplace(std::move(result));
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(worker);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (delivered < count && !stop) {
+      changed.wait(lock, [&] { return ready[delivered].has_value(); });
+      Result result = std::move(*ready[delivered]);
+      ready[delivered].reset();
+      lock.unlock();
+      bool goOn = deliver(delivered, result);
+      lock.lock();
+      ++delivered;
+      if (!goOn) stop = true;
+      changed.notify_all();
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Rewrites the files in place, `jobs` at a time; 0, or 1 when any failed (each with its message).
+int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
+               const std::function<ContentsMaker(InPlaceFile&)>& make) {
+  if (jobs < 2) {
+    int result = 0;
+    for (const char* file : files) result |= RewriteOne(file, make);
+    return result;
+  }
+  int result = 0;
+  InParallelInOrder<int>(
+      files.size(), jobs,
+      [&](size_t i) {
+        // Several files held at once may not fit where one would: that file fails, not the run.
+        try {
+          return RewriteOne(files[i], make);
+        } catch (const std::bad_alloc&) {
+          return Failure("cannot rewrite %s: not enough memory", files[i]);
+        }
+      },
+      [&](size_t, int& exit) {
+        result |= exit;
+        return true;
+      });
+  return result;
+}
+
+// A file's output made whole by a worker: the bytes, or why there are none. The message waits
+// for the file's turn, so that the messages come in the order of the files and none comes
+// after a failed output has stopped the run.
+struct FileOutput {
+  std::string Failed;
+  std::string Bytes;
+};
+
+// Several files to standard output, `jobs` of them made at once, written in the order of the
+// files. make gives one file's output; a failed write stops the run.
+int OutputAll(const std::vector<const char*>& files, unsigned jobs,
+              const std::function<FileOutput(const char*)>& make) {
+  int result = 0;
+  InParallelInOrder<FileOutput>(
+      files.size(), jobs,
+      [&](size_t i) {
+        try {
+          return make(files[i]);
+        } catch (const std::bad_alloc&) {
+          FileOutput output;
+          output.Failed = std::string("cannot read ") + files[i] + ": not enough memory";
+          return output;
+        }
+      },
+      [&](size_t, FileOutput& output) {
+        if (!output.Failed.empty()) {
+          result = Failure("%s", output.Failed.c_str());
+          return true;
+        }
+        if (!WriteOutput(output.Bytes)) {
+          result = 1;
+          return false;
+        }
+        return true;
+      });
+  return result;
+}
+
 }  // namespace
 
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform) {
+  const unsigned jobs = JobsFor(files, inPlace);
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
-    int result = 0;
-    for (const char* file : files)
-      result |= RewriteOne(file, [&transform](InPlaceFile& in) -> ContentsMaker {
-        // A file with several links keeps its old text, to put it back if the write fails.
-        std::string copy;
-        if (in.Links > 1) copy = in.Contents;
-        auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
-        return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
-      });
-    return result;
+    return RewriteAll(files, jobs, [&transform](InPlaceFile& in) -> ContentsMaker {
+      // A file with several links keeps its old text, to put it back if the write fails.
+      std::string copy;
+      if (in.Links > 1) copy = in.Contents;
+      auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
+      return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
+    });
   }
+  if (jobs > 1)
+    return OutputAll(files, jobs, [&transform](const char* file) {
+      FileOutput output;
+      std::string input;
+      if (!ReadInput(file, &input)) {
+        output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
+        return output;
+      }
+      output.Bytes = transform(input);
+      return output;
+    });
   std::vector<const char*> inputs = files;
   if (inputs.empty()) inputs.push_back(nullptr);
   int result = 0;
@@ -286,32 +456,51 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   return result;
 }
 
+// A text held whole through the piece transform, piece after piece into write; false as soon as
+// a write fails.
+bool TransformHeldText(BytesView text, const PieceTransform& transform, const std::function<bool(BytesView)>& write) {
+  constexpr size_t PieceSize = 1 << 20;
+  BytesView rest(text);
+  for (bool first = true; !rest.empty(); first = false) {
+    // A window without a place to cut grows until it has one or holds the rest.
+    size_t cut = 0;
+    for (size_t window = PieceSize; cut == 0; window *= 2)
+      cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
+    if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
+    rest.remove_prefix(cut);
+  }
+  return true;
+}
+
 }  // namespace
 
 int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace, const PieceTransform& transform) {
+  const unsigned jobs = JobsFor(files, inPlace);
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
     // The file is held whole (its old text must stay until the new one is in place); the new
     // text goes into its place piece by piece.
-    int result = 0;
-    for (const char* file : files)
-      result |= RewriteOne(file, [&transform](InPlaceFile& in) -> ContentsMaker {
-        return [&transform, &in](const std::function<bool(BytesView)>& write) {
-          constexpr size_t PieceSize = 1 << 20;
-          BytesView rest(in.Contents);
-          for (bool first = true; !rest.empty(); first = false) {
-            // A window without a place to cut grows until it has one or holds the rest.
-            size_t cut = 0;
-            for (size_t window = PieceSize; cut == 0; window *= 2)
-              cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
-            if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
-            rest.remove_prefix(cut);
-          }
-          return true;
-        };
-      });
-    return result;
+    return RewriteAll(files, jobs, [&transform](InPlaceFile& in) -> ContentsMaker {
+      return [&transform, &in](const std::function<bool(BytesView)>& write) {
+        return TransformHeldText(in.Contents, transform, write);
+      };
+    });
   }
+  // Files made at once are each made whole before they are written in turn.
+  if (jobs > 1)
+    return OutputAll(files, jobs, [&transform](const char* file) {
+      FileOutput output;
+      std::string input;
+      if (!ReadInput(file, &input)) {
+        output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
+        return output;
+      }
+      TransformHeldText(input, transform, [&output](BytesView piece) {
+        output.Bytes.append(piece);
+        return true;
+      });
+      return output;
+    });
   std::vector<const char*> inputs = files;
   if (inputs.empty()) inputs.push_back(nullptr);
   int result = 0;

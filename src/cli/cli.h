@@ -49,9 +49,14 @@ struct CliArgumentRules {
   bool LongOptionsOnly = false;  // "-5" is an operand (an expression), only "--name" an option
 };
 
+// How many files are worked on at once when a command is given several: --jobs N of a command
+// that takes files, by default the number of processors. Set by ParseCliArguments.
+unsigned CliJobs();
+
 // Parses a command's arguments. Options may stand anywhere before "--", a value as "--name
 // VALUE" or "--name=VALUE"; "-" is an operand (standard input). --help (or -h) prints the
-// command's usage on standard output. Returns -1 to go on, 0 after --help, or 2 after a
+// command's usage on standard output. A command that takes --in-place also takes --jobs N.
+// Returns -1 to go on, 0 after --help, or 2 after a
 // one-line message for an unknown option or a missing or unwanted value.
 int ParseCliArguments(const char* command, int argc, char** argv, std::initializer_list<CliOption> options,
                       CliArguments* out, CliArgumentRules rules = {});
@@ -114,11 +119,11 @@ void CloseInPlaceHandle(intptr_t handle);
 int CheckInPlaceFiles(const std::vector<const char*>& files);
 
 // Runs a byte transformation over the inputs: each file given (standard input when there is
-// none), the results written to standard output one after the other, or with inPlace each file
-// rewritten. A file that cannot be read or rewritten gives a message and exit code 1, and the
-// others are still done; a failed output stops the run.
-// The transformation may take the input's bytes for its result (it is not used again), so that
-// a text is not held twice.
+// none), the results written to standard output one after the other in the order of the files,
+// or with inPlace each file rewritten. With several files, CliJobs of them are worked on at once
+// (the transformation is then called from several threads at a time). A file that cannot be read or rewritten gives a
+// message and exit code 1, and the others are still done; a failed output stops the run. The transformation may take
+// the input's bytes for its result (it is not used again), so that a text is not held twice.
 using ByteTransform = std::function<std::string(std::string&)>;
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform);
 

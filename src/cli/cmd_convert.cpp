@@ -58,6 +58,8 @@ int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrit
       ApplyRewrite(rewrite, input.data(), input.size(), &atWordStart);
       return std::move(input);
     });
+  // To standard output the files stream one after the other even with --jobs: the rewrite runs
+  // at the speed of a copy, and workers would only add one copy of each file to the one stream.
   int result = 0;
   if (files.empty()) return StreamOne(nullptr, rewrite);
   for (const char* file : files) {

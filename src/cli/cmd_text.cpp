@@ -1,5 +1,6 @@
 // tavo2-cli multireplace, translit, strip-html, rtf, unescape, breaks and format: the pair
 // tables, the transliteration, the cleanups and the paragraph formatter over whole inputs.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,7 @@ int RunMultiReplace(int argc, char** argv) {
   if (ignored > 0) std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", PairLimitMessage(ignored).c_str());
   bool reverse = args.Has("--reverse");
   // A table whose rule does not finish leaves that input as it was (exit 1 and a line).
-  bool unfinished = false;
+  std::atomic<bool> unfinished = false;  // files may be worked on at once
   int result = TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
     PairsOutcome outcome = ApplyPairs(pairs, reverse, &input);
     if (!outcome.Finished) {

@@ -27,6 +27,9 @@ bool HrefExtract(Bytes* tag);
 // address (entities decoded) when it has one; last the entities of the text between the tags are
 // decoded, so an escaped «<» or «>» stays as text. An address is not searched for tags again.
 Bytes StripHtml(BytesView text, bool keepLinks);
+// The same rule as the list's replacements applied one after another over the whole text, then
+// the tags; slower, kept as the measure the scan of StripHtml is checked against.
+Bytes StripHtmlByPasses(BytesView text, bool keepLinks);
 
 // Decodes «=XX» and «'XX» (XX two hexadecimal digits, first the high one) into the byte they
 // denote; a backslash right before an apostrophe is dropped (RTF's «\'xx»). Anything else,

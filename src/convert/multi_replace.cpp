@@ -319,6 +319,21 @@ ReplaceOutcome ReplaceWithScratch(BytesView pattern, BytesView replacement, bool
     outcome.Finished = false;
     return outcome;
   }
+  if (pattern.size() == 1 && replacement.size() == 1 && !foldCase) {
+    // One byte for another: the text keeps its length, so the pass rewrites it where it lies,
+    // in a loop the compiler vectorises; the scratch buffer still receives the old text.
+    scratch->assign(*text);
+    const char from = pattern[0], to = replacement[0];
+    size_t count = 0;
+    for (char& c : *text) {
+      const bool hit = c == from;
+      count += hit;
+      c = hit ? to : c;
+    }
+    outcome.Replacements = count;
+    outcome.Work = text->size();
+    return outcome;
+  }
   if (!CanFormNewOccurrence(pattern, foldedReplacement)) {
     outcome.Replacements = ReplaceInOnePass(replacement, matcher, text, scratch);
     outcome.Work = text->size();
@@ -521,24 +536,61 @@ constexpr std::array<uint8_t, 128> BuildSecondLetters() {
 const std::array<uint8_t, 128> TranslitLetterTable = BuildFirstLetters();
 const std::array<uint8_t, 128> TranslitSecondLetter = BuildSecondLetters();
 
-Bytes TransliterateOem(BytesView oemText) {
-  Bytes out;
-  out.reserve(oemText.size() + oemText.size() / 8);
-  for (char ch : oemText) {
-    uint8_t c = static_cast<uint8_t>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-      continue;
-    }
-    out.push_back(static_cast<char>(TranslitLetterTable[c - 0x80]));
-    if (uint8_t second = TranslitSecondLetter[c - 0x80]) out.push_back(static_cast<char>(second));
+namespace {
+
+// Each byte of a block to its one or two Latin letters (0 as the second: none), the block's code
+// page to 866 folded in, so that a block goes through one table lookup a byte.
+struct TranslitPair {
+  uint8_t First, Second;
+};
+
+void TransliterateThrough(BytesView text, const std::array<TranslitPair, 256>& table, Bytes* out) {
+  // The two letters as one 16-bit store and the count to keep, in tables of their own, so that
+  // a byte costs a load, a store and an add, with no branch.
+  uint16_t letters[256];
+  uint8_t kept[256];
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t two[2] = {table[b].First, table[b].Second};
+    std::memcpy(&letters[b], two, 2);
+    kept[b] = table[b].Second ? 2 : 1;
   }
+  out->resize(text.size() * 2 + 1);
+  char* to = out->data();
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* end = from + text.size();
+  for (; from != end; ++from) {
+    std::memcpy(to, &letters[*from], 2);
+    to += kept[*from];
+  }
+  out->resize(static_cast<size_t>(to - out->data()));
+}
+
+std::array<TranslitPair, 256> TranslitTable(const uint8_t* intoOem) {
+  std::array<TranslitPair, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t c = intoOem ? intoOem[b] : uint8_t(b);
+    table[b] =
+        c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
+  }
+  return table;
+}
+
+}  // namespace
+
+Bytes TransliterateOem(BytesView oemText) {
+  static const std::array<TranslitPair, 256> table = TranslitTable(nullptr);
+  Bytes out;
+  TransliterateThrough(oemText, table, &out);
   return out;
 }
 
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode) {
-  Bytes oem(block);
-  if (codePageMode < CodePageCount && IntoOemTable[codePageMode] != NoTable)
-    ApplyTable(oem, IntoOemTable[codePageMode]);
-  return TransliterateOem(oem);
+  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return TransliterateOem(block);
+  Bytes oem;
+  for (int b = 0; b < 256; ++b) oem.push_back(static_cast<char>(b));
+  ApplyTable(oem, IntoOemTable[codePageMode]);
+  const std::array<TranslitPair, 256> table = TranslitTable(reinterpret_cast<const uint8_t*>(oem.data()));
+  Bytes out;
+  TransliterateThrough(block, table, &out);
+  return out;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/code_page_tables.h"
+#include "convert/multi_replace.h"
 
 namespace {
 
@@ -44,6 +45,49 @@ TEST(StripHtml, KeepingLinks) {
       {"an address is not read as a tag again", "<a href=\"a<b\">x</a>", "a<b x "},
   };
   for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, true), c.Expected) << c.Name;
+}
+
+// The one-scan StripHtml against the replacements applied pass by pass: the cases where a
+// replacement forms a new occurrence with its neighbours, tags hiding line-break tags, and
+// random texts over the bytes that matter.
+TEST(StripHtml, ScanGivesThePassesResult) {
+  const Bytes cases[] = {
+      "<BR><br><Br>\r\nx",
+      "<br><br>x",
+      "<br>\r<br>\n",
+      "<a <br> b>c",
+      "<a <br>\r\n href=\"u\">",
+      "&amp;AMP;amp;lt;x",
+      "&AMP;QUOT;",
+      "&amp;&lt;",
+      "&amp;amp;gt;",
+      "&&&quot;",
+      "&nbsp&nbsp;",
+      "x<hr><HR>\r\n",
+      "<a href=\"a&amp;b\">t</a>",
+      "<<br>",
+      "text <unclosed &amp;",
+      "<unclosed <br> x",
+      "&amp",
+      "&",
+      "<",
+      "<br",
+  };
+  for (const Bytes& c : cases)
+    for (bool links : {false, true}) EXPECT_EQ(StripHtml(c, links), StripHtmlByPasses(c, links)) << c << links;
+
+  const char alphabet[] = "<>&;\r\n brBRhHaAmMpPlLtTgGqQuUoOnNsS=\"fF";
+  uint32_t seed = 19;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes text;
+    size_t length = seed % 24;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    seed = seed * 1103515245 + 12345;
+    for (bool links : {false, true}) ASSERT_EQ(StripHtml(text, links), StripHtmlByPasses(text, links)) << text << links;
+  }
 }
 
 TEST(HrefExtract, AddressRules) {
@@ -97,6 +141,72 @@ TEST(CompleteLineBreaks, LoneCarriageReturns) {
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CompleteLineBreaks(c.Input), c.Expected) << c.Name;
+}
+
+// The scanning cleanups against the rules written out byte by byte, on random texts over the
+// bytes that matter to them.
+Bytes EscapesByteByByte(BytesView text) {
+  auto at = [&](size_t i) -> int { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
+  auto hex = [](int c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+  };
+  Bytes out;
+  for (size_t i = 0; i < text.size();) {
+    if (at(i) == '\\' && at(i + 1) == '\'') ++i;
+    if ((at(i) == '=' || at(i) == '\'') && hex(at(i + 1)) >= 0 && hex(at(i + 2)) >= 0) {
+      out += static_cast<char>(hex(at(i + 1)) * 16 + hex(at(i + 2)));
+      i += 3;
+    } else {
+      out += static_cast<char>(at(i++));
+    }
+  }
+  return out;
+}
+
+Bytes BreaksByteByByte(BytesView text) {
+  Bytes out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+  }
+  return out;
+}
+
+Bytes TranslitByteByByte(BytesView text, uint8_t mode) {
+  Bytes oem(text);
+  if (IntoOemTable[mode] != NoTable) ApplyTable(oem, IntoOemTable[mode]);
+  Bytes out;
+  for (char ch : oem) {
+    uint8_t c = static_cast<uint8_t>(ch);
+    if (c < 0x80) {
+      out += ch;
+      continue;
+    }
+    out += static_cast<char>(TranslitLetterTable[c - 0x80]);
+    if (TranslitSecondLetter[c - 0x80]) out += static_cast<char>(TranslitSecondLetter[c - 0x80]);
+  }
+  return out;
+}
+
+TEST(Cleanups, ScansGiveTheByteByByteResult) {
+  const char alphabet[] = "=\\'\r\n0aF9gx\xE0\xC6\x86\xD6\xFF";
+  uint32_t seed = 7;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes text;
+    size_t length = seed % 20;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    seed = seed * 1103515245 + 12345;
+    ASSERT_EQ(DecodeEscapes(text), EscapesByteByByte(text)) << text;
+    ASSERT_EQ(CompleteLineBreaks(text), BreaksByteByByte(text)) << text;
+    for (uint8_t mode : {CodePageAnsi, CodePageOem, CodePageKoi8})
+      ASSERT_EQ(TransliterateBlock(text, mode), TranslitByteByByte(text, mode)) << text << int(mode);
+  }
 }
 
 }  // namespace

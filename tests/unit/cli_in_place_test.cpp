@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <set>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -347,6 +348,106 @@ TEST_F(CliInPlace, TwoRunsOnOneFileDoNotShareATemporaryFile) {
   EXPECT_EQ(Finish(first), 1);
   EXPECT_TRUE(Read("big.txt") == upper);
   EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+// Several files at once: --jobs 8 gives what --jobs 1 gives, to standard output in the order of
+// the files and in place, with a file that cannot be read among them (the others are still
+// done, exit 1, its message one whole line).
+class CliJobs : public CliFixture {
+ protected:
+  static constexpr int FileCount = 12;
+  std::string Name(int i) const { return "f" + std::to_string(i) + ".txt"; }
+  // Files of different sizes, some longer than one piece of the streaming commands.
+  void WriteFiles() const {
+    for (int i = 0; i < FileCount; ++i) {
+      std::string text;
+      const size_t lines = i % 4 == 3 ? 20000 : 5 + i * 7;
+      for (size_t l = 0; l < lines; ++l)
+        text += "<p>line " + std::to_string(l) + " of " + Name(i) + " &amp; \xE0\xE1\xE2 more words\rto wrap</p>\r\n";
+      Write(Name(i), text);
+    }
+    Write("pairs.tbl", "line=LINE\r\n\xE0=a\r\n");
+  }
+  std::string Files() const {
+    std::string names;
+    for (int i = 0; i < FileCount; ++i) names += (i == 5 ? " missing.txt " : " ") + Name(i);
+    return names;
+  }
+  static std::multiset<std::string> Lines(const std::string& text) {
+    std::multiset<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+  }
+};
+
+const char* const JobsCommands[] = {
+    "convert ansi oem",
+    "case upper",
+    "strip-html",
+    "strip-html --keep-links",
+    "format left --right 30",
+    "multireplace --table pairs.tbl",
+    "breaks",
+    "translit",
+};
+
+TEST_F(CliJobs, ToStandardOutputInTheOrderOfTheFiles) {
+  WriteFiles();
+  for (const char* command : JobsCommands) {
+    std::string expected;
+    for (int i = 0; i < FileCount; ++i) expected += Run(std::string(command) + " --jobs 1 " + Name(i)).Out;
+    CliResult one = Run(std::string(command) + " --jobs 1" + Files());
+    CliResult eight = Run(std::string(command) + " --jobs=8" + Files());
+    EXPECT_EQ(one.Exit, 1) << command;
+    EXPECT_EQ(eight.Exit, 1) << command;
+    EXPECT_TRUE(one.Out == expected) << command;
+    EXPECT_TRUE(eight.Out == expected) << command;
+    EXPECT_EQ(Lines(eight.Err), Lines(one.Err)) << command;
+    EXPECT_EQ(Lines(eight.Err).count("tavo2-cli: cannot read missing.txt: No such file or directory"), 1u) << command;
+  }
+}
+
+TEST_F(CliJobs, InPlaceEachFileAsOneAtATime) {
+  for (const char* command : JobsCommands) {
+    WriteFiles();
+    CliResult one = Run(std::string(command) + " --jobs 1 --in-place" + Files());
+    std::vector<std::string> byOne;
+    for (int i = 0; i < FileCount; ++i) byOne.push_back(Read(Name(i)));
+    WriteFiles();
+    const std::string before = Read(Name(0));
+    CliResult eight = Run(std::string(command) + " --in-place --jobs 8" + Files());
+    EXPECT_EQ(one.Exit, 1) << command;
+    EXPECT_EQ(eight.Exit, 1) << command;
+    EXPECT_NE(byOne[0], before) << command;  // the command did change the files
+    for (int i = 0; i < FileCount; ++i) EXPECT_TRUE(Read(Name(i)) == byOne[i]) << command << " " << Name(i);
+    EXPECT_EQ(Lines(eight.Err), Lines(one.Err)) << command;
+    EXPECT_EQ(Lines(eight.Err).count("tavo2-cli: cannot read missing.txt: No such file or directory"), 1u) << command;
+  }
+}
+
+TEST_F(CliJobs, OneFileNamedTwiceIsRewrittenTwice) {
+  const std::string text = "\xE0\xE1\xE2 text\r\n";
+  Write("a.txt", text);
+  Write("b.txt", text);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Run("convert ansi oem --in-place b.txt").Exit, 0);
+  ASSERT_NE(Read("b.txt"), text);
+  EXPECT_EQ(Run("convert ansi oem --in-place --jobs 8 a.txt a.txt ./a.txt").Exit, 0);
+  EXPECT_EQ(Read("a.txt"), Read("b.txt"));
+}
+
+TEST_F(CliJobs, AWrongCountIsAUsageError) {
+  Write("a.txt", "x");
+  for (const char* args : {"--jobs 0", "--jobs=abc", "--jobs 1025", "--jobs"}) {
+    CliResult r = Run(std::string("convert ansi oem a.txt ") + args);
+    EXPECT_EQ(r.Exit, 2) << args;
+    EXPECT_NE(r.Err.find("--jobs"), std::string::npos) << args;
+  }
+  EXPECT_EQ(Run("calc --jobs 2 1+1").Exit, 2);  // a command without files has no --jobs
 }
 
 }  // namespace

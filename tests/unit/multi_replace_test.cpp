@@ -292,4 +292,36 @@ TEST(Transliteration, BlockInTheDocumentsCodePage) {
   EXPECT_EQ(TransliterateBlock("", CodePageAnsi), "");
 }
 
+// One byte for another is rewritten where it lies: the same text and count as the pairs applied
+// one after another, and a later pair that does not finish still gives the text back as it came.
+TEST(ApplyPairs, OneByteForAnotherInPlace) {
+  const PairList lists[] = {
+      {{"a", "b"}, {"b", "c"}},               // a chain: every a ends as c
+      {{"\xE0", "a"}, {"a", "\xE0"}},         // there and back
+      {{"x", "y"}, {"xy", "z"}, {"y", "x"}},  // one byte between longer pairs
+      {{Bytes(1, '\0'), "0"}},                // a zero byte
+  };
+  std::mt19937 random(19);
+  for (const PairList& pairs : lists) {
+    for (int round = 0; round < 200; ++round) {
+      Bytes text;
+      for (size_t i = random() % 64; i > 0; --i) text += "abcxyz\xE0\0"[random() % 8];  // the literal's own zero too
+      Bytes expected = text;
+      size_t count = 0;
+      for (const ReplacePair& pair : pairs)
+        for (size_t at; (at = expected.find(pair.Key)) != Bytes::npos; ++count)
+          expected.replace(at, pair.Key.size(), pair.Value);
+      PairsOutcome outcome = ApplyPairs(pairs, false, &text);
+      EXPECT_TRUE(outcome.Finished);
+      EXPECT_EQ(text, expected);
+      EXPECT_EQ(outcome.Replacements, count);
+    }
+  }
+  Bytes text = "abc";
+  PairsOutcome outcome = ApplyPairs({{"a", "b"}, {"c", "cc"}}, false, &text);
+  EXPECT_FALSE(outcome.Finished);
+  EXPECT_EQ(outcome.StoppedPair, 1u);
+  EXPECT_EQ(text, "abc");
+}
+
 }  // namespace
