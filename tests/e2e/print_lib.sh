@@ -82,7 +82,8 @@ CONF
   PRINT_CUPSD_PID=$!
   echo "$PRINT_CUPSD_PID" >"$PRINT_DIR/cupsd.pid"
   local deadline=$(($(print_now_s) + 30))
-  until lpstat -r 2>/dev/null | grep -q 'is running'; do
+  # The scheduler's answer is read in English: the tests run under a Russian locale.
+  until LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running'; do
     if [ "$(print_now_s)" -ge "$deadline" ] || ! kill -0 "$PRINT_CUPSD_PID" 2>/dev/null; then
       echo "FAIL [print]: the scheduler did not start:" >&2
       cat "$PRINT_DIR/log/cupsd.out" "$PRINT_DIR/log/error_log" 2>/dev/null | tail -5 >&2
