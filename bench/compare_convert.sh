@@ -28,32 +28,11 @@ mkdir -p "$WORK"
 DATA=$WORK/text1251-${SIZE_MB}M.txt
 OUT=$WORK/out.txt
 
-# Russian-looking text in the letters both pages share (so iconv converts all of it): words of
-# small and some capital letters with ё, a little Latin and digits, commas, full stops, lines
-# ending in 13, 10. One pseudo-random megabyte, repeated.
-if [ ! -f "$DATA" ] || [ "$(stat -c %s "$DATA")" -ne $((SIZE_MB * 1048576)) ]; then
-  LC_ALL=C awk 'BEGIN {
-    srand(7); n = 0; col = 0
-    while (n < 1048576) {
-      kind = int(rand() * 20); len = 1 + int(rand() * 10)
-      for (i = 0; i < len; i++) {
-        if (kind == 0) c = 48 + int(rand() * 10)
-        else if (kind == 1) c = 97 + int(rand() * 26)
-        else if (i == 0 && rand() < 0.125) c = 192 + int(rand() * 32)
-        else if (rand() < 0.025) c = 184
-        else c = 224 + int(rand() * 32)
-        printf "%c", c
-      }
-      n += len; col += len
-      p = int(rand() * 12)
-      if (p == 0) { printf ","; n++; col++ }
-      if (p == 1) { printf "."; n++; col++ }
-      if (col > 70) { printf "\r\n"; n += 2; col = 0 } else { printf " "; n++; col++ }
-    }
-  }' | head -c 1048576 >"$WORK/chunk.txt"
-  : >"$DATA"
-  for _ in $(seq "$SIZE_MB"); do cat "$WORK/chunk.txt"; done >>"$DATA"
-fi
+# Russian-looking text in the letters both pages share (so iconv converts all of it): one
+# pseudo-random megabyte of the shared generator, repeated.
+# shellcheck source=generated_text.sh
+. "$ROOT/bench/generated_text.sh"
+repeat_chunk "$DATA" "$SIZE_MB"
 cat "$DATA" >/dev/null  # into the page cache
 
 # Best wall time of RUNS runs of a shell command, in seconds. OUT is removed before each run,
