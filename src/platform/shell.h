@@ -246,6 +246,12 @@ class Shell {
   // pressed since the last question (keys typed meanwhile are taken out of the queue).
   virtual void ShowWaitCursor(bool on) = 0;
   virtual bool EscapePressed() = 0;
+  // Long work on a large text (core/long_work.h decides when to show it): the status bar's first
+  // part becomes a progress bar at done of total and is repainted at once, nothing else of the
+  // window; total 0 gives the part back to its text. Without a status bar it shows nothing.
+  virtual void ShowProgress(uint64_t done, uint64_t total) = 0;
+  // Milliseconds of a clock that only goes forward, for telling how long work has run.
+  virtual uint64_t SteadyMilliseconds() = 0;
 
   // ---- Fonts and colours ------------------------------------------------------------------
   // The font dialog of a code page (dialog resource 4), owned by the main window: true when the

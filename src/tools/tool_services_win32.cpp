@@ -193,6 +193,11 @@ bool Win32Shell::EscapePressed() {
   return escape;
 }
 
+// The bar itself is yet to come: long work shows the wait cursor alone.
+void Win32Shell::ShowProgress(uint64_t, uint64_t) {}
+
+uint64_t Win32Shell::SteadyMilliseconds() { return ::GetTickCount64(); }
+
 void Win32Shell::FormatLocalDateTime(std::string* date, std::string* time) {
   SYSTEMTIME now;
   ::GetLocalTime(&now);

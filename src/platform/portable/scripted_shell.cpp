@@ -589,6 +589,16 @@ bool ScriptedShell::EscapePressed() {
   return answer;
 }
 
+void ScriptedShell::ShowProgress(uint64_t done, uint64_t total) {
+  Record("Progress(" + std::to_string(done) + "/" + std::to_string(total) + ")");
+}
+
+uint64_t ScriptedShell::SteadyMilliseconds() {
+  uint64_t now = ClockMs;
+  ClockMs += ClockStepMs;
+  return now;
+}
+
 void ScriptedShell::FormatLocalDateTime(std::string* date, std::string* time) {
   Record("FormatLocalDateTime");
   *date = LocalDate;

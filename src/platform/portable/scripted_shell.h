@@ -87,6 +87,8 @@ class ScriptedShell : public Shell {
   void FormatLocalDateTime(std::string* date, std::string* time) override;
   void ShowWaitCursor(bool on) override;
   bool EscapePressed() override;
+  void ShowProgress(uint64_t done, uint64_t total) override;
+  uint64_t SteadyMilliseconds() override;
 
   // Window chrome.
   bool RunOptionsDialog(OptionsDialogParams& params) override;
@@ -208,6 +210,10 @@ class ScriptedShell : public Shell {
   // The calls so far, one line each.
   // Answers of EscapePressed, one a question; none queued answers false.
   std::deque<bool> EscapeAnswers;
+  // The clock SteadyMilliseconds reads (not recorded: long work reads it often); each reading
+  // then moves it on by ClockStepMs, so that work seems to take time.
+  uint64_t ClockMs = 0;
+  uint64_t ClockStepMs = 0;
   std::vector<std::string> Calls;
   // The lines that begin with prefix, in order.
   std::vector<std::string> CallsStartingWith(std::string_view prefix) const;

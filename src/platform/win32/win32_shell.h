@@ -82,5 +82,7 @@ class Win32Shell : public Shell {
   void OpenToolbarCustomizeDialog() override;
   void ShowWaitCursor(bool on) override;
   bool EscapePressed() override;
+  void ShowProgress(uint64_t done, uint64_t total) override;
+  uint64_t SteadyMilliseconds() override;
 };
 

@@ -1,0 +1,45 @@
+#include "core/long_work.h"
+
+#include "platform/shell.h"
+
+namespace {
+LongWork* Running = nullptr;  // the outermost long work under way
+}
+
+LongWork::LongWork(Shell* shell, uint64_t total, bool stoppable)
+    : Shell_(shell), Outer_(Running), Total_(total), Stoppable_(stoppable) {
+  if (Outer_) return;
+  Running = this;
+  if (Shell_) StartMs_ = Shell_->SteadyMilliseconds();
+}
+
+LongWork::~LongWork() {
+  if (Outer_) return;
+  Running = nullptr;
+  if (!Shown_) return;
+  Shell_->ShowProgress(0, 0);
+  Shell_->ShowWaitCursor(false);
+}
+
+bool LongWork::Advance(uint64_t done) {
+  if (Outer_) return !Outer_->Stopped();
+  if (Stopped_) return false;
+  if (!Shell_) return true;
+  if (!Shown_) {
+    if (Shell_->SteadyMilliseconds() - StartMs_ < LongWorkShowAfterMs) return true;
+    Shown_ = true;
+    Shell_->ShowWaitCursor(true);
+  }
+  // The bar is repainted only when it moves by a whole percent: a repaint costs far more than
+  // a step of the work.
+  if (done > Total_) done = Total_;
+  int percent = Total_ ? int(done * 100 / Total_) : 100;
+  if (percent != ShownPercent_) {
+    ShownPercent_ = percent;
+    Shell_->ShowProgress(done, Total_);
+  }
+  if (Stoppable_ && Shell_->EscapePressed()) Stopped_ = true;
+  return !Stopped_;
+}
+
+bool LongWork::Stopped() const { return Outer_ ? Outer_->Stopped() : Stopped_; }

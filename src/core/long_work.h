@@ -1,0 +1,39 @@
+// Work that can take long on a large text (a load, a save, a whole-text conversion): once it
+// has run for LongWorkShowAfterMs it shows the wait cursor and a progress bar, and from then on
+// stoppable work asks after Escape at each step. Short work shows nothing and leaves the keys
+// typed meanwhile in the queue.
+#pragma once
+
+#include <cstdint>
+
+class Shell;
+
+inline constexpr uint64_t LongWorkShowAfterMs = 250;
+
+class LongWork {
+ public:
+  // total: the work's size in any unit (bytes, as a rule); stoppable: Escape may stop it,
+  // which only work that has changed nothing yet may be.
+  LongWork(Shell* shell, uint64_t total, bool stoppable);
+  ~LongWork();  // the progress bar and the wait cursor go away
+  LongWork(const LongWork&) = delete;
+  LongWork& operator=(const LongWork&) = delete;
+
+  // done of total so far. False once Escape has stopped the work (and from then on); the
+  // caller then undoes what it did. Work within other long work shows nothing of its own and
+  // stops with it.
+  bool Advance(uint64_t done);
+  bool Stopped() const;
+  // Whether the cursor and the bar are on screen.
+  bool Shown() const { return Shown_; }
+
+ private:
+  Shell* Shell_;
+  LongWork* Outer_;
+  uint64_t Total_;
+  uint64_t StartMs_ = 0;
+  int ShownPercent_ = -1;
+  bool Stoppable_;
+  bool Shown_ = false;
+  bool Stopped_ = false;
+};
