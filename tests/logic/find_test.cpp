@@ -49,10 +49,14 @@ class Find : public ::testing::Test {
   // The user of the next dialog: types the pattern (and replacement), sets the options and
   // leaves with "Ok" or "All".
   struct Entry {
+    Entry(std::string pattern, std::string replacement = {}, bool hex = false, bool all = false,
+          std::function<void(FindDialogParams&)> options = {})
+        : Pattern(std::move(pattern)), Replacement(std::move(replacement)), Hex(hex), All(all),
+          Options(std::move(options)) {}
     std::string Pattern;
     std::string Replacement;
-    bool Hex = false;
-    bool All = false;
+    bool Hex;
+    bool All;
     std::function<void(FindDialogParams&)> Options;
   };
   void NextDialog(Entry entry) {
@@ -216,7 +220,9 @@ TEST_F(Find, BackwardNarrowingFindsTheLastMatchBeforeTheLimit) {
       if (body.compare(size_t(at), pattern.size(), pattern) == 0) expected = at;
     ASSERT_EQ(found, expected >= 0) << body << " / " << pattern << " / " << limit;
     ASSERT_EQ(Search.SearchPosition, expected) << "«" << body << "» «" << pattern << "» limit " << limit;
-    if (found) ASSERT_EQ(Selection(), (CharRange{expected, expected + int32_t(pattern.size())}));
+    if (found) {
+      ASSERT_EQ(Selection(), (CharRange{expected, expected + int32_t(pattern.size())}));
+    }
   }
 }
 
