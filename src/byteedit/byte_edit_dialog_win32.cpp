@@ -62,6 +62,8 @@ INT_PTR CALLBACK ByteEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 void RunByteEditDialogBox(void* owner, std::string_view caption) {
   std::string text(caption);
-  ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BYTE_EDIT), static_cast<HWND>(owner),
+  // A Unicode dialog: an ANSI one paints its caption through the ANSI code page, and a file
+  // name in another script showed as question marks.
+  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_BYTE_EDIT), static_cast<HWND>(owner),
                     ByteEditDialogProc, reinterpret_cast<LPARAM>(text.c_str()));
 }

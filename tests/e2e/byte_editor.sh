@@ -64,4 +64,16 @@ e2e_wait_for "the new byte shown again" "FF" item 211
 e2e_dialog_key Escape
 e2e_wait_no_dialog
 expect_eq "the size of the file" 7 "$(stat -c %s "$scratch")"
+
+# The caption names a file in any script, not only in the letters of the ANSI code page.
+greek="$E2E_WORK/Ωμέγα.bin"
+printf 'Z' >"$greek"
+driver command 43 >/dev/null
+e2e_wait_dialog "Открыть"
+driver file-dialog "$(winpath "$greek")" 2 >/dev/null
+e2e_wait_dialog "Change byte: Ωμέγα.bin"
+expect_eq "the first byte of the Greek-named file" "5A" "$(driver item 211)"
+note "screenshot: $(e2e_dialog_screenshot byte-editor-greek)"
+e2e_dialog_key Escape
+e2e_wait_no_dialog
 echo "PASS [$E2E_NAME]"
