@@ -1,11 +1,15 @@
 #include "convert/multi_replace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
+#include "convert/byte_expansion.h"
 #include "convert/code_page_tables.h"
 #include "core/state.h"
 
@@ -426,7 +430,7 @@ size_t LoadPairTables(std::string_view programPath, std::string_view documentPat
   return LoadPairTableFiles({names.ExtensionTable, names.CommonTable}, pairs, ignored);
 }
 
-PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance) {
+PairsOutcome ApplyPairsOneByOne(const PairList& pairs, bool reverse, Bytes* text, size_t allowance) {
   PairsOutcome outcome;
   Bytes original;
   Bytes scratch;  // one buffer for all pairs, instead of a fresh text's worth of pages per pair
@@ -455,6 +459,325 @@ PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t
     if (outcome.Replacements) text->swap(original);
     outcome.Replacements = 0;
   }
+  return outcome;
+}
+
+namespace {
+
+struct PairSides {
+  BytesView Pattern, Replacement;
+};
+PairSides Sides(const ReplacePair& pair, bool reverse) {
+  return reverse ? PairSides{pair.Value, pair.Key} : PairSides{pair.Key, pair.Value};
+}
+
+// What a run of the table knows of the text between its pairs: how often each byte occurs
+// (exact while Counted), else which bytes may occur: the bytes counted last and every byte a
+// replacement brought in since; bytes are never taken away, so this is never too few.
+struct TextBytes {
+  ByteCounts Counts{};
+  bool Counted = false;
+  bool Seen = false;  // MayOccur holds: the text was counted once
+  std::array<bool, 256> MayOccur{};
+
+  void Count(BytesView text) {
+    Counts = CountBytes(text);
+    SetCounts(Counts);
+  }
+  void SetCounts(const ByteCounts& counts) {
+    Counts = counts;
+    Counted = Seen = true;
+    for (int b = 0; b < 256; ++b) MayOccur[b] = Counts[b] > 0;
+  }
+  // False when some byte of the pattern cannot be in the text: then the pattern does not occur.
+  bool AllMayOccur(BytesView pattern) const {
+    for (char c : pattern)
+      if (!MayOccur[static_cast<uint8_t>(c)]) return false;
+    return true;
+  }
+  void Brought(BytesView replacement) {
+    Counted = false;
+    for (char c : replacement) MayOccur[static_cast<uint8_t>(c)] = true;
+  }
+};
+
+// A run of consecutive pairs whose patterns are single bytes, folded into one rewrite.
+//
+// Why it gives the rule's text: an occurrence of a one-byte pattern is one byte of the text, so
+// occurrences never overlap, and a replacement cannot form one with its neighbours; the restart
+// rule therefore replaces every byte equal to the pattern, each once, whatever stands around it
+// (when the replacement holds the pattern the rule does not end: see below). The pair is a map
+// of each byte to a string, applied to every byte on its own, and so is a run of such pairs
+// applied one after the other: byte b of the text before the run ends as Image[b], which is b
+// put through each pair of the run in turn. The text after the run is the images of its bytes
+// in order, and each pair's count is the sum, over the bytes of the text, of the times its
+// pattern occurs in what that byte has become by then.
+//
+// A pair whose pattern no longer occurs changes nothing and costs nothing, as in the rule; one
+// whose replacement holds its pattern while the pattern occurs is where the rule would never end.
+// The run stops before a pair that would make one image longer than ImageLimit or the text
+// longer than four times the text plus 64 MB: that pair then goes through ReplaceOccurrences
+// on the text itself, as it always did, with whatever that costs in memory.
+struct ByteRun {
+  size_t End = 0;  // the pair after the last one taken
+  bool Stopped = false;
+  size_t StoppedPair = 0;
+  uint64_t Replacements = 0;
+  uint64_t Length = 0;  // of the text after the run
+  bool Changes = false;
+  ByteExpansion Map;
+  ByteCounts Counts{};  // of the text after the run
+};
+
+constexpr size_t ImageLimit = 4096;
+
+ByteRun FoldByteRun(const PairList& pairs, bool reverse, size_t first, const ByteCounts& counts, uint64_t length) {
+  ByteRun run;
+  run.End = first;
+  std::array<Bytes, 256> image;
+  int present[256], presentCount = 0;
+  for (int b = 0; b < 256; ++b)
+    if (counts[b] > 0) {
+      present[presentCount++] = b;
+      image[b] = Bytes(1, static_cast<char>(b));
+    }
+  const uint64_t lengthLimit = 4 * length + (uint64_t(1) << 26);
+  std::array<Bytes, 256> next;
+  for (size_t k = first; k < pairs.size(); ++k) {
+    const PairSides sides = Sides(pairs[k], reverse);
+    if (sides.Pattern.size() != 1) break;
+    const char key = sides.Pattern[0];
+    uint64_t occurrences = 0;
+    for (int i = 0; i < presentCount; ++i) {
+      const int b = present[i];
+      occurrences += counts[b] * uint64_t(std::count(image[b].begin(), image[b].end(), key));
+    }
+    if (occurrences == 0) {
+      run.End = k + 1;
+      continue;
+    }
+    if (sides.Replacement.find(key) != BytesView::npos) {
+      run.Stopped = true;
+      run.StoppedPair = k;
+      return run;
+    }
+    const uint64_t grown = length - occurrences + occurrences * sides.Replacement.size();
+    if (grown > lengthLimit) break;
+    bool tooLong = false;
+    for (int i = 0; i < presentCount && !tooLong; ++i) {
+      const int b = present[i];
+      if (image[b].find(key) == Bytes::npos) continue;
+      Bytes& made = next[b];
+      made.clear();
+      for (char c : image[b]) {
+        if (c == key)
+          made.append(sides.Replacement);
+        else
+          made.push_back(c);
+      }
+      tooLong = made.size() > ImageLimit;
+    }
+    if (tooLong) break;
+    for (int i = 0; i < presentCount; ++i) {
+      const int b = present[i];
+      if (image[b].find(key) != Bytes::npos) image[b].swap(next[b]);
+    }
+    length = grown;
+    run.Replacements += occurrences;
+    run.End = k + 1;
+  }
+  run.Length = length;
+  for (int i = 0; i < presentCount; ++i) {
+    const int b = present[i];
+    if (image[b].size() != 1 || static_cast<uint8_t>(image[b][0]) != b) {
+      run.Changes = true;
+      run.Map.Set(static_cast<uint8_t>(b), image[b]);
+    }
+    for (char c : image[b]) run.Counts[static_cast<uint8_t>(c)] += counts[b];
+  }
+  return run;
+}
+
+// ApplyPairs over one text, the pairs in turn, with one shared allowance: the passing over of
+// pairs that cannot occur and the folded runs of one-byte patterns, every other pair through
+// ReplaceOccurrences exactly as ApplyPairsOneByOne gives it to it.
+PairsOutcome ApplyPairsToText(const PairList& pairs, bool reverse, Bytes* text, size_t allowance, Bytes* scratch) {
+  PairsOutcome outcome;
+  Bytes original;
+  bool changed = false;  // original holds the text as it came
+  TextBytes known;
+  auto keepOriginal = [&] {
+    // A change leaves the text before it in the scratch buffer.
+    if (!changed) original.swap(*scratch);
+    changed = true;
+  };
+  try {
+    for (size_t i = 0; i < pairs.size();) {
+      const PairSides sides = Sides(pairs[i], reverse);
+      if (sides.Pattern.size() == 1) {
+        if (!known.Counted) known.Count(*text);
+        ByteRun run = FoldByteRun(pairs, reverse, i, known.Counts, text->size());
+        if (run.Stopped) {
+          outcome.Finished = false;
+          outcome.StoppedPair = run.StoppedPair;
+          break;
+        }
+        if (run.End > i) {
+          if (run.Changes) {
+            scratch->clear();
+            run.Map.AppendExpanded(*text, scratch, static_cast<size_t>(run.Length));
+            text->swap(*scratch);
+            keepOriginal();
+          }
+          known.SetCounts(run.Counts);
+          outcome.Replacements += static_cast<size_t>(run.Replacements);
+          i = run.End;
+          continue;
+        }
+      }
+      // A pattern with a byte the text lacks has no occurrence: the rule returns at once.
+      if (sides.Pattern.empty()) {
+        ++i;
+        continue;
+      }
+      if (!known.Seen) known.Count(*text);
+      if (!known.AllMayOccur(sides.Pattern)) {
+        ++i;
+        continue;
+      }
+      const size_t proportional = ReplaceWorkBound(text->size()) - RestartWorkAllowance;
+      ReplaceOutcome one =
+          ReplaceOccurrences(sides.Pattern, sides.Replacement, false, text, scratch, proportional + allowance);
+      if (!one.Finished) {
+        outcome.Finished = false;
+        outcome.StoppedPair = i;
+        break;
+      }
+      if (one.Replacements > 0) {
+        keepOriginal();
+        known.Brought(sides.Replacement);
+      }
+      outcome.Replacements += one.Replacements;
+      if (one.Work > proportional) allowance -= std::min(allowance, one.Work - proportional);
+      ++i;
+    }
+  } catch (const std::bad_alloc&) {
+    outcome.Finished = false;
+  }
+  if (!outcome.Finished) {
+    if (changed) text->swap(original);
+    outcome.Replacements = 0;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+PairsNature NatureOfPairs(const PairList& pairs, bool reverse) {
+  PairsNature nature;
+  bool held[256] = {};
+  for (const ReplacePair& pair : pairs) {
+    const PairSides sides = Sides(pair, reverse);
+    for (char c : sides.Pattern) held[static_cast<uint8_t>(c)] = true;
+    for (char c : sides.Replacement) held[static_cast<uint8_t>(c)] = true;
+    if (sides.Pattern.empty()) continue;
+    // The paths of ReplaceOccurrences: a replacement that holds its pattern does not finish where
+    // the pattern occurs; one that can form its pattern with its neighbours takes the restart rule.
+    if (sides.Replacement.find(sides.Pattern) != BytesView::npos) {
+      nature.MayNotFinish = true;
+    } else if (CanFormNewOccurrence(sides.Pattern, sides.Replacement)) {
+      nature.BoundedWork = true;
+      nature.MayNotFinish = true;
+    }
+  }
+  for (int b : {'\n', '\r', ' ', '\t', '.', ','})
+    if (!held[b]) return nature.Separator = b, nature;
+  for (int b = 0; b < 256; ++b)
+    if (!held[b]) return nature.Separator = b, nature;
+  return nature;
+}
+
+// Why pieces give the rule's text: let s be a byte that no pattern and no replacement holds, and
+// the text A s B. No occurrence holds s, and no replacement removes or brings one, so the text
+// stays of the form A' s B' with that same s, every occurrence lies wholly in A' or wholly in B',
+// and the first occurrence of the text is the first of A' while A' has one. A pair's restart rule
+// therefore goes through A exactly as it would alone, then through B: the result is R(A) s R(B),
+// the count the sum, and it finishes exactly when both do. The form stays for the next pair, so
+// the whole table gives piece by piece what it gives the whole. The bound of work is the one
+// thing a piece cannot decide alone, so pieces are used only when no pair takes the bounded rule
+// (every other path costs the text's length, far below its bound); a pair whose replacement
+// holds its pattern stops the table where any piece meets its pattern, at the first such pair.
+PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance, unsigned threads,
+                        size_t pieceSize) {
+  const PairsNature nature = NatureOfPairs(pairs, reverse);
+  Bytes scratch;
+  if (nature.Separator < 0 || nature.BoundedWork || pieceSize == 0 || text->size() <= pieceSize)
+    return ApplyPairsToText(pairs, reverse, text, allowance, &scratch);
+
+  // Pieces of about pieceSize, each ending after a separator (the last one at the end).
+  const BytesView whole(*text);
+  std::vector<BytesView> pieces;
+  for (size_t pos = 0; pos < whole.size();) {
+    size_t end = whole.size();
+    if (whole.size() - pos > pieceSize) {
+      const void* at =
+          std::memchr(whole.data() + pos + pieceSize - 1, nature.Separator, whole.size() - (pos + pieceSize - 1));
+      if (at) end = size_t(static_cast<const char*>(at) - whole.data()) + 1;
+    }
+    pieces.push_back(whole.substr(pos, end - pos));
+    pos = end;
+  }
+  std::vector<Bytes> results(pieces.size());
+  std::vector<PairsOutcome> outcomes(pieces.size());
+  std::atomic<size_t> nextPiece = 0;
+  auto work = [&] {
+    Bytes pieceScratch;
+    for (size_t i; (i = nextPiece++) < pieces.size();) {
+      try {
+        results[i].assign(pieces[i]);
+        outcomes[i] = ApplyPairsToText(pairs, reverse, &results[i], allowance, &pieceScratch);
+      } catch (const std::bad_alloc&) {
+        outcomes[i] = PairsOutcome{false, 0, 0};
+      }
+      if (!outcomes[i].Finished) results[i] = Bytes();
+    }
+  };
+  const size_t helpers = std::min<size_t>(threads > 0 ? threads - 1 : 0, pieces.size() - 1);
+  std::vector<std::thread> started;
+  try {
+    for (size_t t = 0; t < helpers; ++t) started.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer helpers than asked: the pieces are shared among those there are.
+  }
+  work();
+  for (std::thread& thread : started) thread.join();
+
+  PairsOutcome outcome;
+  size_t length = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!outcomes[i].Finished) {
+      // The table stops at the first pair that did not finish on some piece.
+      if (outcome.Finished || outcomes[i].StoppedPair < outcome.StoppedPair)
+        outcome.StoppedPair = outcomes[i].StoppedPair;
+      outcome.Finished = false;
+    }
+    outcome.Replacements += outcomes[i].Replacements;
+    length += results[i].size();
+  }
+  if (!outcome.Finished) {
+    outcome.Replacements = 0;
+    return outcome;
+  }
+  try {
+    scratch.reserve(length);
+    for (Bytes& result : results) {
+      scratch.append(result);
+      result = Bytes();
+    }
+  } catch (const std::bad_alloc&) {
+    return PairsOutcome{false, 0, 0};
+  }
+  text->swap(scratch);
   return outcome;
 }
 
