@@ -444,7 +444,13 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
     pending.append(buffer.data(), n);
     size_t cut = atEnd ? pending.size() : transform.Cut(pending);
     if (cut == 0) continue;
-    std::string output = transform.Transform(BytesView(pending).substr(0, cut), first, atEnd && cut == pending.size());
+    std::string output;
+    try {
+      output = transform.Transform(BytesView(pending).substr(0, cut), first, atEnd && cut == pending.size());
+    } catch (const std::bad_alloc&) {
+      result = Failure("cannot transform %s: not enough memory", InputName(path));
+      break;
+    }
     first = false;
     pending.erase(0, cut);
     if (!WriteOutput(output)) {
@@ -457,7 +463,7 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
 }
 
 // A text held whole through the piece transform, piece after piece into write; false as soon as
-// a write fails.
+// a write fails, or with errno ENOMEM when a piece could not be made for want of memory.
 bool TransformHeldText(BytesView text, const PieceTransform& transform, const std::function<bool(BytesView)>& write) {
   constexpr size_t PieceSize = 1 << 20;
   BytesView rest(text);
@@ -466,7 +472,14 @@ bool TransformHeldText(BytesView text, const PieceTransform& transform, const st
     size_t cut = 0;
     for (size_t window = PieceSize; cut == 0; window *= 2)
       cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
-    if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
+    std::string piece;
+    try {
+      piece = transform.Transform(rest.substr(0, cut), first, cut == rest.size());
+    } catch (const std::bad_alloc&) {
+      errno = ENOMEM;
+      return false;
+    }
+    if (!write(piece)) return false;
     rest.remove_prefix(cut);
   }
   return true;
@@ -495,10 +508,11 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
         output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
         return output;
       }
-      TransformHeldText(input, transform, [&output](BytesView piece) {
-        output.Bytes.append(piece);
-        return true;
-      });
+      if (!TransformHeldText(input, transform, [&output](BytesView piece) {
+            output.Bytes.append(piece);
+            return true;
+          }))
+        output.Failed = std::string("cannot transform ") + InputName(file) + ": not enough memory";
       return output;
     });
   std::vector<const char*> inputs = files;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,10 @@ int RunMultiReplace(int argc, char** argv) {
                              },
                              [&](BytesView piece, bool, bool) {
                                Bytes text(piece);
-                               ApplyPairs(pairs, reverse, &text, RestartWorkAllowance, threads);
+                               // Such a table stops only when memory runs out: the run then
+                               // stops with a message, as on any other piece it cannot make.
+                               if (!ApplyPairs(pairs, reverse, &text, RestartWorkAllowance, threads).Finished)
+                                 throw std::bad_alloc();
                                return text;
                              }};
     return TransformInputsInPieces(args.Operands, args.InPlace, piecewise);

@@ -192,7 +192,8 @@ bool WriteMade(int fd, const ContentsMaker& make, off_t* length, int* error) {
     *length += static_cast<off_t>(piece.size());
     return true;
   });
-  if (!ok && *error == 0) *error = EIO;
+  // Nothing failed to be written: the contents could not be made (ENOMEM when memory ran out).
+  if (!ok && *error == 0) *error = errno == ENOMEM ? ENOMEM : EIO;
   return ok;
 }
 
