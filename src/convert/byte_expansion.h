@@ -29,7 +29,11 @@ class ByteExpansion {
   // it (SIZE_MAX: not known).
   void AppendExpanded(BytesView text, Bytes* out, size_t length = SIZE_MAX) const;
 
-  static constexpr size_t Slack = 8;
+  // The vector form where the processor has it, else byte by byte (the tests compare the two).
+  void UseVectors(bool use) { vector_ = use; }
+
+  // Room for the vector form's whole 64-byte stores past the end, and the scalar 8-byte ones.
+  static constexpr size_t Slack = 64;
 
  private:
   std::array<Bytes, 256> images_;
@@ -37,6 +41,9 @@ class ByteExpansion {
   std::array<uint64_t, 256> packed_{};
   std::array<uint8_t, 256> length_{};
   size_t longest_ = 1;
+  // For images of at most two bytes: their first byte, second byte, and 0xFF where each is there.
+  uint8_t upToTwo_[4][256] = {};
+  bool vector_ = true;
 };
 
 // The number of times each byte value occurs in text.

@@ -861,59 +861,40 @@ const std::array<uint8_t, 128> TranslitSecondLetter = BuildSecondLetters();
 
 namespace {
 
-// Each byte of a block to its one or two Latin letters (0 as the second: none), the block's code
-// page to 866 folded in, so that a block goes through one table lookup a byte.
-struct TranslitPair {
-  uint8_t First, Second;
-};
-
-void TransliterateThrough(BytesView text, const std::array<TranslitPair, 256>& table, Bytes* out) {
-  // The two letters as one 16-bit store and the count to keep, in tables of their own, so that
-  // a byte costs a load, a store and an add, with no branch.
-  uint16_t letters[256];
-  uint8_t kept[256];
-  for (int b = 0; b < 256; ++b) {
-    const uint8_t two[2] = {table[b].First, table[b].Second};
-    std::memcpy(&letters[b], two, 2);
-    kept[b] = table[b].Second ? 2 : 1;
-  }
-  out->resize(text.size() * 2 + 1);
-  char* to = out->data();
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(text.data());
-  const uint8_t* end = from + text.size();
-  for (; from != end; ++from) {
-    std::memcpy(to, &letters[*from], 2);
-    to += kept[*from];
-  }
-  out->resize(static_cast<size_t>(to - out->data()));
-}
-
-std::array<TranslitPair, 256> TranslitTable(const uint8_t* intoOem) {
-  std::array<TranslitPair, 256> table{};
+// Each byte of a block to its one or two Latin letters, the block's code page to 866 folded in,
+// so that a block goes through one table lookup a byte.
+ByteExpansion TranslitExpansion(const uint8_t* intoOem) {
+  ByteExpansion expansion;
   for (int b = 0; b < 256; ++b) {
     const uint8_t c = intoOem ? intoOem[b] : uint8_t(b);
-    table[b] =
-        c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
+    const char letters[2] = {static_cast<char>(c < 0x80 ? c : TranslitLetterTable[c - 0x80]),
+                             static_cast<char>(c < 0x80 ? 0 : TranslitSecondLetter[c - 0x80])};
+    expansion.Set(static_cast<uint8_t>(b), BytesView(letters, letters[1] ? 2 : 1));
   }
-  return table;
+  return expansion;
 }
 
 }  // namespace
 
 Bytes TransliterateOem(BytesView oemText) {
-  static const std::array<TranslitPair, 256> table = TranslitTable(nullptr);
+  static const ByteExpansion expansion = TranslitExpansion(nullptr);
   Bytes out;
-  TransliterateThrough(oemText, table, &out);
+  expansion.AppendExpanded(oemText, &out);
   return out;
 }
 
+const ByteExpansion& TranslitExpansionOf(uint8_t codePageMode) {
+  static const ByteExpansion oem = TranslitExpansion(nullptr);
+  static const ByteExpansion modes[CodePageCount] = {
+      TranslitExpansion(TableByteMap(IntoOemTable[0]).data()), TranslitExpansion(TableByteMap(IntoOemTable[1]).data()),
+      TranslitExpansion(TableByteMap(IntoOemTable[2]).data()), TranslitExpansion(TableByteMap(IntoOemTable[3]).data()),
+      TranslitExpansion(TableByteMap(IntoOemTable[4]).data())};
+  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return oem;
+  return modes[codePageMode];
+}
+
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode) {
-  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return TransliterateOem(block);
-  Bytes oem;
-  for (int b = 0; b < 256; ++b) oem.push_back(static_cast<char>(b));
-  ApplyTable(oem, IntoOemTable[codePageMode]);
-  const std::array<TranslitPair, 256> table = TranslitTable(reinterpret_cast<const uint8_t*>(oem.data()));
   Bytes out;
-  TransliterateThrough(block, table, &out);
+  TranslitExpansionOf(codePageMode).AppendExpanded(block, &out);
   return out;
 }

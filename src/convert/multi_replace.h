@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/byte_expansion.h"
 #include "core/types.h"
 
 // ---- ReplaceOccurrences -----------------------------------------------------------------------
@@ -152,3 +153,5 @@ Bytes TransliterateOem(BytesView oemText);
 // The built-in transliteration of a block in a document's code page (0 to 2): the block is first
 // converted to 866 unless it is 866 already; bytes 0x80 and above of the result stay 866 bytes.
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode);
+// The rewrite TransliterateBlock applies to the bytes of a code page (0 to 4).
+const ByteExpansion& TranslitExpansionOf(uint8_t codePageMode);
