@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdarg>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -323,21 +325,31 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
     for (const char* file : files) result |= RewriteOne(file, make);
     return result;
   }
-  int result = 0;
-  InParallelInOrder<int>(
-      files.size(), jobs,
-      [&](size_t i) {
-        // Several files held at once may not fit where one would: that file fails, not the run.
-        try {
-          return RewriteOne(files[i], make);
-        } catch (const std::bad_alloc&) {
-          return Failure("cannot rewrite %s: not enough memory", files[i]);
-        }
-      },
-      [&](size_t, int& exit) {
-        result |= exit;
-        return true;
-      });
+  // No order to keep: each file's messages are whole lines of their own, written as they come.
+  // A worker takes the next file as soon as it is done with one, so that a file whose flush
+  // waits on the disk holds up no other.
+  std::atomic<size_t> next = 0;
+  std::atomic<int> result = 0;
+  auto worker = [&] {
+    for (size_t i; (i = next++) < files.size();) {
+      int exit;
+      // Several files held at once may not fit where one would: that file fails, not the run.
+      try {
+        exit = RewriteOne(files[i], make);
+      } catch (const std::bad_alloc&) {
+        exit = Failure("cannot rewrite %s: not enough memory", files[i]);
+      }
+      result |= exit;
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked: the files are shared among those there are.
+  }
+  worker();
+  for (std::thread& thread : threads) thread.join();
   return result;
 }
 
