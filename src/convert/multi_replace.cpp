@@ -13,6 +13,11 @@
 #include "convert/code_page_tables.h"
 #include "core/state.h"
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TAVO_PAIR_SEARCH_AVX2 1
+#endif
+
 namespace {
 
 constexpr uint8_t FoldByte(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
@@ -24,6 +29,30 @@ Bytes FoldedCopy(BytesView text) {
   for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<uint8_t>(c)));
   return folded;
 }
+
+#ifdef TAVO_PAIR_SEARCH_AVX2
+bool HasAvx2Here() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The first i from `from` on with text[i] == a and text[i + 1] == b, 32 places at a time; the
+// last few places are left to the caller (it returns where it stopped looking).
+__attribute__((target("avx2"))) size_t PairSearchAvx2(const char* text, size_t from, size_t n, char a, char b) {
+  const __m256i first = _mm256_set1_epi8(a), second = _mm256_set1_epi8(b);
+  for (; from + 33 <= n; from += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from + 1));
+    const unsigned both = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second))));
+    if (both) return from + static_cast<size_t>(__builtin_ctz(both));
+  }
+  return from;
+}
+#endif
 
 // The pattern's failure function: Borders[i] is the longest proper border of pattern[0..i].
 std::vector<uint32_t> Borders(BytesView pattern) {
@@ -79,13 +108,34 @@ class Matcher {
     return BytesView::npos;
   }
 
-  // The first occurrence that begins at or after `from`, in linear time.
+  // The first position from `from` on where the text holds the pattern's first two bytes
+  // (npos: none); only for patterns of two bytes or more, without folding.
+  size_t NextPairCandidate(BytesView text, size_t from) const {
+    const char a = pattern_[0], b = pattern_[1];
+    const size_t n = text.size();
+#ifdef TAVO_PAIR_SEARCH_AVX2
+    if (HasAvx2Here()) from = PairSearchAvx2(text.data(), from, n, a, b);
+#endif
+    while (from + 1 < n) {
+      const void* hit = std::memchr(text.data() + from, a, n - 1 - from);
+      if (!hit) return BytesView::npos;
+      from = size_t(static_cast<const char*>(hit) - text.data());
+      if (text[from + 1] == b) return from;
+      ++from;
+    }
+    return BytesView::npos;
+  }
+
+  // The first occurrence that begins at or after `from`, in linear time. An occurrence begins
+  // with the pattern's first two bytes, and where nothing is partly matched every byte before the
+  // next such place can be passed over.
   size_t Find(BytesView text, size_t from) const {
     const size_t L = pattern_.size();
+    const bool byPairs = L >= 2 && !fold_;
     size_t state = 0;
     for (size_t i = from; i < text.size();) {
       if (state == 0) {
-        i = NextCandidate(text, i);
+        i = byPairs ? NextPairCandidate(text, i) : NextCandidate(text, i);
         if (i == BytesView::npos) return BytesView::npos;
       }
       state = Step(state, At(text, i++));

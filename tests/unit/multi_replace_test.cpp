@@ -126,6 +126,31 @@ TEST(ReplaceOccurrences, LongTextsGiveTheSameResultAsTheRule) {
   EXPECT_TRUE(outcome.Finished);
 }
 
+// Texts long enough for the vector search of a pattern's first two bytes (32 places at a time),
+// with occurrences at every distance from the ends of its blocks: the literal rule's result.
+TEST(ReplaceOccurrences, LongTextsAgreeWithTheLiteralRuleAtEveryPlace) {
+  std::mt19937 random(33);
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes pattern(2 + random() % 3, 'a');
+    for (char& c : pattern) c = "ab\xE0"[random() % 3];
+    Bytes replacement(random() % 4, 'c');
+    for (char& c : replacement) c = "abc"[random() % 3];
+    Bytes text(40 + random() % 3000, 'x');
+    for (char& c : text) c = random() % 4 ? 'x' : "ab\xE0"[random() % 3];
+    for (size_t at = random() % 40; at + pattern.size() <= text.size(); at += 1 + random() % 90)
+      text.replace(at, pattern.size(), pattern);
+    Bytes expected = text;
+    if (!RestartFromStart(pattern, replacement, false, &expected, 20000, 20000)) continue;
+    Bytes actual = text, scratch;
+    ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &actual, &scratch, 1 << 24);
+    ASSERT_TRUE(outcome.Finished) << pattern << " -> " << replacement;
+    ASSERT_EQ(actual, expected) << pattern << " -> " << replacement;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
 TEST(ReplaceOccurrences, EndlessGrowthStopsAtTheBoundAndLeavesTheText) {
   // "ab" -> "bbaa" forms a new "ab" with every replacement; the rule never ends.
   Bytes text(2000, 'a');
