@@ -439,32 +439,50 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   bool fromStdin = !path || std::strcmp(path, "-") == 0;
   FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
   if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
-  constexpr size_t ReadSize = 1 << 20;
-  std::string pending;
-  std::vector<char> buffer(ReadSize);
+  constexpr size_t ReadSize = 1 << 20, Page = 4096;
+  // The bytes waiting for their piece, read straight into a page-aligned block (the kernel copies
+  // into an aligned buffer at several times the speed); what a piece leaves goes to the block's
+  // start, and the block doubles when the bytes without a place to cut outgrow it.
+  std::vector<char> storage(2 * ReadSize + Page);
+  auto aligned = [&storage] {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(storage.data());
+    return storage.data() + ((Page - at % Page) % Page);
+  };
+  char* pending = aligned();
+  size_t room = storage.size() - size_t(pending - storage.data()), have = 0;
   bool first = true, atEnd = false;
   int result = 0;
   while (!atEnd) {
-    size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-    if (n < buffer.size()) {
+    if (room - have < ReadSize) {
+      std::vector<char> larger(2 * room + Page);
+      storage.swap(larger);
+      char* moved = aligned();
+      std::memcpy(moved, pending, have);
+      pending = moved;
+      room = storage.size() - size_t(pending - storage.data());
+    }
+    size_t n = std::fread(pending + have, 1, ReadSize, in);
+    if (n < ReadSize) {
       if (std::ferror(in)) {
         result = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
         break;
       }
       atEnd = true;
     }
-    pending.append(buffer.data(), n);
-    size_t cut = atEnd ? pending.size() : transform.Cut(pending);
+    have += n;
+    const BytesView bytes(pending, have);
+    size_t cut = atEnd ? have : transform.Cut(bytes);
     if (cut == 0) continue;
     std::string output;
     try {
-      output = transform.Transform(BytesView(pending).substr(0, cut), first, atEnd && cut == pending.size());
+      output = transform.Transform(bytes.substr(0, cut), first, atEnd && cut == have);
     } catch (const std::bad_alloc&) {
       result = Failure("cannot transform %s: not enough memory", InputName(path));
       break;
     }
     first = false;
-    pending.erase(0, cut);
+    std::memmove(pending, pending + cut, have - cut);
+    have -= cut;
     if (!WriteOutput(output)) {
       result = 1;
       break;
