@@ -761,7 +761,11 @@ PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t
                         size_t pieceSize) {
   const PairsNature nature = NatureOfPairs(pairs, reverse);
   Bytes scratch;
-  if (nature.Separator < 0 || nature.BoundedWork || pieceSize == 0 || text->size() <= pieceSize)
+  // A table of one-byte patterns alone is one rewrite of the whole text: pieces would only
+  // count and fold again for each.
+  bool longerPatterns = false;
+  for (const ReplacePair& pair : pairs) longerPatterns = longerPatterns || Sides(pair, reverse).Pattern.size() > 1;
+  if (nature.Separator < 0 || nature.BoundedWork || !longerPatterns || pieceSize == 0 || text->size() <= pieceSize)
     return ApplyPairsToText(pairs, reverse, text, allowance, &scratch);
 
   // Pieces of about pieceSize, each ending after a separator (the last one at the end).
