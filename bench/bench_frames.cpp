@@ -1,9 +1,11 @@
 // The editor's flows on the portable text control: a keystroke with and without its undo
 // snapshot (and how many allocations the snapshots make), a whole-text code-page conversion
-// with its undo record and its Undo, the HTML cleanup of a long selection.
+// with its undo record and its Undo, the HTML cleanup, the multi-replace and the built-in
+// transliteration of a long text.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -161,5 +163,59 @@ void BM_StripHtmlSelection(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(html.size()));
 }
 BENCHMARK(BM_StripHtmlSelection)->Unit(benchmark::kMillisecond);
+
+// Multi-replace (command 510) with nothing selected on a 20 MB text, the table read from the
+// program's folder as the menu reads it: /0 the 100 pairs of compare_text_ops.sh (the bytes
+// 0x80-0xE3 to three Latin bytes each), /1 the 100 of compare_multi_replace.sh (80 pairs of
+// letters to two Latin letters, then 20 letters to one).
+void BM_MultiReplaceWholeText(benchmark::State& state) {
+  Flow flow;
+  const std::string base = MakeText(20u << 20);
+  std::string table;
+  const char* latin[] = {"a", "b", "v", "g", "d", "e", "zh", "z",  "i",  "y",   "k", "l", "m", "n", "o",  "p",
+                         "r", "s", "t", "u", "f", "h", "c",  "ch", "sh", "sch", "q", "w", "x", "j", "yu", "ya"};
+  if (state.range(0) == 0) {
+    for (int i = 0; i < 100; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "q%02d", i);
+      table += std::string(1, static_cast<char>(0x80 + i)) + "=" + name + "\r\n";
+    }
+  } else {
+    for (int i = 0; i < 80; ++i)
+      table += std::string{static_cast<char>(0xE0 + i / 10), static_cast<char>(0xEA + i % 10)} + "=" + latin[i / 10] +
+               latin[10 + i % 10] + "\r\n";
+    for (int i = 0; i < 20; ++i) table += std::string(1, static_cast<char>(0xE0 + i)) + "=" + latin[i] + "\r\n";
+  }
+  flow.shell.Files["C:\\TAVO2\\mbx.tbl"] = table;
+  for (auto _ : state) {
+    state.PauseTiming();
+    flow.text.SetText(base);
+    flow.text.SetSel(0, 0);
+    ClearUndoStore();
+    state.ResumeTiming();
+    RunCommand(510);
+  }
+  if (flow.text.GetTextLength() <= int32_t(base.size())) state.SkipWithError("the table changed nothing");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(base.size()));
+}
+BENCHMARK(BM_MultiReplaceWholeText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The built-in transliteration (command 33) of a 20 MB text with nothing selected: the whole text
+// out, through the letters, back in as one step of undo.
+void BM_TranslitWholeText(benchmark::State& state) {
+  Flow flow;
+  const std::string base = MakeText(20u << 20);
+  for (auto _ : state) {
+    state.PauseTiming();
+    flow.text.SetText(base);
+    flow.text.SetSel(0, 0);
+    ClearUndoStore();
+    state.ResumeTiming();
+    RunCommand(33);
+  }
+  if (flow.text.GetTextLength() <= int32_t(base.size())) state.SkipWithError("nothing was transliterated");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(base.size()));
+}
+BENCHMARK(BM_TranslitWholeText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

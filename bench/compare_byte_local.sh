@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The byte-local commands side by side with convert, iconv and cat on the same generated
 # Windows-1251 text (200 MB): wall time (best of RUNS) and the largest resident memory of a run,
-# which for a streaming command stays a few MB whatever the size of the input.
+# which for a streaming command stays a few MB whatever the size of the input. BEFORE=path/to/an
+# older tavo2-cli adds its row under each command.
 #
 #   bench/compare_byte_local.sh      (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench SIZE_MB=200 RUNS=3)
 set -euo pipefail
@@ -38,6 +39,7 @@ measure "tavo2-cli convert ansi oem" "'$CLI' convert ansi oem '$TEXT' >'$OUT'"
 BASE=$LAST
 for command in "case upper" "case title" "retype en-ru" "translit" "unescape" "breaks" "fido ansi" "koi8-retype"; do
   measure "tavo2-cli $command" "'$CLI' $command '$TEXT' >'$OUT'"
+  if [ -n "${BEFORE:-}" ]; then measure "  before: $command" "'$BEFORE' $command '$TEXT' >'$OUT'"; fi
 done
 measure "iconv -f cp1251 -t cp866" "iconv -f cp1251 -t cp866 '$TEXT' >'$OUT'"
 measure "cat" "cat '$TEXT' >'$OUT'"

@@ -2,7 +2,9 @@
 # Many files at once: tavo2-cli --jobs N against --jobs 1, and for the conversion against a
 # `find | xargs -P N` run of iconv, on 1,000 files of 100 KB and on 8 files of 50 MB of the
 # generated Windows-1251 text. Each figure is the best of RUNS runs; the speed-up of N jobs is
-# the time of one job over the time of N, and wanted at 0.7 x N or more.
+# the time of one job over the time of N, and wanted at 0.7 x N or more. TMPFS=a folder on a
+# tmpfs repeats the small files there, where a flush costs nothing, beside the disk's figures;
+# BEFORE=path/to/an/older tavo2-cli adds its in-place rows.
 #
 #   bench/compare_jobs.sh            (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench JOBS="1 2 4 8" RUNS=3)
 set -euo pipefail
@@ -37,7 +39,7 @@ fi
 best_of() {  # shell command; prints the best wall time in seconds, each run on fresh files
   local best="" start end t
   for _ in $(seq "$RUNS"); do
-    rm -rf "$dir" && cp -r "$dir-pristine" "$dir"
+    rm -rf "$dir" && cp -r "$pristine" "$dir"
     cat "$dir"/*.txt >/dev/null  # into the page cache
     start=$(date +%s%N)
     bash -c "$1"
@@ -52,15 +54,26 @@ row() {  # name, time, time of one job, jobs
     'BEGIN { s = one / t; printf "  %-52s %8.3f s  speed-up %5.2f = %4.2f x N\n", name, t, s, s / n }'
 }
 
-for set in small large; do
-  if [ "$set" = small ]; then dir=$SMALL; what="1,000 files of 100 KB"; else dir=$LARGE; what="8 files of 50 MB"; fi
+SETS="small large"
+[ -n "${TMPFS:-}" ] && mkdir -p "$TMPFS"
+[ -n "${TMPFS:-}" ] && SETS="small tmpfs large"
+for set in $SETS; do
+  case $set in
+    small) dir=$SMALL pristine=$SMALL-pristine what="1,000 files of 100 KB" ;;
+    tmpfs) dir=$TMPFS/jobs-small pristine=$SMALL-pristine what="1,000 files of 100 KB on $TMPFS (tmpfs)" ;;
+    large) dir=$LARGE pristine=$LARGE-pristine what="8 files of 50 MB" ;;
+  esac
   echo "$what ($(nproc) processors here, best of $RUNS):"
   for command in "convert ansi oem" "strip-html" "format left --right 80"; do
-    one=""
-    for n in $JOBS; do
-      t=$(best_of "'$CLI' $command --in-place --jobs $n '$dir'/*.txt")
-      [ -z "$one" ] && one=$t
-      row "tavo2-cli $command --in-place --jobs $n" "$t" "$one" "$n"
+    for program in "$CLI" ${BEFORE:+"$BEFORE"}; do
+      one=""
+      label=tavo2-cli
+      [ "$program" = "$CLI" ] || label="before:"
+      for n in $JOBS; do
+        t=$(best_of "'$program' $command --in-place --jobs $n '$dir'/*.txt")
+        [ -z "$one" ] && one=$t
+        row "$label $command --in-place --jobs $n" "$t" "$one" "$n"
+      done
     done
   done
   one=""

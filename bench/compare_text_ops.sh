@@ -6,7 +6,8 @@
 #   tavo2-cli multireplace on 10 times the text   (linear: at most 12 times the time)
 #   tavo2-cli format left --right 80              against   fmt -w 80
 #   tavo2-cli strip-html [--keep-links]           against   sed 's/<[^>]*>/ /g' and cat   (on an HTML form of the text)
-# Every figure is the best of RUNS runs with the files in the page cache.
+# Every figure is the best of RUNS runs with the files in the page cache. BEFORE=path/to/an/older
+# tavo2-cli times it beside every tavo2-cli row, in the same run.
 #
 #   bench/compare_text_ops.sh        (CLI=build/native/tavo2-cli WORK=/tmp/tavo2-bench SIZE_MB=20 RUNS=3)
 set -euo pipefail
@@ -16,6 +17,7 @@ WORK=${WORK:-${TMPDIR:-/tmp}/tavo2-bench}
 SIZE_MB=${SIZE_MB:-20}
 BIG_MB=$((SIZE_MB * 10))
 RUNS=${RUNS:-3}
+BEFORE=${BEFORE:-}
 
 # The release build users run.
 CLI=${CLI:-$ROOT/build/native/tavo2-cli}
@@ -87,6 +89,16 @@ best_of() {  # shell command; prints the best wall time in seconds
 }
 same() { cmp -s "$1" "$2" && echo "identical output" || echo "outputs differ"; }
 row() { awk -v name="$1" -v t="$2" -v mb="$3" 'BEGIN { printf "  %-44s %8.3f s %8.1f MB/s\n", name, t, mb / t }'; }
+# With BEFORE: the older build's time for the same arguments, and whether its output is the same.
+before_row() {  # name, arguments after the program, megabytes
+  [ -n "$BEFORE" ] || return 0
+  cp "$OUT" "$WORK/mine-before-check.txt" 2>/dev/null || true
+  local t
+  t=$(best_of "'$BEFORE' $2 >'$OUT'")
+  row "  before: $1" "$t" "$3"
+  cmp -s "$OUT" "$WORK/mine-before-check.txt" && echo "    same output as before" || echo "    outputs differ from before"
+  rm -f "$WORK/mine-before-check.txt"
+}
 
 echo "multireplace, 20 pairs, ${SIZE_MB} MB (best of $RUNS):"
 t_mr=$(best_of "'$CLI' multireplace --table '$TABLE' '$TEXT' >'$OUT'"); cp "$OUT" "$WORK/mine.txt"
@@ -94,6 +106,7 @@ t_sed=$(best_of "LC_ALL=C sed -f '$SED' '$TEXT' >'$OUT'")
 row "tavo2-cli multireplace --table twenty.tbl" "$t_mr" "$SIZE_MB"
 row "sed -f twenty.sed (20 s///g)" "$t_sed" "$SIZE_MB"
 echo "  $(same "$OUT" "$WORK/mine.txt"); tavo2-cli/sed time: $(awk -v a="$t_mr" -v b="$t_sed" 'BEGIN { printf "%.2f", a / b }')"
+cp "$WORK/mine.txt" "$OUT"; before_row "multireplace twenty.tbl" "multireplace --table '$TABLE' '$TEXT'" "$SIZE_MB"
 t_big=$(best_of "'$CLI' multireplace --table '$TABLE' '$BIG' >'$OUT'")
 row "tavo2-cli multireplace, ${BIG_MB} MB" "$t_big" "$BIG_MB"
 echo "  10 times the text: $(awk -v a="$t_big" -v b="$t_mr" 'BEGIN { printf "%.2f", a / b }') times the time (at most 12 wanted)"
@@ -104,22 +117,26 @@ t_sed100=$(best_of "LC_ALL=C sed -f '$SED100' '$TEXT' >'$OUT'")
 row "tavo2-cli multireplace --table hundred.tbl" "$t_mr100" "$SIZE_MB"
 row "sed -f hundred.sed (100 s///g)" "$t_sed100" "$SIZE_MB"
 echo "  $(same "$OUT" "$WORK/mine.txt"); tavo2-cli/sed time: $(awk -v a="$t_mr100" -v b="$t_sed100" 'BEGIN { printf "%.2f", a / b }')"
+cp "$WORK/mine.txt" "$OUT"; before_row "multireplace hundred.tbl" "multireplace --table '$TABLE100' '$TEXT'" "$SIZE_MB"
 
 echo "format left --right 80 against fmt -w 80, ${SIZE_MB} MB:"
 t_fmt_mine=$(best_of "'$CLI' format left --right 80 '$TEXT' >'$OUT'")
-t_fmt=$(best_of "fmt -w 80 '$TEXT' >'$OUT'")
 row "tavo2-cli format left --right 80" "$t_fmt_mine" "$SIZE_MB"
+before_row "format left --right 80" "format left --right 80 '$TEXT'" "$SIZE_MB"
+t_fmt=$(best_of "fmt -w 80 '$TEXT' >'$OUT'")
 row "fmt -w 80" "$t_fmt" "$SIZE_MB"
 echo "  tavo2-cli/fmt time: $(awk -v a="$t_fmt_mine" -v b="$t_fmt" 'BEGIN { printf "%.2f", a / b }')"
 
 html_mb=$(awk -v b="$(stat -c %s "$HTML")" 'BEGIN { printf "%.1f", b / 1048576 }')
 echo "strip-html against sed 's/<[^>]*>/ /g', ${html_mb} MB of HTML:"
 t_strip=$(best_of "'$CLI' strip-html '$HTML' >'$OUT'")
-t_sed_html=$(best_of "LC_ALL=C sed 's/<[^>]*>/ /g' '$HTML' >'$OUT'")
-t_strip_links=$(best_of "'$CLI' strip-html --keep-links '$HTML' >'$OUT'")
-t_cat_html=$(best_of "cat '$HTML' >'$OUT'")
 row "tavo2-cli strip-html" "$t_strip" "$html_mb"
+before_row "strip-html" "strip-html '$HTML'" "$html_mb"
+t_strip_links=$(best_of "'$CLI' strip-html --keep-links '$HTML' >'$OUT'")
 row "tavo2-cli strip-html --keep-links" "$t_strip_links" "$html_mb"
+before_row "strip-html --keep-links" "strip-html --keep-links '$HTML'" "$html_mb"
+t_sed_html=$(best_of "LC_ALL=C sed 's/<[^>]*>/ /g' '$HTML' >'$OUT'")
+t_cat_html=$(best_of "cat '$HTML' >'$OUT'")
 row "cat (the copy floor)" "$t_cat_html" "$html_mb"
 row "sed 's/<[^>]*>/ /g'" "$t_sed_html" "$html_mb"
 echo "  tavo2-cli/sed time: $(awk -v a="$t_strip" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }'), with links $(awk -v a="$t_strip_links" -v b="$t_sed_html" 'BEGIN { printf "%.2f", a / b }')"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdarg>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -323,21 +325,31 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
     for (const char* file : files) result |= RewriteOne(file, make);
     return result;
   }
-  int result = 0;
-  InParallelInOrder<int>(
-      files.size(), jobs,
-      [&](size_t i) {
-        // Several files held at once may not fit where one would: that file fails, not the run.
-        try {
-          return RewriteOne(files[i], make);
-        } catch (const std::bad_alloc&) {
-          return Failure("cannot rewrite %s: not enough memory", files[i]);
-        }
-      },
-      [&](size_t, int& exit) {
-        result |= exit;
-        return true;
-      });
+  // No order to keep: each file's messages are whole lines of their own, written as they come.
+  // A worker takes the next file as soon as it is done with one, so that a file whose flush
+  // waits on the disk holds up no other.
+  std::atomic<size_t> next = 0;
+  std::atomic<int> result = 0;
+  auto worker = [&] {
+    for (size_t i; (i = next++) < files.size();) {
+      int exit;
+      // Several files held at once may not fit where one would: that file fails, not the run.
+      try {
+        exit = RewriteOne(files[i], make);
+      } catch (const std::bad_alloc&) {
+        exit = Failure("cannot rewrite %s: not enough memory", files[i]);
+      }
+      result |= exit;
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked: the files are shared among those there are.
+  }
+  worker();
+  for (std::thread& thread : threads) thread.join();
   return result;
 }
 
@@ -427,26 +439,50 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   bool fromStdin = !path || std::strcmp(path, "-") == 0;
   FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
   if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
-  constexpr size_t ReadSize = 1 << 20;
-  std::string pending;
-  std::vector<char> buffer(ReadSize);
+  constexpr size_t ReadSize = 1 << 20, Page = 4096;
+  // The bytes waiting for their piece, read straight into a page-aligned block (the kernel copies
+  // into an aligned buffer at several times the speed); what a piece leaves goes to the block's
+  // start, and the block doubles when the bytes without a place to cut outgrow it.
+  std::vector<char> storage(2 * ReadSize + Page);
+  auto aligned = [&storage] {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(storage.data());
+    return storage.data() + ((Page - at % Page) % Page);
+  };
+  char* pending = aligned();
+  size_t room = storage.size() - size_t(pending - storage.data()), have = 0;
   bool first = true, atEnd = false;
   int result = 0;
   while (!atEnd) {
-    size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-    if (n < buffer.size()) {
+    if (room - have < ReadSize) {
+      std::vector<char> larger(2 * room + Page);
+      storage.swap(larger);
+      char* moved = aligned();
+      std::memcpy(moved, pending, have);
+      pending = moved;
+      room = storage.size() - size_t(pending - storage.data());
+    }
+    size_t n = std::fread(pending + have, 1, ReadSize, in);
+    if (n < ReadSize) {
       if (std::ferror(in)) {
         result = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
         break;
       }
       atEnd = true;
     }
-    pending.append(buffer.data(), n);
-    size_t cut = atEnd ? pending.size() : transform.Cut(pending);
+    have += n;
+    const BytesView bytes(pending, have);
+    size_t cut = atEnd ? have : transform.Cut(bytes);
     if (cut == 0) continue;
-    std::string output = transform.Transform(BytesView(pending).substr(0, cut), first, atEnd && cut == pending.size());
+    std::string output;
+    try {
+      output = transform.Transform(bytes.substr(0, cut), first, atEnd && cut == have);
+    } catch (const std::bad_alloc&) {
+      result = Failure("cannot transform %s: not enough memory", InputName(path));
+      break;
+    }
     first = false;
-    pending.erase(0, cut);
+    std::memmove(pending, pending + cut, have - cut);
+    have -= cut;
     if (!WriteOutput(output)) {
       result = 1;
       break;
@@ -457,7 +493,7 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
 }
 
 // A text held whole through the piece transform, piece after piece into write; false as soon as
-// a write fails.
+// a write fails, or with errno ENOMEM when a piece could not be made for want of memory.
 bool TransformHeldText(BytesView text, const PieceTransform& transform, const std::function<bool(BytesView)>& write) {
   constexpr size_t PieceSize = 1 << 20;
   BytesView rest(text);
@@ -466,7 +502,14 @@ bool TransformHeldText(BytesView text, const PieceTransform& transform, const st
     size_t cut = 0;
     for (size_t window = PieceSize; cut == 0; window *= 2)
       cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
-    if (!write(transform.Transform(rest.substr(0, cut), first, cut == rest.size()))) return false;
+    std::string piece;
+    try {
+      piece = transform.Transform(rest.substr(0, cut), first, cut == rest.size());
+    } catch (const std::bad_alloc&) {
+      errno = ENOMEM;
+      return false;
+    }
+    if (!write(piece)) return false;
     rest.remove_prefix(cut);
   }
   return true;
@@ -495,10 +538,11 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
         output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
         return output;
       }
-      TransformHeldText(input, transform, [&output](BytesView piece) {
-        output.Bytes.append(piece);
-        return true;
-      });
+      if (!TransformHeldText(input, transform, [&output](BytesView piece) {
+            output.Bytes.append(piece);
+            return true;
+          }))
+        output.Failed = std::string("cannot transform ") + InputName(file) + ": not enough memory";
       return output;
     });
   std::vector<const char*> inputs = files;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,32 @@ int RunMultiReplace(int argc, char** argv) {
   }
   if (ignored > 0) std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", PairLimitMessage(ignored).c_str());
   bool reverse = args.Has("--reverse");
+  const PairsNature nature = NatureOfPairs(pairs, reverse);
+  // One file alone is cut into pieces that go to several threads; several files are worked on
+  // at once instead.
+  const unsigned threads = args.Operands.size() > 1 ? 1 : CliJobs();
+  if (!nature.MayNotFinish && nature.Separator >= 0) {
+    // A table that always finishes, on a text that can be cut after its separator byte: the
+    // input streams through in pieces, which give the same text as the whole.
+    const char separator = static_cast<char>(nature.Separator);
+    PieceTransform piecewise{[separator](BytesView pending) {
+                               size_t at = pending.rfind(separator);
+                               return at == BytesView::npos ? 0 : at + 1;
+                             },
+                             [&](BytesView piece, bool, bool) {
+                               Bytes text(piece);
+                               // Such a table stops only when memory runs out: the run then
+                               // stops with a message, as on any other piece it cannot make.
+                               if (!ApplyPairs(pairs, reverse, &text, RestartWorkAllowance, threads).Finished)
+                                 throw std::bad_alloc();
+                               return text;
+                             }};
+    return TransformInputsInPieces(args.Operands, args.InPlace, piecewise);
+  }
   // A table whose rule does not finish leaves that input as it was (exit 1 and a line).
   std::atomic<bool> unfinished = false;  // files may be worked on at once
   int result = TransformInputs(args.Operands, args.InPlace, [&](std::string& input) {
-    PairsOutcome outcome = ApplyPairs(pairs, reverse, &input);
+    PairsOutcome outcome = ApplyPairs(pairs, reverse, &input, RestartWorkAllowance, threads);
     if (!outcome.Finished) {
       std::fprintf(stderr, "tavo2-cli: multireplace: %s\n", UnfinishedPairsMessage(pairs, outcome, reverse).c_str());
       unfinished = true;
@@ -192,18 +215,23 @@ int RunFormat(int argc, char** argv) {
 }
 
 const CliRegistration registrations[] = {
-    CliRegistration({"multireplace", "[--reverse] --table T [--table T2] [--in-place] [FILE...]  pairs of the .tbl files, 100 at most",
+    CliRegistration({"multireplace",
+                     "[--reverse] --table T [--table T2] [--in-place] [FILE...]  pairs of the .tbl files, 100 at most",
                      RunMultiReplace}),
-    CliRegistration({"translit", "[--from ansi|oem|koi8] [--in-place] [FILE...]  Cyrillic to Latin letters (other bytes as 866)",
+    CliRegistration({"translit",
+                     "[--from ansi|oem|koi8] [--in-place] [FILE...]  Cyrillic to Latin letters (other bytes as 866)",
                      RunTranslit}),
-    CliRegistration({"strip-html", "[--keep-links] [--in-place] [FILE...]  removes HTML tags and decodes the basic entities",
+    CliRegistration({"strip-html",
+                     "[--keep-links] [--in-place] [FILE...]  removes HTML tags and decodes the basic entities",
                      RunStripHtml}),
-    CliRegistration({"rtf", "[--in-place] [FILE...]  the plain text of an RTF document (other text unchanged)", RunRtf}),
+    CliRegistration(
+        {"rtf", "[--in-place] [FILE...]  the plain text of an RTF document (other text unchanged)", RunRtf}),
     CliRegistration({"unescape", "[--in-place] [FILE...]  decodes =XX and \\'xx byte escapes", RunUnescape}),
     CliRegistration({"breaks", "[--in-place] [FILE...]  completes each lone 13 to a 13, 10 line break", RunBreaks}),
-    CliRegistration({"format",
-                     "justify|centre|left|right [--first N] [--left N] [--right N] [--ignore-breaks] [--in-place] [FILE...]",
-                     RunFormat}),
+    CliRegistration(
+        {"format",
+         "justify|centre|left|right [--first N] [--left N] [--right N] [--ignore-breaks] [--in-place] [FILE...]",
+         RunFormat}),
 };
 
 }  // namespace

@@ -18,7 +18,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli.h"
 
@@ -40,8 +44,10 @@ std::string NameStem(const std::string& base) {
   return stem;
 }
 
+constexpr const char* RandomAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string RandomLettersText() {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const char* alphabet = RandomAlphabet;
   unsigned char random[RandomLetters];
   if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
     for (unsigned char& r : random) r = static_cast<unsigned char>(std::rand());
@@ -71,24 +77,64 @@ struct Folder {
   }
 };
 
+// The names in a folder that look like temporary files of this program, by the stem of the
+// file they were made for ("." + the file's name, cut to fit). A folder is read once per run,
+// when the first of its files is rewritten: reading it again for every file made a folder of n
+// files cost n readings of n names, and each reading held the folder against the renames of
+// the other files at once. What a killed run left is there before this run starts, and the
+// temporary files of this run are locked while they live, so one reading finds all there is.
+class LeftoverNames {
+ public:
+  // Takes the names found for this stem in the folder (read now if it was not read before).
+  std::vector<std::string> Take(int folder, const std::string& stem) {
+    struct stat status;
+    if (fstat(folder, &status) != 0) return {};
+    const std::pair<uint64_t, uint64_t> id(static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino));
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto known = folders_.find(id);
+    if (known == folders_.end()) known = folders_.emplace(id, Read(folder)).first;
+    auto found = known->second.find(stem);
+    if (found == known->second.end()) return {};
+    std::vector<std::string> names = std::move(found->second);
+    known->second.erase(found);
+    return names;
+  }
+
+ private:
+  static std::map<std::string, std::vector<std::string>> Read(int folder) {
+    std::map<std::string, std::vector<std::string>> byStem;
+    int fd = dup(folder);
+    if (fd < 0) return byStem;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+      close(fd);
+      return byStem;
+    }
+    const size_t tail = std::strlen(Marker) + RandomLetters;
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() < 1 + tail || name.compare(name.size() - tail, std::strlen(Marker), Marker) != 0) continue;
+      if (name.find_first_not_of(RandomAlphabet, name.size() - RandomLetters) != std::string::npos) continue;
+      byStem[name.substr(0, name.size() - tail)].push_back(name);
+    }
+    closedir(dir);
+    return byStem;
+  }
+
+  std::mutex mutex_;
+  std::map<std::pair<uint64_t, uint64_t>, std::map<std::string, std::vector<std::string>>> folders_;
+};
+
+LeftoverNames& Leftovers() {
+  static LeftoverNames leftovers;
+  return leftovers;
+}
+
 // Removes what killed runs left of their temporary files for this file: names of the pattern
 // that are plain files and that no run holds locked. Copies aside are never touched: after a
 // killed write into a hard-linked file they hold its only complete text.
 void RemoveLeftovers(int folder, const std::string& base) {
-  int fd = dup(folder);
-  if (fd < 0) return;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    close(fd);
-    return;
-  }
-  const std::string prefix = NameStem(base) + Marker;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.size() != prefix.size() + RandomLetters || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", prefix.size()) !=
-        std::string::npos)
-      continue;
+  for (const std::string& name : Leftovers().Take(folder, NameStem(base))) {
     int leftover = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (leftover < 0) continue;
     struct stat status;
@@ -97,7 +143,6 @@ void RemoveLeftovers(int folder, const std::string& base) {
       unlinkat(folder, name.c_str(), 0);
     close(leftover);
   }
-  closedir(dir);
 }
 
 // A new file in the folder, open for writing, mode 0600, locked. *named is empty for an
@@ -107,7 +152,8 @@ int CreateTemporary(int folder, const std::string& base, const char* marker, boo
   named->clear();
 #ifdef O_TMPFILE
   // An unnamed file is given its name through /proc, which a chroot may lack.
-  if (mayBeUnnamed && access("/proc/self/fd", X_OK) == 0) {
+  static const bool procThere = access("/proc/self/fd", X_OK) == 0;
+  if (mayBeUnnamed && procThere) {
     int fd = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
@@ -192,7 +238,8 @@ bool WriteMade(int fd, const ContentsMaker& make, off_t* length, int* error) {
     *length += static_cast<off_t>(piece.size());
     return true;
   });
-  if (!ok && *error == 0) *error = EIO;
+  // Nothing failed to be written: the contents could not be made (ENOMEM when memory ran out).
+  if (!ok && *error == 0) *error = errno == ENOMEM ? ENOMEM : EIO;
   return ok;
 }
 

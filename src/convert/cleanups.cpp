@@ -118,6 +118,23 @@ size_t DecodeEntityAt(BytesView text, size_t at, Bytes* out) {
   return next;
 }
 
+bool HoldsFolded(BytesView text, BytesView capitals) {
+  for (size_t at = 0; at + capitals.size() <= text.size(); ++at)
+    if (FoldedAt(text, at, capitals)) return true;
+  return false;
+}
+
+// What HrefExtract makes of a tag that holds «HREF», appended to out without a copy of the tag.
+void AppendLinkAddress(BytesView tag, Bytes* out) {
+  size_t href = 0;
+  while (!FoldedAt(tag, href, "HREF")) ++href;
+  BytesView address = tag.substr(href + 4);
+  if (address.find('"', 1) != BytesView::npos) address.remove_prefix(address.find('"') + 1);
+  if (size_t quote = address.find('"', 1); quote != BytesView::npos) address = address.substr(0, quote);
+  out->append(address);
+  out->push_back(' ');
+}
+
 // Text without tags, its entities decoded, appended to out: runs between "&"s go in bulk.
 void AppendDecoded(BytesView text, Bytes* out) {
   for (size_t pos = 0; pos < text.size();) {
@@ -166,13 +183,17 @@ Bytes StripHtml(BytesView text, bool keepLinks) {
       continue;
     }
     const size_t close = NextByte(text, stop + 1, '>');
-    if (NextByte(text, stop + 1, '<') < close) return StripHtmlByPasses(text, keepLinks);
-    tag.clear();
-    if (keepLinks) AppendDecoded(text.substr(stop + 1, close - stop - 1), &tag);
-    if (keepLinks && HrefExtract(&tag))
-      out += tag;
-    else
+    const BytesView inside = text.substr(stop + 1, close - stop - 1);
+    if (std::memchr(inside.data(), '<', inside.size())) return StripHtmlByPasses(text, keepLinks);
+    // An entity decodes to one byte that is no letter, so the decoded tag holds «HREF» exactly
+    // when the tag does: only a link's tag is decoded.
+    if (keepLinks && HoldsFolded(inside, "HREF")) {
+      tag.clear();
+      AppendDecoded(inside, &tag);
+      AppendLinkAddress(tag, &out);
+    } else {
       out += ' ';
+    }
     pos = close == n ? n : close + 1;
   }
   return out;

@@ -1,13 +1,22 @@
 #include "convert/multi_replace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
+#include "convert/byte_expansion.h"
 #include "convert/code_page_tables.h"
 #include "core/state.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TAVO_PAIR_SEARCH_AVX2 1
+#endif
 
 namespace {
 
@@ -20,6 +29,30 @@ Bytes FoldedCopy(BytesView text) {
   for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<uint8_t>(c)));
   return folded;
 }
+
+#ifdef TAVO_PAIR_SEARCH_AVX2
+bool HasAvx2Here() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The first i from `from` on with text[i] == a and text[i + 1] == b, 32 places at a time; the
+// last few places are left to the caller (it returns where it stopped looking).
+__attribute__((target("avx2"))) size_t PairSearchAvx2(const char* text, size_t from, size_t n, char a, char b) {
+  const __m256i first = _mm256_set1_epi8(a), second = _mm256_set1_epi8(b);
+  for (; from + 33 <= n; from += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from + 1));
+    const unsigned both = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second))));
+    if (both) return from + static_cast<size_t>(__builtin_ctz(both));
+  }
+  return from;
+}
+#endif
 
 // The pattern's failure function: Borders[i] is the longest proper border of pattern[0..i].
 std::vector<uint32_t> Borders(BytesView pattern) {
@@ -75,13 +108,34 @@ class Matcher {
     return BytesView::npos;
   }
 
-  // The first occurrence that begins at or after `from`, in linear time.
+  // The first position from `from` on where the text holds the pattern's first two bytes
+  // (npos: none); only for patterns of two bytes or more, without folding.
+  size_t NextPairCandidate(BytesView text, size_t from) const {
+    const char a = pattern_[0], b = pattern_[1];
+    const size_t n = text.size();
+#ifdef TAVO_PAIR_SEARCH_AVX2
+    if (HasAvx2Here()) from = PairSearchAvx2(text.data(), from, n, a, b);
+#endif
+    while (from + 1 < n) {
+      const void* hit = std::memchr(text.data() + from, a, n - 1 - from);
+      if (!hit) return BytesView::npos;
+      from = size_t(static_cast<const char*>(hit) - text.data());
+      if (text[from + 1] == b) return from;
+      ++from;
+    }
+    return BytesView::npos;
+  }
+
+  // The first occurrence that begins at or after `from`, in linear time. An occurrence begins
+  // with the pattern's first two bytes, and where nothing is partly matched every byte before the
+  // next such place can be passed over.
   size_t Find(BytesView text, size_t from) const {
     const size_t L = pattern_.size();
+    const bool byPairs = L >= 2 && !fold_;
     size_t state = 0;
     for (size_t i = from; i < text.size();) {
       if (state == 0) {
-        i = NextCandidate(text, i);
+        i = byPairs ? NextPairCandidate(text, i) : NextCandidate(text, i);
         if (i == BytesView::npos) return BytesView::npos;
       }
       state = Step(state, At(text, i++));
@@ -426,7 +480,7 @@ size_t LoadPairTables(std::string_view programPath, std::string_view documentPat
   return LoadPairTableFiles({names.ExtensionTable, names.CommonTable}, pairs, ignored);
 }
 
-PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance) {
+PairsOutcome ApplyPairsOneByOne(const PairList& pairs, bool reverse, Bytes* text, size_t allowance) {
   PairsOutcome outcome;
   Bytes original;
   Bytes scratch;  // one buffer for all pairs, instead of a fresh text's worth of pages per pair
@@ -455,6 +509,329 @@ PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t
     if (outcome.Replacements) text->swap(original);
     outcome.Replacements = 0;
   }
+  return outcome;
+}
+
+namespace {
+
+struct PairSides {
+  BytesView Pattern, Replacement;
+};
+PairSides Sides(const ReplacePair& pair, bool reverse) {
+  return reverse ? PairSides{pair.Value, pair.Key} : PairSides{pair.Key, pair.Value};
+}
+
+// What a run of the table knows of the text between its pairs: how often each byte occurs
+// (exact while Counted), else which bytes may occur: the bytes counted last and every byte a
+// replacement brought in since; bytes are never taken away, so this is never too few.
+struct TextBytes {
+  ByteCounts Counts{};
+  bool Counted = false;
+  bool Seen = false;  // MayOccur holds: the text was counted once
+  std::array<bool, 256> MayOccur{};
+
+  void Count(BytesView text) {
+    Counts = CountBytes(text);
+    SetCounts(Counts);
+  }
+  void SetCounts(const ByteCounts& counts) {
+    Counts = counts;
+    Counted = Seen = true;
+    for (int b = 0; b < 256; ++b) MayOccur[b] = Counts[b] > 0;
+  }
+  // False when some byte of the pattern cannot be in the text: then the pattern does not occur.
+  bool AllMayOccur(BytesView pattern) const {
+    for (char c : pattern)
+      if (!MayOccur[static_cast<uint8_t>(c)]) return false;
+    return true;
+  }
+  void Brought(BytesView replacement) {
+    Counted = false;
+    for (char c : replacement) MayOccur[static_cast<uint8_t>(c)] = true;
+  }
+};
+
+// A run of consecutive pairs whose patterns are single bytes, folded into one rewrite.
+//
+// Why it gives the rule's text: an occurrence of a one-byte pattern is one byte of the text, so
+// occurrences never overlap, and a replacement cannot form one with its neighbours; the restart
+// rule therefore replaces every byte equal to the pattern, each once, whatever stands around it
+// (when the replacement holds the pattern the rule does not end: see below). The pair is a map
+// of each byte to a string, applied to every byte on its own, and so is a run of such pairs
+// applied one after the other: byte b of the text before the run ends as Image[b], which is b
+// put through each pair of the run in turn. The text after the run is the images of its bytes
+// in order, and each pair's count is the sum, over the bytes of the text, of the times its
+// pattern occurs in what that byte has become by then.
+//
+// A pair whose pattern no longer occurs changes nothing and costs nothing, as in the rule; one
+// whose replacement holds its pattern while the pattern occurs is where the rule would never end.
+// The run stops before a pair that would make one image longer than ImageLimit or the text
+// longer than four times the text plus 64 MB: that pair then goes through ReplaceOccurrences
+// on the text itself, as it always did, with whatever that costs in memory.
+struct ByteRun {
+  size_t End = 0;  // the pair after the last one taken
+  bool Stopped = false;
+  size_t StoppedPair = 0;
+  uint64_t Replacements = 0;
+  uint64_t Length = 0;  // of the text after the run
+  bool Changes = false;
+  ByteExpansion Map;
+  ByteCounts Counts{};  // of the text after the run
+};
+
+constexpr size_t ImageLimit = 4096;
+
+ByteRun FoldByteRun(const PairList& pairs, bool reverse, size_t first, const ByteCounts& counts, uint64_t length) {
+  ByteRun run;
+  run.End = first;
+  std::array<Bytes, 256> image;
+  int present[256], presentCount = 0;
+  for (int b = 0; b < 256; ++b)
+    if (counts[b] > 0) {
+      present[presentCount++] = b;
+      image[b] = Bytes(1, static_cast<char>(b));
+    }
+  const uint64_t lengthLimit = 4 * length + (uint64_t(1) << 26);
+  std::array<Bytes, 256> next;
+  for (size_t k = first; k < pairs.size(); ++k) {
+    const PairSides sides = Sides(pairs[k], reverse);
+    if (sides.Pattern.size() != 1) break;
+    const char key = sides.Pattern[0];
+    uint64_t occurrences = 0;
+    for (int i = 0; i < presentCount; ++i) {
+      const int b = present[i];
+      occurrences += counts[b] * uint64_t(std::count(image[b].begin(), image[b].end(), key));
+    }
+    if (occurrences == 0) {
+      run.End = k + 1;
+      continue;
+    }
+    if (sides.Replacement.find(key) != BytesView::npos) {
+      run.Stopped = true;
+      run.StoppedPair = k;
+      return run;
+    }
+    const uint64_t grown = length - occurrences + occurrences * sides.Replacement.size();
+    if (grown > lengthLimit) break;
+    bool tooLong = false;
+    for (int i = 0; i < presentCount && !tooLong; ++i) {
+      const int b = present[i];
+      if (image[b].find(key) == Bytes::npos) continue;
+      Bytes& made = next[b];
+      made.clear();
+      for (char c : image[b]) {
+        if (c == key)
+          made.append(sides.Replacement);
+        else
+          made.push_back(c);
+      }
+      tooLong = made.size() > ImageLimit;
+    }
+    if (tooLong) break;
+    for (int i = 0; i < presentCount; ++i) {
+      const int b = present[i];
+      if (image[b].find(key) != Bytes::npos) image[b].swap(next[b]);
+    }
+    length = grown;
+    run.Replacements += occurrences;
+    run.End = k + 1;
+  }
+  run.Length = length;
+  for (int i = 0; i < presentCount; ++i) {
+    const int b = present[i];
+    if (image[b].size() != 1 || static_cast<uint8_t>(image[b][0]) != b) {
+      run.Changes = true;
+      run.Map.Set(static_cast<uint8_t>(b), image[b]);
+    }
+    for (char c : image[b]) run.Counts[static_cast<uint8_t>(c)] += counts[b];
+  }
+  return run;
+}
+
+// ApplyPairs over one text, the pairs in turn, with one shared allowance: the passing over of
+// pairs that cannot occur and the folded runs of one-byte patterns, every other pair through
+// ReplaceOccurrences exactly as ApplyPairsOneByOne gives it to it.
+PairsOutcome ApplyPairsToText(const PairList& pairs, bool reverse, Bytes* text, size_t allowance, Bytes* scratch) {
+  PairsOutcome outcome;
+  Bytes original;
+  bool changed = false;  // original holds the text as it came
+  TextBytes known;
+  auto keepOriginal = [&] {
+    // A change leaves the text before it in the scratch buffer.
+    if (!changed) original.swap(*scratch);
+    changed = true;
+  };
+  try {
+    for (size_t i = 0; i < pairs.size();) {
+      const PairSides sides = Sides(pairs[i], reverse);
+      if (sides.Pattern.size() == 1) {
+        if (!known.Counted) known.Count(*text);
+        ByteRun run = FoldByteRun(pairs, reverse, i, known.Counts, text->size());
+        if (run.Stopped) {
+          outcome.Finished = false;
+          outcome.StoppedPair = run.StoppedPair;
+          break;
+        }
+        if (run.End > i) {
+          if (run.Changes) {
+            scratch->clear();
+            run.Map.AppendExpanded(*text, scratch, static_cast<size_t>(run.Length));
+            text->swap(*scratch);
+            keepOriginal();
+          }
+          known.SetCounts(run.Counts);
+          outcome.Replacements += static_cast<size_t>(run.Replacements);
+          i = run.End;
+          continue;
+        }
+      }
+      // A pattern with a byte the text lacks has no occurrence: the rule returns at once.
+      if (sides.Pattern.empty()) {
+        ++i;
+        continue;
+      }
+      if (!known.Seen) known.Count(*text);
+      if (!known.AllMayOccur(sides.Pattern)) {
+        ++i;
+        continue;
+      }
+      const size_t proportional = ReplaceWorkBound(text->size()) - RestartWorkAllowance;
+      ReplaceOutcome one =
+          ReplaceOccurrences(sides.Pattern, sides.Replacement, false, text, scratch, proportional + allowance);
+      if (!one.Finished) {
+        outcome.Finished = false;
+        outcome.StoppedPair = i;
+        break;
+      }
+      if (one.Replacements > 0) {
+        keepOriginal();
+        known.Brought(sides.Replacement);
+      }
+      outcome.Replacements += one.Replacements;
+      if (one.Work > proportional) allowance -= std::min(allowance, one.Work - proportional);
+      ++i;
+    }
+  } catch (const std::bad_alloc&) {
+    outcome.Finished = false;
+  }
+  if (!outcome.Finished) {
+    if (changed) text->swap(original);
+    outcome.Replacements = 0;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+PairsNature NatureOfPairs(const PairList& pairs, bool reverse) {
+  PairsNature nature;
+  bool held[256] = {};
+  for (const ReplacePair& pair : pairs) {
+    const PairSides sides = Sides(pair, reverse);
+    for (char c : sides.Pattern) held[static_cast<uint8_t>(c)] = true;
+    for (char c : sides.Replacement) held[static_cast<uint8_t>(c)] = true;
+    if (sides.Pattern.empty()) continue;
+    // The paths of ReplaceOccurrences: a replacement that holds its pattern does not finish where
+    // the pattern occurs; one that can form its pattern with its neighbours takes the restart rule.
+    if (sides.Replacement.find(sides.Pattern) != BytesView::npos) {
+      nature.MayNotFinish = true;
+    } else if (CanFormNewOccurrence(sides.Pattern, sides.Replacement)) {
+      nature.BoundedWork = true;
+      nature.MayNotFinish = true;
+    }
+  }
+  for (int b : {'\n', '\r', ' ', '\t', '.', ','})
+    if (!held[b]) return nature.Separator = b, nature;
+  for (int b = 0; b < 256; ++b)
+    if (!held[b]) return nature.Separator = b, nature;
+  return nature;
+}
+
+// Why pieces give the rule's text: let s be a byte that no pattern and no replacement holds, and
+// the text A s B. No occurrence holds s, and no replacement removes or brings one, so the text
+// stays of the form A' s B' with that same s, every occurrence lies wholly in A' or wholly in B',
+// and the first occurrence of the text is the first of A' while A' has one. A pair's restart rule
+// therefore goes through A exactly as it would alone, then through B: the result is R(A) s R(B),
+// the count the sum, and it finishes exactly when both do. The form stays for the next pair, so
+// the whole table gives piece by piece what it gives the whole. The bound of work is the one
+// thing a piece cannot decide alone, so pieces are used only when no pair takes the bounded rule
+// (every other path costs the text's length, far below its bound); a pair whose replacement
+// holds its pattern stops the table where any piece meets its pattern, at the first such pair.
+PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance, unsigned threads,
+                        size_t pieceSize) {
+  const PairsNature nature = NatureOfPairs(pairs, reverse);
+  Bytes scratch;
+  // A table of one-byte patterns alone is one rewrite of the whole text: pieces would only
+  // count and fold again for each.
+  bool longerPatterns = false;
+  for (const ReplacePair& pair : pairs) longerPatterns = longerPatterns || Sides(pair, reverse).Pattern.size() > 1;
+  if (nature.Separator < 0 || nature.BoundedWork || !longerPatterns || pieceSize == 0 || text->size() <= pieceSize)
+    return ApplyPairsToText(pairs, reverse, text, allowance, &scratch);
+
+  // Pieces of about pieceSize, each ending after a separator (the last one at the end).
+  const BytesView whole(*text);
+  std::vector<BytesView> pieces;
+  for (size_t pos = 0; pos < whole.size();) {
+    size_t end = whole.size();
+    if (whole.size() - pos > pieceSize) {
+      const void* at =
+          std::memchr(whole.data() + pos + pieceSize - 1, nature.Separator, whole.size() - (pos + pieceSize - 1));
+      if (at) end = size_t(static_cast<const char*>(at) - whole.data()) + 1;
+    }
+    pieces.push_back(whole.substr(pos, end - pos));
+    pos = end;
+  }
+  std::vector<Bytes> results(pieces.size());
+  std::vector<PairsOutcome> outcomes(pieces.size());
+  std::atomic<size_t> nextPiece = 0;
+  auto work = [&] {
+    Bytes pieceScratch;
+    for (size_t i; (i = nextPiece++) < pieces.size();) {
+      try {
+        results[i].assign(pieces[i]);
+        outcomes[i] = ApplyPairsToText(pairs, reverse, &results[i], allowance, &pieceScratch);
+      } catch (const std::bad_alloc&) {
+        outcomes[i] = PairsOutcome{false, 0, 0};
+      }
+      if (!outcomes[i].Finished) results[i] = Bytes();
+    }
+  };
+  const size_t helpers = std::min<size_t>(threads > 0 ? threads - 1 : 0, pieces.size() - 1);
+  std::vector<std::thread> started;
+  try {
+    for (size_t t = 0; t < helpers; ++t) started.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer helpers than asked: the pieces are shared among those there are.
+  }
+  work();
+  for (std::thread& thread : started) thread.join();
+
+  PairsOutcome outcome;
+  size_t length = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!outcomes[i].Finished) {
+      // The table stops at the first pair that did not finish on some piece.
+      if (outcome.Finished || outcomes[i].StoppedPair < outcome.StoppedPair)
+        outcome.StoppedPair = outcomes[i].StoppedPair;
+      outcome.Finished = false;
+    }
+    outcome.Replacements += outcomes[i].Replacements;
+    length += results[i].size();
+  }
+  if (!outcome.Finished) {
+    outcome.Replacements = 0;
+    return outcome;
+  }
+  try {
+    scratch.reserve(length);
+    for (Bytes& result : results) {
+      scratch.append(result);
+      result = Bytes();
+    }
+  } catch (const std::bad_alloc&) {
+    return PairsOutcome{false, 0, 0};
+  }
+  text->swap(scratch);
   return outcome;
 }
 
@@ -538,59 +915,40 @@ const std::array<uint8_t, 128> TranslitSecondLetter = BuildSecondLetters();
 
 namespace {
 
-// Each byte of a block to its one or two Latin letters (0 as the second: none), the block's code
-// page to 866 folded in, so that a block goes through one table lookup a byte.
-struct TranslitPair {
-  uint8_t First, Second;
-};
-
-void TransliterateThrough(BytesView text, const std::array<TranslitPair, 256>& table, Bytes* out) {
-  // The two letters as one 16-bit store and the count to keep, in tables of their own, so that
-  // a byte costs a load, a store and an add, with no branch.
-  uint16_t letters[256];
-  uint8_t kept[256];
-  for (int b = 0; b < 256; ++b) {
-    const uint8_t two[2] = {table[b].First, table[b].Second};
-    std::memcpy(&letters[b], two, 2);
-    kept[b] = table[b].Second ? 2 : 1;
-  }
-  out->resize(text.size() * 2 + 1);
-  char* to = out->data();
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(text.data());
-  const uint8_t* end = from + text.size();
-  for (; from != end; ++from) {
-    std::memcpy(to, &letters[*from], 2);
-    to += kept[*from];
-  }
-  out->resize(static_cast<size_t>(to - out->data()));
-}
-
-std::array<TranslitPair, 256> TranslitTable(const uint8_t* intoOem) {
-  std::array<TranslitPair, 256> table{};
+// Each byte of a block to its one or two Latin letters, the block's code page to 866 folded in,
+// so that a block goes through one table lookup a byte.
+ByteExpansion TranslitExpansion(const uint8_t* intoOem) {
+  ByteExpansion expansion;
   for (int b = 0; b < 256; ++b) {
     const uint8_t c = intoOem ? intoOem[b] : uint8_t(b);
-    table[b] =
-        c < 0x80 ? TranslitPair{c, 0} : TranslitPair{TranslitLetterTable[c - 0x80], TranslitSecondLetter[c - 0x80]};
+    const char letters[2] = {static_cast<char>(c < 0x80 ? c : TranslitLetterTable[c - 0x80]),
+                             static_cast<char>(c < 0x80 ? 0 : TranslitSecondLetter[c - 0x80])};
+    expansion.Set(static_cast<uint8_t>(b), BytesView(letters, letters[1] ? 2 : 1));
   }
-  return table;
+  return expansion;
 }
 
 }  // namespace
 
 Bytes TransliterateOem(BytesView oemText) {
-  static const std::array<TranslitPair, 256> table = TranslitTable(nullptr);
+  static const ByteExpansion expansion = TranslitExpansion(nullptr);
   Bytes out;
-  TransliterateThrough(oemText, table, &out);
+  expansion.AppendExpanded(oemText, &out);
   return out;
 }
 
+const ByteExpansion& TranslitExpansionOf(uint8_t codePageMode) {
+  static const ByteExpansion oem = TranslitExpansion(nullptr);
+  static const ByteExpansion modes[CodePageCount] = {
+      TranslitExpansion(TableByteMap(IntoOemTable[0]).data()), TranslitExpansion(TableByteMap(IntoOemTable[1]).data()),
+      TranslitExpansion(TableByteMap(IntoOemTable[2]).data()), TranslitExpansion(TableByteMap(IntoOemTable[3]).data()),
+      TranslitExpansion(TableByteMap(IntoOemTable[4]).data())};
+  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return oem;
+  return modes[codePageMode];
+}
+
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode) {
-  if (codePageMode >= CodePageCount || IntoOemTable[codePageMode] == NoTable) return TransliterateOem(block);
-  Bytes oem;
-  for (int b = 0; b < 256; ++b) oem.push_back(static_cast<char>(b));
-  ApplyTable(oem, IntoOemTable[codePageMode]);
-  const std::array<TranslitPair, 256> table = TranslitTable(reinterpret_cast<const uint8_t*>(oem.data()));
   Bytes out;
-  TransliterateThrough(block, table, &out);
+  TranslitExpansionOf(codePageMode).AppendExpanded(block, &out);
   return out;
 }

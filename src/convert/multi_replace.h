@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/byte_expansion.h"
 #include "core/types.h"
 
 // ---- ReplaceOccurrences -----------------------------------------------------------------------
@@ -102,7 +103,34 @@ struct PairsOutcome {
   size_t StoppedPair = 0;
   size_t Replacements = 0;
 };
-PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance = RestartWorkAllowance);
+// The same text, outcome and count as ApplyPairsOneByOne, with less work: a pair whose pattern
+// holds a byte the text lacks is passed over (it has no occurrence, so the rule neither changes
+// the text nor spends work on it); consecutive pairs of one-byte patterns are folded into one
+// rewrite of every byte; and where the text can be cut at a byte that no pattern and no
+// replacement holds, the pieces go through the whole table one at a time while they are in
+// the cache, `threads` of them at once.
+constexpr size_t PairPieceSize = size_t(64) << 10;
+PairsOutcome ApplyPairs(const PairList& pairs, bool reverse, Bytes* text, size_t allowance = RestartWorkAllowance,
+                        unsigned threads = 1, size_t pieceSize = PairPieceSize);
+
+// What a table can do to a text, known before it is applied:
+struct PairsNature {
+  // Some pair goes through the restart rule with its bound of work (its replacement can form its
+  // pattern with the text around it), so that the work is not known in advance.
+  bool BoundedWork = false;
+  // Some pair may not finish on some text: the bounded ones, and those whose replacement holds
+  // their pattern (they do not finish wherever the pattern occurs).
+  bool MayNotFinish = false;
+  // A byte that no pattern and no replacement holds (-1: none), a line feed where it can be: no
+  // occurrence can hold it and no replacement makes or removes one, so a text cut after such
+  // bytes gives, piece by piece, the same text and counts as the whole.
+  int Separator = -1;
+};
+PairsNature NatureOfPairs(const PairList& pairs, bool reverse);
+// The rule as it stands: one ReplaceOccurrences over the whole text for every pair in turn. Kept
+// as the reference that ApplyPairs is tested against.
+PairsOutcome ApplyPairsOneByOne(const PairList& pairs, bool reverse, Bytes* text,
+                                size_t allowance = RestartWorkAllowance);
 
 // What the user is told: pair lines left out beyond MaxReplacePairs, and a table whose rule did
 // not finish (the pair is named by its number and its two sides, cut short when long).
@@ -125,3 +153,5 @@ Bytes TransliterateOem(BytesView oemText);
 // The built-in transliteration of a block in a document's code page (0 to 2): the block is first
 // converted to 866 unless it is 866 already; bytes 0x80 and above of the result stay 866 bytes.
 Bytes TransliterateBlock(BytesView block, uint8_t codePageMode);
+// The rewrite TransliterateBlock applies to the bytes of a code page (0 to 4).
+const ByteExpansion& TranslitExpansionOf(uint8_t codePageMode);

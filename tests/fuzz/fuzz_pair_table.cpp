@@ -1,5 +1,6 @@
 // libFuzzer target: the table-file reader and the multi-replace built on it. Any bytes must be
-// read without a crash, give well-formed pairs, and replace in bounded time.
+// read without a crash, give well-formed pairs, replace in bounded time, and give through the
+// table's shortcuts what the pairs give one by one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (outcome.Finished && !pattern.empty() && text.find(pattern) != Bytes::npos) std::abort();
       if (!outcome.Finished && text != before) std::abort();
     }
+  }
+  // The table against the pairs one by one: passing over absent pairs, folding one-byte
+  // patterns and cutting into pieces (of a few bytes, so that the file's text has many) give the
+  // same text, outcome and count. The pairs are taken while the text cannot outgrow 64 KB.
+  PairList taken;
+  for (bool reverse : {false, true}) {
+    taken.clear();
+    double growth = 1;
+    for (const ReplacePair& pair : pairs) {
+      const Bytes& pattern = reverse ? pair.Value : pair.Key;
+      const Bytes& replacement = reverse ? pair.Key : pair.Value;
+      if (!pattern.empty() && replacement.size() > pattern.size())
+        growth *= double(replacement.size()) / double(pattern.size());
+      if (growth * double(file.size()) > 65536) break;
+      taken.push_back(pair);
+    }
+    Bytes expected(file), actual(file);
+    const PairsOutcome reference = ApplyPairsOneByOne(taken, reverse, &expected, FuzzWorkBound);
+    const PairsOutcome outcome = ApplyPairs(taken, reverse, &actual, FuzzWorkBound, 1, 1 + size % 16);
+    if (outcome.Finished != reference.Finished || actual != expected || outcome.Replacements != reference.Replacements)
+      std::abort();
+    if (!reference.Finished && outcome.StoppedPair != reference.StoppedPair) std::abort();
   }
   return 0;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "convert/code_page_tables.h"
 #include "convert/multi_replace.h"
 
@@ -65,6 +68,11 @@ TEST(StripHtml, ScanGivesThePassesResult) {
       "&nbsp&nbsp;",
       "x<hr><HR>\r\n",
       "<a href=\"a&amp;b\">t</a>",
+      "<a href=&quot;q&quot; x>t</a>",
+      "<a hr&amp;ef=\"x\">t</a>",
+      "<A HrEf=\"x\" &lt;>t",
+      "<a href>",
+      "<a hrefhref=\"\"\">",
       "<<br>",
       "text <unclosed &amp;",
       "<unclosed <br> x",
@@ -76,9 +84,9 @@ TEST(StripHtml, ScanGivesThePassesResult) {
   for (const Bytes& c : cases)
     for (bool links : {false, true}) EXPECT_EQ(StripHtml(c, links), StripHtmlByPasses(c, links)) << c << links;
 
-  const char alphabet[] = "<>&;\r\n brBRhHaAmMpPlLtTgGqQuUoOnNsS=\"fF";
+  const char alphabet[] = "<>&;\r\n brBRhHaAmMpPlLtTgGqQuUoOnNsS=\"fFeE";
   uint32_t seed = 19;
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 40000; ++round) {
     Bytes text;
     size_t length = seed % 24;
     for (size_t i = 0; i < length; ++i) {
@@ -87,6 +95,18 @@ TEST(StripHtml, ScanGivesThePassesResult) {
     }
     seed = seed * 1103515245 + 12345;
     for (bool links : {false, true}) ASSERT_EQ(StripHtml(text, links), StripHtmlByPasses(text, links)) << text << links;
+  }
+}
+
+// Links: random tags made of the pieces a link's tag may hold, entities among them.
+TEST(StripHtml, ScanGivesThePassesResultForLinks) {
+  const char* const pieces[] = {"<a ",  "<A", "href", "HrEf", "hre",  "f",    "=",    "\"",   "&quot;", "&amp;",
+                                "&lt;", ">",  "x",    " ",    "</a>", "<br>", "\r\n", "&gt;", "'",      "&"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 20000; ++round) {
+    Bytes text;
+    for (size_t n = random() % 14; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    ASSERT_EQ(StripHtml(text, true), StripHtmlByPasses(text, true)) << text;
   }
 }
 
@@ -101,7 +121,7 @@ TEST(HrefExtract, AddressRules) {
       {"a hReF=\"x\"", true, "x "},
       {"a href=page.htm", true, "=page.htm "},
       {"a href=\"unterminated", true, "unterminated "},
-      {"a href\"x\"y", true, "x "},   // a quote as the first byte is dropped with the rest
+      {"a href\"x\"y", true, "x "},  // a quote as the first byte is dropped with the rest
       {"a href=\"", true, " "},
       {"a href\"", true, "\" "},  // a quote only as the first byte is not taken as one
       {"a name=top", false, "a name=top"},

@@ -118,6 +118,31 @@ TEST_F(CliInPlace, AStaleFileIsNotOverwrittenAndALeftoverOfAKilledRunGoes) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "a.txt.tavo2-new", ".a.txt.tavo2-old-Zq9k2B"}));
 }
 
+// The folder is read once for all its files: every file's leftovers go, whichever file and
+// thread comes first, and nothing else in the folder is touched.
+TEST_F(CliInPlace, LeftoversOfManyFilesInOneFolderGo) {
+  std::set<std::string> kept;
+  std::string files;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    Write(name, "abc");
+    Write("." + name + ".tavo2-Zq9k2" + static_cast<char>('A' + i % 26), "left by a killed run");
+    Write("." + name + ".tavo2-old-Zq9k2B", "copied aside by a killed run");
+    Write(name + ".tavo2-Zq9k2B", "someone's file");
+    kept.insert({name, "." + name + ".tavo2-old-Zq9k2B", name + ".tavo2-Zq9k2B"});
+    files += " " + name;
+  }
+  Write(".other.txt.tavo2-Zq9k2B", "a leftover of a file not in this run");
+  kept.insert(".other.txt.tavo2-Zq9k2B");
+  for (const char* jobs : {"1", "4"}) {
+    CliResult r = Run(std::string("case upper --in-place --jobs ") + jobs + files);
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(Entries(), kept) << jobs;
+    EXPECT_EQ(Read("f39.txt"), "ABC");
+    for (int i = 0; i < 40; i += 3) Write("." + std::string("f") + std::to_string(i) + ".txt.tavo2-AAAAAA", "again");
+  }
+}
+
 TEST_F(CliInPlace, ModeAndOwnerStay) {
   struct {
     const char* Name;

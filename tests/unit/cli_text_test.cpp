@@ -61,7 +61,9 @@ TEST_F(CliText, MultiReplaceErrors) {
 }
 
 TEST_F(CliText, Translit) {
-  EXPECT_EQ(Run("translit", ANSI("Щука и ёж, №1")).Out, "SHuka i ezh, \xFC" "1");
+  EXPECT_EQ(Run("translit", ANSI("Щука и ёж, №1")).Out,
+            "SHuka i ezh, \xFC"
+            "1");
   EXPECT_EQ(Run("translit --from oem", OEM("Ыы")).Out, "Iy");
   std::string koi8 = ANSI("Жук");
   ConvertCodePage(koi8, CodePageAnsi, CodePageKoi8);
@@ -165,6 +167,17 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
   while (exact.size() < (2u << 20) - 4) exact += "a b c d e f g h i j k l m n o p\n";
   exact.resize((2u << 20) - 4);
   exact += "a b\n";
+  // One paragraph of three reads and more, which has no place to cut before its end.
+  std::string paragraph;
+  while (paragraph.size() < (3u << 20) + 333) paragraph += "word and other words ";
+  FormatSettings oneParagraph;
+  oneParagraph.IgnoreBreaks = true;
+  // A table that always finishes streams too: pairs of letters and one-byte pairs.
+  Write("t.tbl", ANSI("ш=sh\r\nщ=sch\r\nи=i\r\na b=ab\r\n") + "\r\n=x\r\nb=c\r\n");
+  PairList pairs;
+  ParsePairTable(Read("t.tbl"), &pairs);
+  Bytes replaced = text;
+  ApplyPairsOneByOne(pairs, false, &replaced);
   FormatSettings wide;
   FormatSettings settings;
   settings.RightMargin = 30;
@@ -183,6 +196,8 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"format centre --right 30 --left 2", text, FormatParagraphs(FormatCentre, text, settings)},
       {"strip-html", html, StripHtml(html, false)},
       {"strip-html --keep-links", html, StripHtml(html, true)},
+      {"format left --ignore-breaks", paragraph, FormatParagraphs(FormatLeft, paragraph, oneParagraph)},
+      {"multireplace --table t.tbl", text, replaced},
   };
   for (const auto& c : cases) {
     Write("in.txt", c.Input);

@@ -126,6 +126,31 @@ TEST(ReplaceOccurrences, LongTextsGiveTheSameResultAsTheRule) {
   EXPECT_TRUE(outcome.Finished);
 }
 
+// Texts long enough for the vector search of a pattern's first two bytes (32 places at a time),
+// with occurrences at every distance from the ends of its blocks: the literal rule's result.
+TEST(ReplaceOccurrences, LongTextsAgreeWithTheLiteralRuleAtEveryPlace) {
+  std::mt19937 random(33);
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes pattern(2 + random() % 3, 'a');
+    for (char& c : pattern) c = "ab\xE0"[random() % 3];
+    Bytes replacement(random() % 4, 'c');
+    for (char& c : replacement) c = "abc"[random() % 3];
+    Bytes text(40 + random() % 3000, 'x');
+    for (char& c : text) c = random() % 4 ? 'x' : "ab\xE0"[random() % 3];
+    for (size_t at = random() % 40; at + pattern.size() <= text.size(); at += 1 + random() % 90)
+      text.replace(at, pattern.size(), pattern);
+    Bytes expected = text;
+    if (!RestartFromStart(pattern, replacement, false, &expected, 20000, 20000)) continue;
+    Bytes actual = text, scratch;
+    ReplaceOutcome outcome = ReplaceOccurrences(pattern, replacement, false, &actual, &scratch, 1 << 24);
+    ASSERT_TRUE(outcome.Finished) << pattern << " -> " << replacement;
+    ASSERT_EQ(actual, expected) << pattern << " -> " << replacement;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
 TEST(ReplaceOccurrences, EndlessGrowthStopsAtTheBoundAndLeavesTheText) {
   // "ab" -> "bbaa" forms a new "ab" with every replacement; the rule never ends.
   Bytes text(2000, 'a');
@@ -162,8 +187,14 @@ TEST(ParsePairTable, LineRules) {
       {"13 without 10 ends a line", "a=b\rc=d", {{"a", "b"}, {"c", "d"}}},
       {"10 alone ends a line too", "a=b\nc=d", {{"a", "b"}, {"c", "d"}}},
       {"13 10 is one line end, 10 13 two", "a=b\r\nc=d\n\re=f", {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
-      {"26 ends the file", "a=b\r\n\x1a" "c=d\r\n", {{"a", "b"}}},
-      {"26 inside a line", "a=b\x1a" "c", {{"a", "b"}}},
+      {"26 ends the file",
+       "a=b\r\n\x1a"
+       "c=d\r\n",
+       {{"a", "b"}}},
+      {"26 inside a line",
+       "a=b\x1a"
+       "c",
+       {{"a", "b"}}},
       {"empty lines and an empty file", "\r\n\r\n\r\n", {}},
   };
   for (const TableCase& c : cases) {
@@ -222,8 +253,7 @@ TEST(LoadPairTableFiles, ReadsInOrderAndSkipsMissingFiles) {
   write("mbx.tbl", "a=b\r\n");
   write("all.tbl", "b=c\r\n");
   PairList pairs{{"stale", "pair"}};
-  EXPECT_EQ(LoadPairTableFiles({(dir / "missing.tbl").string(), (dir / "mbx.tbl").string(),
-                                (dir / "all.tbl").string()},
+  EXPECT_EQ(LoadPairTableFiles({(dir / "missing.tbl").string(), (dir / "mbx.tbl").string(), (dir / "all.tbl").string()},
                                &pairs),
             2u);
   EXPECT_EQ(pairs, (PairList{{"a", "b"}, {"b", "c"}}));
@@ -266,10 +296,8 @@ TEST(ApplyPairs, ForwardAndReversedInListOrder) {
 // ---- Transliteration ----------------------------------------------------------------------------
 
 TEST(Transliteration, Alphabet) {
-  EXPECT_EQ(TransliterateOem(OEM("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")),
-            "ABVGDEEZHZIYKLMNOPRSTUFHCCHSHSH'I'EIUIA");
-  EXPECT_EQ(TransliterateOem(OEM("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")),
-            "abvgdeezhziyklmnoprstufhcchshsh'y'eiuia");
+  EXPECT_EQ(TransliterateOem(OEM("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")), "ABVGDEEZHZIYKLMNOPRSTUFHCCHSHSH'I'EIUIA");
+  EXPECT_EQ(TransliterateOem(OEM("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")), "abvgdeezhziyklmnoprstufhcchshsh'y'eiuia");
 }
 
 TEST(Transliteration, OtherBytesStayAsTheyAre) {
@@ -325,3 +353,147 @@ TEST(ApplyPairs, OneByteForAnotherInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameAsOneByOne(const PairList& pairs, bool reverse, const Bytes& text, size_t allowance, unsigned threads,
+                          size_t pieceSize, const std::string& what) {
+  Bytes expected = text, actual = text;
+  const PairsOutcome reference = ApplyPairsOneByOne(pairs, reverse, &expected, allowance);
+  const PairsOutcome outcome = ApplyPairs(pairs, reverse, &actual, allowance, threads, pieceSize);
+  ASSERT_EQ(outcome.Finished, reference.Finished) << what;
+  if (!reference.Finished) {
+    EXPECT_EQ(outcome.StoppedPair, reference.StoppedPair) << what;
+  }
+  EXPECT_EQ(outcome.Replacements, reference.Replacements) << what;
+  ASSERT_EQ(actual, expected) << what;
+}
+
+std::string Described(const PairList& pairs, bool reverse, const Bytes& text) {
+  std::string what = (reverse ? "reversed" : "forward") + std::string(" text ") + text;
+  for (const ReplacePair& pair : pairs) what += " | " + pair.Key + "=" + pair.Value;
+  return what;
+}
+
+}  // namespace
+
+// Passing over absent pairs, folding runs of one-byte patterns and cutting the text into pieces
+// give the text, the outcome, the stopping pair and the count of the pairs applied one by one
+// to the whole text: random tables over a few letters and line feeds, many one-byte patterns,
+// replacements that hold their pattern, form it again or hold the line feed.
+TEST(ApplyPairs, SameAsThePairsOneByOne) {
+  std::mt19937 random(2026);
+  auto word = [&](size_t minLength, size_t maxLength, const char* alphabet) {
+    Bytes w(minLength + random() % (maxLength - minLength + 1), 'a');
+    for (char& c : w) c = alphabet[random() % std::strlen(alphabet)];
+    return w;
+  };
+  int unfinished = 0, rounds = 0;
+  for (int round = 0; round < 1500; ++round, ++rounds) {
+    PairList pairs(1 + random() % 8);
+    const bool feedInValues = round % 7 == 0;
+    for (ReplacePair& pair : pairs) {
+      pair.Key = word(1, random() % 3 ? 1 : 3, "abcd");
+      pair.Value = word(0, 4, feedInValues ? "abcdXY\n" : "abcdXYZ");
+    }
+    const bool reverse = round % 5 == 0;
+    Bytes text;
+    for (size_t lines = random() % 40; lines > 0; --lines) text += word(0, 30, "abcdex") + "\n";
+    if (random() % 2) text += word(0, 10, "abc");
+    const std::string what = Described(pairs, reverse, text);
+    ExpectSameAsOneByOne(pairs, reverse, text, 1 << 16, 1, 1, what + " (pieces of 1)");
+    ExpectSameAsOneByOne(pairs, reverse, text, 1 << 16, 3, 40, what + " (pieces of 40, 3 threads)");
+    ExpectSameAsOneByOne(pairs, reverse, text, 1 << 16, 1, 0, what + " (whole)");
+    Bytes copy = text;
+    unfinished += !ApplyPairsOneByOne(pairs, reverse, &copy, 1 << 16).Finished;
+  }
+  EXPECT_GT(unfinished, 100);  // the failing tables are among them
+  EXPECT_GT(rounds - unfinished, 800);
+}
+
+// Runs of one-byte patterns: chains, pairs that undo each other, deletions, images that grow past
+// the limit of a folded run (every «a» doubles fourteen times over), and a pair whose
+// replacement holds its pattern at the end of a run, on texts with and without that pattern.
+TEST(ApplyPairs, FoldedRunsOfOneBytePatterns) {
+  PairList doubling;
+  for (int i = 0; i < 7; ++i) {  // 2^14 bytes for each «a» at the end
+    doubling.push_back({"a", "bb"});
+    doubling.push_back({"b", "aa"});
+  }
+  PairList mixed = {{"a", "b"}, {"bc", "x"}, {"b", "c"}, {"x", ""}, {"c", "\xE0\xE1"}, {"\xE0", "a"}};
+  const struct {
+    const char* Name;
+    PairList Pairs;
+    Bytes Text;
+  } cases[] = {
+      {"chain", {{"a", "b"}, {"b", "c"}, {"c", "d"}}, "abcdabcd\nxyz"},
+      {"there and back", {{"a", "b"}, {"b", "a"}}, "aabb\n"},
+      {"deletions", {{"a", ""}, {"b", ""}, {"\n", ""}}, "ab\nab\nc"},
+      {"doubling past the image limit", doubling, "a\nb\nc"},
+      {"one-byte and longer patterns mixed", mixed, "abc\nbcb\n\xE0\xE1"},
+      {"a replacement holding its pattern, pattern present", {{"a", "b"}, {"b", "bb"}}, "xa"},
+      {"a replacement holding its pattern, pattern absent", {{"a", "c"}, {"b", "bb"}}, "xa"},
+      {"an empty text", {{"a", "b"}}, ""},
+  };
+  for (const auto& c : cases)
+    for (bool reverse : {false, true})
+      for (size_t pieceSize : {size_t(0), size_t(1), size_t(3)}) {
+        SCOPED_TRACE(c.Name);
+        ExpectSameAsOneByOne(c.Pairs, reverse, c.Text, RestartWorkAllowance, 2, pieceSize,
+                             Described(c.Pairs, reverse, c.Text));
+      }
+}
+
+// Long texts in many pieces, as the command line gives them to several threads: the 100 pairs
+// of the benchmarks (pairs of letters, then one-byte patterns to three letters) on a megabyte.
+TEST(ApplyPairs, ManyPiecesOfALongText) {
+  PairList pairs;
+  for (int i = 0; i < 50; ++i)
+    pairs.push_back({Bytes{static_cast<char>(0xE0 + i % 8), static_cast<char>(0xE8 + i / 8)}, "x" + std::to_string(i)});
+  for (int i = 0; i < 50; ++i) pairs.push_back({Bytes(1, static_cast<char>(0x80 + i)), "q" + std::to_string(i)});
+  std::mt19937 random(5);
+  Bytes text;
+  while (text.size() < (1 << 20)) {
+    for (int n = 1 + random() % 9; n > 0; --n) text += static_cast<char>(0x80 + random() % 128);
+    text += random() % 8 ? " " : "\r\n";
+  }
+  for (bool reverse : {false, true})
+    for (unsigned threads : {1u, 4u})
+      ExpectSameAsOneByOne(pairs, reverse, text, RestartWorkAllowance, threads, PairPieceSize,
+                           reverse ? "reversed" : "forward");
+}
+
+TEST(NatureOfPairs, PathsAndSeparator) {
+  const struct {
+    const char* Name;
+    PairList Pairs;
+    bool Reverse, BoundedWork, MayNotFinish;
+    int Separator;
+  } cases[] = {
+      {"one-byte patterns", {{"a", "bc"}}, false, false, false, '\n'},
+      {"a replacement holding its pattern", {{"a", "ba"}}, false, false, true, '\n'},
+      {"reversed, the key holds the value", {{"ab", "b"}}, true, false, true, '\n'},
+      {"forms its pattern with the text around it", {{"ab", "a"}}, false, true, true, '\n'},
+      {"a line break in a value", {{"br", "|"}}, false, false, false, ' '},
+      {"every byte in some pair (the value holds its key)", {}, false, false, true, -1},
+  };
+  for (const auto& c : cases) {
+    PairList pairs = c.Pairs;
+    if (c.Separator == -1) {
+      Bytes all;
+      for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+      pairs.push_back({"x", all});
+    } else {
+      for (ReplacePair& pair : pairs) {
+        Bytes file = pair.Key + "=" + pair.Value;  // the bar as a table file has it
+        PairList parsed;
+        ParsePairTable(file, &parsed);
+        pair = parsed.at(0);
+      }
+    }
+    const PairsNature nature = NatureOfPairs(pairs, c.Reverse);
+    EXPECT_EQ(nature.BoundedWork, c.BoundedWork) << c.Name;
+    EXPECT_EQ(nature.MayNotFinish, c.MayNotFinish) << c.Name;
+    EXPECT_EQ(nature.Separator, c.Separator) << c.Name;
+  }
+}
