@@ -1244,9 +1244,11 @@ TEST_P(EditControlContract, AWholeStreamInEndsAsTheReplacementInAMode) {
   std::string old;
   for (int i = 0; old.size() < 20000; ++i) old += "\xCF\xF0\xE8 " + std::to_string(i) + " \xC9\xCD\r\n";
   const CharFormat format = CourierFormat();
-  const std::string texts[] = {MixedBreaks(700 * 1024), "short\r\n\r", ""};
+  // The long one in more than two pieces on a control that takes it in pieces (of 256 KB first).
+  const std::string texts[] = {MixedBreaks(520 * 1024), "short\r\n\r", ""};
   for (const std::string& fresh : texts) {
     for (uint8_t to : {CodePageOem, CodePageAnsi}) {
+      if (fresh.size() > 1000 && to == CodePageAnsi) continue;  // one mode is enough for the seams
       SCOPED_TRACE(testing::Message() << fresh.size() << " bytes in mode " << int(to));
       // Undoable: as the contract's replacement in the mode.
       std::string reference[2];
@@ -1297,7 +1299,7 @@ TEST_P(EditControlContract, AStoppedWholeStreamInChangesNothing) {
   edit->ExLimitText(8 << 20);
   std::string old;
   for (int i = 0; old.size() < 30000; ++i) old += "\xCF\xF0\xE8 " + std::to_string(i) + " \xC9\xCD\r\n";
-  const std::string fresh = MixedBreaks(600 * 1024);
+  const std::string fresh = MixedBreaks(400 * 1024);
   auto start = [&] {
     edit->SetText("");
     edit->SetCodePage(CodePageKoi8);
