@@ -402,6 +402,14 @@ void Win32Shell::PaintMainWindow() {
   ::PeekMessageA(&none, nullptr, WM_NULL, WM_NULL, PM_NOREMOVE | PM_NOYIELD);
 }
 
+std::string Win32Shell::MainWindowCaption() {
+  HWND window = MainWindowHandle();
+  if (!window) return {};
+  std::wstring text(size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(window, text.data(), int(text.size()))));
+  return Utf8(text);
+}
+
 void Win32Shell::SetMainWindowCaption(std::string_view text) {
   if (HWND window = MainWindowHandle()) ::SetWindowTextW(window, Wide(text).c_str());
 }
