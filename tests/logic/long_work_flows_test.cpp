@@ -112,8 +112,15 @@ class LongWorkFlow : public DocumentFlow {
     std::string Recent;
   };
   Before Now() {
-    return {All(),  text.ExGetSel(), Editor.CodePageMode, text.GetCodePage(), text.GetModify(),
-            Editor.UndoStore.size(), Editor.DocumentPath, shell.Caption, List()};
+    return {All(),
+            text.ExGetSel(),
+            Editor.CodePageMode,
+            text.GetCodePage(),
+            text.GetModify(),
+            Editor.UndoStore.size(),
+            Editor.DocumentPath,
+            shell.Caption,
+            List()};
   }
   void ExpectUnchanged(const Before& before, const std::string& what) {
     const Before now = Now();
@@ -169,8 +176,8 @@ TEST_F(LongWorkFlow, ALoadLeftAloneCompletesWithItsProgress) {
   EXPECT_EQ(shell.Caption, Caption("big.txt"));
   EXPECT_EQ(shell.RadioMarkedItem, 17) << "the menu mark follows the guessed mode";
   ExpectProgressShownAndTakenAway("load");
-  EXPECT_NE(std::find(shell.Calls.begin(), shell.Calls.end(), "Progress(" + std::to_string(big.size()) + "/" +
-                                                                  std::to_string(big.size()) + ")"),
+  EXPECT_NE(std::find(shell.Calls.begin(), shell.Calls.end(),
+                      "Progress(" + std::to_string(big.size()) + "/" + std::to_string(big.size()) + ")"),
             shell.Calls.end())
       << "the bar reaches its end";
   EXPECT_GT(EscapeQuestions(), 0u);
@@ -296,8 +303,7 @@ TEST_F(LongWorkFlow, WholeTextOperationsStopWithNothingChangedOrComplete) {
       {"conversion into OEM", [] { BlockConversionCommand(30); },
        [](const std::string& t) {
          std::string converted = t;
-         ConvertBlockBytes(converted.data(), converted.size(), IntoOemTable[CodePageAnsi],
-                           OutOfOemTable[CodePageOem]);
+         ConvertBlockBytes(converted.data(), converted.size(), IntoOemTable[CodePageAnsi], OutOfOemTable[CodePageOem]);
          return converted;
        },
        CodePageOem},

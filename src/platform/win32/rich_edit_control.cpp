@@ -91,7 +91,8 @@ struct InPump {
   uint8_t mode;
   std::string before, after;  // whole breaks put back at the seams of a selection
   int64_t room;               // bytes the caller may still give (the limit)
-  int64_t budget = INT64_MAX;  // characters the control may still take in this message
+  // Characters the control may still take in this message.
+  int64_t budget = INT64_MAX;
   std::string pending;
   bool ended = false;
   int32_t taken = 0;
