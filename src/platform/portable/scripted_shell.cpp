@@ -454,6 +454,10 @@ bool ScriptedShell::RunDocumentFileDialog(DocumentFileDialog& params) {
   return true;
 }
 
+void ScriptedShell::PaintMainWindow() { Record("PaintMainWindow"); }
+
+std::string ScriptedShell::MainWindowCaption() { return Caption; }
+
 void ScriptedShell::SetMainWindowCaption(std::string_view text) {
   Caption = std::string(text);
   Record("SetMainWindowCaption(" + Caption + ")");
