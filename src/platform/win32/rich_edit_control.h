@@ -99,6 +99,10 @@ class RichEditControl : public EditControl {
   // The same for a long text with the new text given: only the new text goes into the window.
   void ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) override;
   uint8_t GetCodePage() override { return mode_; }
+  // Read aside, in a window of the same class that is never shown and lays nothing out: the
+  // control's window keeps its text (over a long one the reader first deleted it inside the
+  // window, a megabyte in minutes) and the text read is not laid out for a look nobody sees.
+  std::optional<std::string> PlainTextOfRtf(std::string_view rtf) override;
   std::u16string DisplayedText() override;
 
   // The reading of a byte text in a mode's code page and the way back, as this control uses
