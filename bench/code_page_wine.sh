@@ -2,17 +2,19 @@
 # Whole-text operations on a long text in the real editor under Wine, against the renewal of the
 # control's window that the word-wrap switch makes: the code-page switches, the whole-text
 # conversions (those that switch the mode and those that keep it, one of each way the editor
-# handles them), and what a user does after Ctrl+A (a paste, a letter, Delete), each with its
-# undo. For each size a file of Windows-1251 lines is opened (recent item 0, command 900); each
-# figure is the time the editor took to handle the command (the driver's "timed" and
-# "timed-char" verbs), in milliseconds, with its ratio to the word-wrap switch (the mean of on
-# and off) in the mode the operation ends in. After each undo the text's length is compared
-# with the opened one's ("!" marks a figure whose undo did not give it back). With TAVO_BEFORE an
-# older build runs first and the two are printed side by side.
+# handles them, and RTF -> ANSI of a rich-text document), and what a user does after Ctrl+A (a
+# paste, a letter, Delete), each with its undo. For each size a file of Windows-1251 lines is
+# opened (recent item 0, command 900); each figure is the time the editor took to handle the
+# command (the driver's "timed" and "timed-char" verbs), in milliseconds, with its ratio to the
+# word-wrap switch (the mean of on and off) in the mode the operation ends in. After each undo
+# the text's length is compared with the opened one's ("!" marks a figure whose undo did not
+# give it back). With TAVO_BEFORE an older build runs first and the two are printed side by side.
 #
 #   bench/code_page_wine.sh [SIZE_MB...]     (default: 1)
 #   TAVO_EXE=path/to/tavo2.exe               (default build/win32/tavo2.exe)
 #   TAVO_BEFORE=path/to/old/tavo2.exe        the build to compare with (optional)
+#   TAVO_BEFORE_RTF_MB=N                     the older build's RTF rows only up to N MB (default
+#                                            1: before the reading aside 1 MB took 202 s)
 # shellcheck source=wine_bench.sh
 . "$(dirname "$0")/wine_bench.sh"
 sizes=("$@")
@@ -39,10 +41,12 @@ rows=("word wrap on / off, ANSI"
   "-> KOI8 in KOI8 mode (31)" "  its Ctrl+Z (4)"
   "switch KOI8-R -> ANSI (16)"
   "-> OEM, whole text (30)" "  its Ctrl+Z (4)"
-  "-> KOI8, whole text (31)" "  its Ctrl+Z (4)")
+  "-> KOI8, whole text (31)" "  its Ctrl+Z (4)"
+  "word wrap on / off, RTF text" "RTF -> ANSI (34), to result/RTF" "  word wrap of its result"
+  "  its Ctrl+Z (4)")
 
 # One build's column: a cell a row, in the order of rows.
-measure() {  # file
+measure() {  # file, rich text file, whether to run the rich text (0/1)
   local a b ansi oem koi opened cells=()
   start_editor "$1"
   driver timed 900 >/dev/null 2>&1
@@ -102,6 +106,24 @@ measure() {  # file
   a=$(timed 31); cells+=("$a $(ratio "$a" "$koi")")
   b=$(timed 4); cells+=("$(undone "$b" "$ansi")")
   stop_editor
+  # The rich text opened as a document of its own, its plain text made of it, and back; the
+  # command's ratios are to the renewal of the plain text and of the rich text, the undo's to
+  # that of the rich text.
+  if [ "$3" = 1 ]; then
+    start_editor "$2"
+    driver timed 900 >/dev/null 2>&1
+    driver timed 48 >/dev/null 2>&1
+    opened=$(driver sel 2>/dev/null)
+    driver select 0 0 >/dev/null 2>&1
+    wrap; local source
+    source=$(mean "$a" "$b"); cells+=("$a / $b")
+    t=$(timed 34)
+    wrap; cells+=("$t $(ratio "$t" "$(mean "$a" "$b")") / $(ratio "$t" "$source")" "$a / $b")
+    b=$(timed 4); cells+=("$(undone "$b" "$source")")
+    stop_editor
+  else
+    cells+=("not run" "not run" "not run" "not run")
+  fi
   printf '%s\n' "${cells[@]}"
 }
 
@@ -109,10 +131,14 @@ python3 -c 'import sys; open(sys.argv[1], "wb").write(b"pasted text\r\n" * 80)' 
 for mb in "${sizes[@]}"; do
   file="$work/cyrillic-$mb.txt"
   make_text cyrillic "$mb" "$file"
+  rtf="$work/rich-$mb.rtf"
+  make_text rtf "$mb" "$rtf"
   columns=()
   for build in "${builds[@]}"; do
     TAVO_EXE=$build
-    columns+=("$(measure "$file")")
+    rich=1
+    [ "$build" != "${builds[-1]}" ] && [ "$mb" -gt "${TAVO_BEFORE_RTF_MB:-1}" ] && rich=0
+    columns+=("$(measure "$file" "$rtf" "$rich")")
   done
   printf '%s MB, %s, ms (ratio to the renewal)\n%-28s' "$mb" "$(basename "$(dirname "$TAVO_EXE")")" ""
   for build in "${builds[@]}"; do printf ' %22s' "$(basename "$(dirname "$build")")"; done
