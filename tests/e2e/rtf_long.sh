@@ -33,8 +33,8 @@ PY
 
 sum_of() { md5sum | cut -d' ' -f1; }
 # Waits until the text, written in Windows-1251, has the bytes of the file.
+# shellcheck disable=SC2034,SC2016 # read in the condition e2e_until evaluates
 wait_for_file_bytes() {  # what, file
-  # shellcheck disable=SC2034,SC2016 # read in the condition e2e_until evaluates
   local want got
   want=$(od -An -v -tx1 "$2" | tr -d ' \n' | sum_of)
   e2e_until 90 'got=$(driver bytes-cp 1251 | tr -d "\r\n" | sum_of); [ "$got" = "$want" ]' && return 0
