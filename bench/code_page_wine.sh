@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Code-page switches and whole-text conversions of a long text in the real editor under Wine,
-# against the renewal of the control's window that the word-wrap switch makes. For each size a
-# file of Windows-1251 lines is opened (recent item 0, command 900); each figure is the time the
-# editor took to handle the command (the driver's "timed" verb), in milliseconds, with its ratio
-# to the word-wrap switch (the mean of on and off) in the mode the operation ends in. With
-# TAVO_BEFORE an older build runs first and the two are printed side by side.
+# Whole-text operations on a long text in the real editor under Wine, against the renewal of the
+# control's window that the word-wrap switch makes: the code-page switches, the whole-text
+# conversions (those that switch the mode and those that keep it, one of each way the editor
+# handles them, and RTF -> ANSI of a rich-text document), and what a user does after Ctrl+A (a
+# paste, a letter, Delete), each with its undo. For each size a file of Windows-1251 lines is
+# opened (recent item 0, command 900); each figure is the time the editor took to handle the
+# command (the driver's "timed" and "timed-char" verbs), in milliseconds, with its ratio to the
+# word-wrap switch (the mean of on and off) in the mode the operation ends in. After each undo
+# the text's length is compared with the opened one's ("!" marks a figure whose undo did not
+# give it back). With TAVO_BEFORE an older build runs first and the two are printed side by side.
 #
 #   bench/code_page_wine.sh [SIZE_MB...]     (default: 1)
 #   TAVO_EXE=path/to/tavo2.exe               (default build/win32/tavo2.exe)
 #   TAVO_BEFORE=path/to/old/tavo2.exe        the build to compare with (optional)
+#   TAVO_BEFORE_RTF_MB=N                     the older build's RTF rows only up to N MB (default
+#                                            1: before the reading aside 1 MB took 202 s)
 # shellcheck source=wine_bench.sh
 . "$(dirname "$0")/wine_bench.sh"
 sizes=("$@")
@@ -22,41 +28,119 @@ mean() { python3 -c 'import sys; print("%.0f" % ((float(sys.argv[1]) + float(sys
 ratio() {
   python3 -c 'import sys; print("%.2fx" % (float(sys.argv[1]) / float(sys.argv[2])))' "$@" 2>/dev/null || echo -
 }
-rows=("word wrap on / off, ANSI" "word wrap on / off, OEM" "word wrap on / off, KOI8-R"
-  "switch ANSI -> OEM (17)" "switch OEM -> KOI8-R (18)" "switch KOI8-R -> ANSI (16)"
-  "-> OEM, whole text (30)" "  its Ctrl+Z (4)" "-> KOI8, whole text (31)" "  its Ctrl+Z (4) " )
+rows=("word wrap on / off, ANSI"
+  "Ctrl+A, paste 1 KB (3)" "  its Ctrl+Z (4)"
+  "Ctrl+A, a letter" "  its Ctrl+Z (4)"
+  "Ctrl+A, Delete (6)" "  its Ctrl+Z (4)"
+  "-> ANSI in ANSI mode (29)" "  its Ctrl+Z (4)"
+  "Ctrl+A, upper case (501)" "  word wrap of its result" "  its Ctrl+Z (4)"
+  "translit, whole text (33)" "  word wrap of its result" "  its Ctrl+Z (4)"
+  "left, whole text (21)" "  word wrap of its result" "  its Ctrl+Z (4)"
+  "switch ANSI -> OEM (17)" "word wrap on / off, OEM"
+  "switch OEM -> KOI8-R (18)" "word wrap on / off, KOI8-R"
+  "-> KOI8 in KOI8 mode (31)" "  its Ctrl+Z (4)"
+  "switch KOI8-R -> ANSI (16)"
+  "-> OEM, whole text (30)" "  its Ctrl+Z (4)"
+  "-> KOI8, whole text (31)" "  its Ctrl+Z (4)"
+  "word wrap on / off, RTF text" "RTF -> ANSI (34), to result/RTF" "  word wrap of its result"
+  "  its Ctrl+Z (4)")
 
 # One build's column: a cell a row, in the order of rows.
-measure() {  # file
-  local a b ansi oem koi cells=()
+measure() {  # file, rich text file, whether to run the rich text (0/1)
+  local a b ansi oem koi opened cells=()
   start_editor "$1"
   driver timed 900 >/dev/null 2>&1
+  driver clip-file 1 "$work/clip.txt" >/dev/null 2>&1
+  driver timed 48 >/dev/null 2>&1
+  opened=$(driver sel 2>/dev/null)
+  driver select 0 0 >/dev/null 2>&1
   wrap() { a=$(timed 25); b=$(timed 25); }
+  # The figure of an undo and its ratio, marked when the text is not the opened one's length;
+  # the caret is put back at the start for the next command.
+  undone() {  # figure, renewal
+    local now mark=""
+    driver timed 48 >/dev/null 2>&1
+    now=$(driver sel 2>/dev/null)
+    [ "$now" = "$opened" ] || mark=" !"
+    driver select 0 0 >/dev/null 2>&1
+    echo "$1 $(ratio "$1" "$2")$mark"
+  }
+  # A command (or a letter, "char C") over the whole text selected or with nothing selected,
+  # then its undo: two cells. With "result", the command's ratio is to the renewal of the text it
+  # made (a third cell, between the two), which may be longer or of other letters.
+  pair() {  # renewal, selectAll (0/1), command [result]
+    local t
+    [ "$2" = 1 ] && driver timed 48 >/dev/null 2>&1
+    if [ "${3%% *}" = char ]; then t=$(driver timed-char "${3#char }" 2>/dev/null || echo failed); else t=$(timed "$3"); fi
+    if [ "${4:-}" = result ]; then
+      wrap
+      cells+=("$t $(ratio "$t" "$(mean "$a" "$b")")" "$a / $b")
+    else
+      cells+=("$t $(ratio "$t" "$1")")
+    fi
+    b=$(timed 4)
+    cells+=("$(undone "$b" "$1")")
+  }
   wrap; ansi=$(mean "$a" "$b"); cells+=("$a / $b")
-  local t17 t18 t16
-  t17=$(timed 17)
-  wrap; oem=$(mean "$a" "$b"); cells+=("$a / $b")
-  t18=$(timed 18)
-  wrap; koi=$(mean "$a" "$b"); cells+=("$a / $b")
-  t16=$(timed 16)
-  cells+=("$t17 $(ratio "$t17" "$oem")" "$t18 $(ratio "$t18" "$koi")" "$t16 $(ratio "$t16" "$ansi")")
+  pair "$ansi" 1 3
+  pair "$ansi" 1 "char 120"
+  pair "$ansi" 1 6
+  pair "$ansi" 0 29
+  pair "$ansi" 1 501 result
+  pair "$ansi" 0 33 result
+  pair "$ansi" 0 21 result
+  local t
+  t=$(timed 17)
+  wrap; oem=$(mean "$a" "$b")
+  cells+=("$t $(ratio "$t" "$oem")" "$a / $b")
+  t=$(timed 18)
+  wrap; koi=$(mean "$a" "$b")
+  cells+=("$t $(ratio "$t" "$koi")" "$a / $b")
+  driver select 0 0 >/dev/null 2>&1
+  pair "$koi" 0 31
+  t=$(timed 16)
+  cells+=("$t $(ratio "$t" "$ansi")")
+  driver select 0 0 >/dev/null 2>&1
   a=$(timed 30); cells+=("$a $(ratio "$a" "$oem")")
-  a=$(timed 4); cells+=("$a $(ratio "$a" "$ansi")")
+  b=$(timed 4); cells+=("$(undone "$b" "$ansi")")
   a=$(timed 31); cells+=("$a $(ratio "$a" "$koi")")
-  a=$(timed 4); cells+=("$a $(ratio "$a" "$ansi")")
+  b=$(timed 4); cells+=("$(undone "$b" "$ansi")")
   stop_editor
+  # The rich text opened as a document of its own, its plain text made of it, and back; the
+  # command's ratios are to the renewal of the plain text and of the rich text, the undo's to
+  # that of the rich text.
+  if [ "$3" = 1 ]; then
+    start_editor "$2"
+    driver timed 900 >/dev/null 2>&1
+    driver timed 48 >/dev/null 2>&1
+    opened=$(driver sel 2>/dev/null)
+    driver select 0 0 >/dev/null 2>&1
+    wrap; local source
+    source=$(mean "$a" "$b"); cells+=("$a / $b")
+    t=$(timed 34)
+    wrap; cells+=("$t $(ratio "$t" "$(mean "$a" "$b")") / $(ratio "$t" "$source")" "$a / $b")
+    b=$(timed 4); cells+=("$(undone "$b" "$source")")
+    stop_editor
+  else
+    cells+=("not run" "not run" "not run" "not run")
+  fi
   printf '%s\n' "${cells[@]}"
 }
 
+python3 -c 'import sys; open(sys.argv[1], "wb").write(b"pasted text\r\n" * 80)' "$work/clip.txt"
 for mb in "${sizes[@]}"; do
   file="$work/cyrillic-$mb.txt"
   make_text cyrillic "$mb" "$file"
+  rtf="$work/rich-$mb.rtf"
+  make_text rtf "$mb" "$rtf"
   columns=()
   for build in "${builds[@]}"; do
     TAVO_EXE=$build
-    columns+=("$(measure "$file")")
+    rich=1
+    [ "$build" != "${builds[-1]}" ] && [ "$mb" -gt "${TAVO_BEFORE_RTF_MB:-1}" ] && rich=0
+    columns+=("$(measure "$file" "$rtf" "$rich")")
   done
-  printf '%s MB, ms (ratio to the renewal)\n%-28s' "$mb" ""
+  printf '%s MB, %s, ms (ratio to the renewal)\n%-28s' "$mb" "$(basename "$(dirname "$TAVO_EXE")")" ""
   for build in "${builds[@]}"; do printf ' %22s' "$(basename "$(dirname "$build")")"; done
   echo
   for i in "${!rows[@]}"; do

@@ -17,7 +17,10 @@ settings_key='HKCU\Software\Vorn\Tavo2c'
 driver() { wine "$DRIVER" "$@"; }
 
 # A file of lines of ten random words, each ending in 13 10: ASCII, Windows-1251 letters
-# ("cyrillic") or DOS 866 letters with box drawing ("oem").
+# ("cyrillic") or DOS 866 letters with box drawing ("oem"); or rich text ("rtf") of Windows-1251
+# lines, each ending in \par, one in 64 with its letters written as \'xx escapes (each escape
+# switches the control between Latin letters and digits: half of the lines escaped made 10 MB
+# more than Wine's control could hold).
 make_text() {  # kind, megabytes, file
   python3 - "$1" "$2" "$3" <<'PY'
 import random, sys
@@ -31,6 +34,17 @@ elif kind == "oem":
 else:
     words = [w.encode("cp1251") for w in cyrillic.split()[:-4]]
 out, size = bytearray(), mb << 20
+if kind == "rtf":
+    out += b"{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 "
+    n = 0
+    while len(out) < size:
+        line = b" ".join(random.choice(words) for _ in range(10))
+        n += 1
+        if n % 64 == 1:
+            line = b"".join(b"\\'%02x" % c if c >= 128 else bytes([c]) for c in line)
+        out += line + b"\\par\r\n"
+    open(path, "wb").write(out + b"}")
+    sys.exit()
 while len(out) < size:
     out += b" ".join(random.choice(words) for _ in range(10)) + b"\r\n"
 open(path, "wb").write(out[:size])

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "convert/case_layout.h"
 #include "convert/cleanups.h"
@@ -137,24 +139,20 @@ CharRange WidenToLines(EditControl& edit, CharRange selection) {
 
 // RTF to plain text: the control's own reader where it has one; otherwise, or when it read
 // nothing, the editor's reader. Either way the plain characters then go in as plain text, so that
-// nothing of the rich formatting stays, and the mode's format is applied again.
+// nothing of the rich formatting stays, shown in the mode's format: once, as the stream of them
+// and the mode applied afterwards would leave it (nothing to undo, the caret first).
 void ReplaceRtfWithPlainText(EditControl& edit, Bytes& rtf) {
-  MemoryStream stream;
-  stream.Buffer = rtf.data();
-  stream.Count = int32_t(std::min<size_t>(rtf.size(), INT32_MAX));
   Bytes plain;
-  if (StreamInFromMemory(stream, SF_RTF) > 0) {
-    plain = edit.GetTextRange({0, -1});
+  if (std::optional<Bytes> read = edit.PlainTextOfRtf(rtf)) {
+    plain = std::move(*read);
   } else {
     RtfToPlainText(rtf, &plain);
   }
+  rtf = Bytes();  // the source is in the undo record, or nowhere
   DropZeroBytes(plain);
-  MemoryStream back;
-  back.Buffer = plain.data();
-  back.Count = int32_t(std::min<size_t>(plain.size(), INT32_MAX));
-  StreamInFromMemory(back, SF_TEXT);
+  ApplyCodePageReplacingText(plain);
+  edit.EmptyUndoBuffer();
   edit.SetSel(0, 0);
-  ApplyCodePage();
 }
 
 // The transformation of a block command on the block's bytes, with the block selected: takes the

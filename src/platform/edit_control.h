@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,19 @@ inline bool PullWholeStream(EditStream& stream, std::string* text) {
   if (zero != std::string::npos) text->resize(zero);
   return true;
 }
+// Bytes held elsewhere, given to a stream-in as it asks for them.
+struct ViewStream {
+  std::string_view rest;
+  static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+    auto* source = reinterpret_cast<ViewStream*>(cookie);
+    const size_t n = std::min(source->rest.size(), size_t(count > 0 ? count : 0));
+    std::memcpy(buffer, source->rest.data(), n);
+    source->rest.remove_prefix(n);
+    *done = int32_t(n);
+    return 0;
+  }
+  EditStream Stream() { return EditStream{reinterpret_cast<uintptr_t>(this), 0, Give}; }
+};
 
 class EditControl {
  public:
@@ -199,18 +213,8 @@ class EditControl {
   virtual void ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) {
     ShowInCodePage(mode, format);
     EmptyUndoBuffer();
-    struct Source {
-      std::string_view rest;
-      static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
-        auto* source = reinterpret_cast<Source*>(cookie);
-        const size_t n = std::min(source->rest.size(), size_t(count > 0 ? count : 0));
-        std::memcpy(buffer, source->rest.data(), n);
-        source->rest.remove_prefix(n);
-        *done = int32_t(n);
-        return 0;
-      }
-    } source{text};
-    EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
+    ViewStream source{text};
+    EditStream stream = source.Stream();
     StreamIn(SF_TEXT | SFF_SELECTION, stream);
   }
   // The whole text replaced by what the stream gives, shown in a mode with a format, all or
@@ -230,23 +234,23 @@ class EditControl {
     SetText("");
     ShowInCodePage(mode, format);
     // Through the control's own stream, which takes no more than it has room for.
-    struct Source {
-      std::string_view rest;
-      static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
-        auto* source = reinterpret_cast<Source*>(cookie);
-        const size_t n = std::min(source->rest.size(), size_t(count > 0 ? count : 0));
-        std::memcpy(buffer, source->rest.data(), n);
-        source->rest.remove_prefix(n);
-        *done = int32_t(n);
-        return 0;
-      }
-    } source{text};
-    EditStream whole{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
+    ViewStream source{text};
+    EditStream whole = source.Stream();
     const int32_t taken = StreamIn(SF_TEXT, whole);
     EmptyUndoBuffer();
     SetModify(false);
     SetSel(0, 0);
     return taken;
+  }
+  // The plain text the control's own reader makes of rich text, in the bytes of the current code
+  // page, as a stream-in of `rtf` in place of the whole text would leave it; nothing when the
+  // control has no reader or read none of it. The text, selection, flag and undo are
+  // unspecified afterwards: the caller replaces the whole text. The control may read it aside.
+  virtual std::optional<std::string> PlainTextOfRtf(std::string_view rtf) {
+    ViewStream source{rtf};
+    EditStream stream = source.Stream();
+    if (StreamIn(SF_RTF, stream) <= 0) return std::nullopt;
+    return GetTextRange({0, -1});
   }
   // What the user sees: the Unicode reading of the text in the current code page (UTF-16).
   virtual std::u16string DisplayedText() = 0;

@@ -2,6 +2,7 @@
 // the real RICHEDIT control under Wine. What passes here is what the editor logic may rely on.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1335,6 +1336,50 @@ TEST_P(EditControlContract, AStoppedWholeStreamInChangesNothing) {
       ASSERT_TRUE(edit->CanUndo()) << "the typing can still be undone";
       edit->Undo();
       EXPECT_TRUE(All(*edit) == old);
+    }
+  }
+}
+
+// The plain text of rich text, as the control may read it aside, is what the stream of the rich
+// text in place of the whole text and the whole text read back give, in every mode, with the
+// mode's character set as the default, over a short text and over one long enough to go with its
+// window: Cyrillic escapes with and without a font's character set, bytes no font names one for,
+// Unicode escapes, tabs and line ends, a break that ends the text, a long text in many chunks.
+TEST_P(EditControlContract, ThePlainTextOfRichTextIsTheStreamOfIt) {
+  std::string longRtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ";
+  for (int i = 0; longRtf.size() < 40000; ++i)
+    longRtf += "\\'cf\\'f0\\'e8 " + std::to_string(i) + " \xe2\xe5\xf2 \\u1046?\\par\r\n";
+  longRtf += "end}";
+  const std::string rtfs[] = {
+      "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 Hi \\'cf\\'f0\\'e8\\par end}",
+      "{\\rtf1\\ansi Hello \xcf\xf0\xe8\xe2\xe5\xf2\\par World}",
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset255 Terminal;}}\\f0 \\'8f\\'e0\\'a8 \\'c9\\'cd\\'bb\\par}",
+      "{\\rtf1 a\\u1046?b\\tab c\\line d \\b bold\\b0  \\i it\\i0\\par\\par}",
+      "{\\rtf1}",
+      longRtf,
+  };
+  std::string tall;
+  for (int i = 0; tall.size() < 30000; ++i) tall += "\xCF\xF0\xE8 " + std::to_string(i) + "\r\n";
+  for (const std::string& before : {std::string("short text"), tall}) {
+    for (uint8_t mode : kModes) {
+      for (size_t k = 0; k < std::size(rtfs); ++k) {
+        SCOPED_TRACE(testing::Message() << "text of " << before.size() << " in mode " << int(mode) << ", rich text "
+                                        << k);
+        std::optional<std::string> read[2];
+        for (bool reference : {true, false}) {
+          edit->SetText("");
+          edit->SetCodePage(mode);
+          edit->SetCharFormat(SCF_DEFAULT, FontWithCharset(mode == CodePageOem ? 255 : 204));
+          edit->ReplaceSel(false, before);
+          read[reference ? 0 : 1] =
+              reference ? edit->EditControl::PlainTextOfRtf(rtfs[k]) : edit->PlainTextOfRtf(rtfs[k]);
+        }
+        EXPECT_EQ(read[1].has_value(), read[0].has_value());
+        EXPECT_EQ(read[1].value_or("(none)"), read[0].value_or("(none)"));
+        // The control goes on as before whatever the reading left in it.
+        edit->SetText("after");
+        EXPECT_EQ(All(*edit), "after");
+      }
     }
   }
 }

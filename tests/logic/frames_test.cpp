@@ -400,6 +400,9 @@ TEST_F(Frames, RtfBecomesItsPlainTextAndUndoBringsTheSourceBack) {
   Run(34);
   EXPECT_EQ(All(), "Hello\r\nWorld");
   EXPECT_EQ(Selection(), (CharRange{0, 0}));
+  // As the plain text streamed in and the mode applied: changed, nothing of the control's to undo.
+  EXPECT_TRUE(text.GetModify());
+  EXPECT_FALSE(text.CanUndo());
   ASSERT_EQ(Records(), 1u);
   EXPECT_EQ(Newest().kind, WholeText);
   EXPECT_EQ(Editor.CodePageMode, CodePageAnsi);

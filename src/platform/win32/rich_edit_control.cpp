@@ -754,6 +754,8 @@ int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
       }
     };
     EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&stream), 0, Direct::Pull};
+    // In place of a long whole text the reader would first delete it inside the window.
+    if (!(format & SFF_SELECTION)) DeleteTail(0, GetTextLength());
     return int32_t(Send(window_, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&descriptor)));
   }
   if (format & SFF_SELECTION) return StreamInSelection(stream);
@@ -1033,6 +1035,49 @@ void RichEditControl::ReplaceShownInCodePage(uint8_t mode, const CharFormat& for
     Send(window_, WM_SETREDRAW, TRUE);
     InvalidateAll();
   }
+}
+
+std::optional<std::string> RichEditControl::PlainTextOfRtf(std::string_view rtf) {
+  // The window reads as the control's own would: its styles, limit and default format, which
+  // gives the characters of bytes that no font of the rich text names a character set for.
+  const DWORD style = DWORD(::GetWindowLongPtrA(window_, GWL_STYLE)) & ~DWORD(WS_CHILD | WS_VISIBLE);
+  HWND aside = ::CreateWindowExA(0, "RICHEDIT", "", style | WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                 reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window_, GWLP_HINSTANCE)), nullptr);
+  if (!aside) return EditControl::PlainTextOfRtf(rtf);
+  CHARFORMATA standard{};
+  standard.cbSize = sizeof standard;
+  Send(window_, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&standard));
+  Send(aside, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&standard));
+  Send(aside, EM_EXLIMITTEXT, 0, LPARAM(limit_));
+  // With a password character the control shapes no text as it comes in (1 MB of lines: 0.16 s
+  // against 1.2 s); the characters it holds are the same.
+  Send(aside, EM_SETPASSWORDCHAR, '*');
+  ViewStream source{rtf};
+  struct Feed {
+    static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+      int32_t given = 0;
+      ViewStream::Give(cookie, reinterpret_cast<char*>(buffer), size, &given);
+      *done = given;
+      return 0;
+    }
+  };
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&source), 0, Feed::Pull};
+  std::optional<std::string> plain;
+  if (Send(aside, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&descriptor)) > 0) {
+    GETTEXTLENGTHEX how{GTL_NUMCHARS | GTL_PRECISE, kUtf16};
+    const LRESULT length = Send(aside, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how));
+    std::u16string text(size_t(std::max<LRESULT>(length, 0)) + 1, u'\0');
+    GETTEXTEX get{};
+    get.cb = DWORD(text.size() * 2);
+    get.flags = GT_DEFAULT;
+    get.codepage = kUtf16;
+    const LRESULT got =
+        Send(aside, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(size_t(std::clamp<LRESULT>(got, 0, length)));
+    plain = ToBytes(mode_, text);
+  }
+  ::DestroyWindow(aside);
+  return plain;
 }
 
 bool RichEditControl::RenewInMode(int32_t length, uint8_t mode, const CharFormat& format) {

@@ -111,6 +111,10 @@ class RichEditControl : public EditControl {
   // With the renewal's steps the text streams into a window made anew while the old one stays
   // shown and untouched; a stopped stream drops the new window, a whole one takes the old's place.
   int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) override;
+  // Read aside, in a window of the same class that is never shown and lays nothing out: the
+  // control's window keeps its text (over a long one the reader first deleted it inside the
+  // window, a megabyte in minutes) and the text read is not laid out for a look nobody sees.
+  std::optional<std::string> PlainTextOfRtf(std::string_view rtf) override;
   std::u16string DisplayedText() override;
 
   // The reading of a byte text in a mode's code page and the way back, as this control uses
