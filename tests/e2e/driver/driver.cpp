@@ -6,6 +6,7 @@
 // Verbs run in order; the first failure ends the run with exit code 1 and a message on
 // standard error. Texts are printed as UTF-8, one item a line.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -430,6 +431,65 @@ void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
   PressButton(dialog, IDOK);
 }
 
+// A message answered within the time, or false when the editor's thread is busy: a long load
+// or conversion must not hold the driver.
+bool AskBriefly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds, DWORD_PTR* result) {
+  return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, milliseconds, result) != 0;
+}
+
+BOOL CALLBACK FindVisibleProgress(HWND window, LPARAM data) {
+  if (ClassName(window) != PROGRESS_CLASSA || !::IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(data) = window;
+  return FALSE;
+}
+
+// The first visible progress control among the main window's descendants (the status bar's
+// one), or null.
+HWND FindProgress(HWND main) {
+  HWND found = nullptr;
+  ::EnumChildWindows(main, FindVisibleProgress, LPARAM(&found));
+  return found;
+}
+
+// The wall clock in milliseconds since 1970, which the Linux side reads as `date +%s%3N`.
+long long EpochMs() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks;
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  return (long long)(ticks.QuadPart / 10000) - 11644473600000LL;
+}
+
+// Watches an editor being started: prints "window T" once its main window is visible with a
+// caption holding the name, then "loaded T" once its text control holds length characters,
+// each T the wall clock in milliseconds. Polled often but briefly, so that the watching costs
+// the editor next to nothing; fails when the time runs out first.
+void WatchLoad(const std::string& name, long length, long milliseconds) {
+  DWORD start = ::GetTickCount();
+  bool windowSeen = false;
+  // The caller starts the editor only after this line, so that nothing is missed.
+  PrintLine("watching " + std::to_string(EpochMs()));
+  std::fflush(stdout);
+  for (;;) {
+    HWND main = FindMain();
+    if (main && !windowSeen && ::IsWindowVisible(main) && WindowTextUtf8(main).find(name) != std::string::npos) {
+      PrintLine("window " + std::to_string(EpochMs()));
+      std::fflush(stdout);
+      windowSeen = true;
+    }
+    HWND edit = main ? ::FindWindowExA(main, nullptr, "RICHEDIT", nullptr) : nullptr;
+    DWORD_PTR got = 0;
+    if (windowSeen && edit && AskBriefly(edit, WM_GETTEXTLENGTH, 0, 0, 50, &got) && long(got) == length) {
+      PrintLine("loaded " + std::to_string(EpochMs()));
+      return;
+    }
+    if (::GetTickCount() - start > DWORD(milliseconds))
+      Fail(windowSeen ? "the text was not loaded in time" : "no window with the name in its caption in time");
+    ::Sleep(20);
+  }
+}
+
 void Usage() {
   std::fputs(
       "usage: tavo2-driver VERB [ARGS] ...\n"
@@ -475,7 +535,13 @@ void Usage() {
       "  toolbar          the toolbar's buttons: command (0 separator), tab, state, tab, screen rectangle\n"
       "  control-rect ID  the screen rectangle of control ID of the open dialog: left top right bottom\n"
       "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
-      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n",
+      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n"
+      "  progress         the shown progress bar: position, low and high end; \"none\" when none is shown\n"
+      "  length           the text control's length (WM_GETTEXTLENGTH); \"busy\" when it does not answer\n"
+      "  modified         1 when the text control's modified flag is set, else 0\n"
+      "  watch-load NAME LENGTH MS  wall-clock times (ms): \"watching\" at once, \"window\" when the main\n"
+      "                   window is visible with NAME in its caption, \"loaded\" when its text control\n"
+      "                   holds LENGTH characters\n",
       stderr);
 }
 
@@ -755,6 +821,33 @@ int main(int, char**) {
     } else if (verb == "timed-char") {
       long code = ParseNumber(argument("a character code"), "timed-char");
       PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF))));
+    } else if (verb == "progress") {
+      HWND bar = FindProgress(RequireMain());
+      DWORD_PTR position = 0, low = 0, high = 0;
+      if (!bar) {
+        PrintLine("none");
+      } else if (!AskBriefly(bar, PBM_GETPOS, 0, 0, 2000, &position) ||
+                 !AskBriefly(bar, PBM_GETRANGE, TRUE, 0, 2000, &low) ||
+                 !AskBriefly(bar, PBM_GETRANGE, FALSE, 0, 2000, &high)) {
+        Fail("the progress bar does not answer");
+      } else {
+        PrintLine(std::to_string(long(position)) + " " + std::to_string(long(low)) + " " + std::to_string(long(high)));
+      }
+    } else if (verb == "length") {
+      DWORD_PTR length = 0;
+      if (AskBriefly(FindEditChild(RequireMain()), WM_GETTEXTLENGTH, 0, 0, 2000, &length))
+        PrintLine(std::to_string(long(length)));
+      else
+        PrintLine("busy");
+    } else if (verb == "modified") {
+      DWORD_PTR modified = 0;
+      if (!AskBriefly(FindEditChild(RequireMain()), EM_GETMODIFY, 0, 0, 5000, &modified))
+        Fail("the text control does not answer");
+      PrintLine(modified ? "1" : "0");
+    } else if (verb == "watch-load") {
+      std::string name = argument("a name");
+      long length = ParseNumber(argument("a length"), "watch-load");
+      WatchLoad(name, length, ParseNumber(argument("a time in milliseconds"), "watch-load"));
     } else {
       Usage();
       Fail("unknown verb " + verb);
