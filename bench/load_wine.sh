@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # A document given on the command line, as a user sees it load: `tavo2.exe FILE` for generated
-# Windows-1251 text of each size, fresh settings each time. Two figures, from the moment the
+# Windows-1251 text of each size, fresh settings each time. Three figures, from the moment the
 # editor is started:
 #   window   its main window is visible with a caption naming the file
 #   painted  the screen shows that window painted: its caption bar, its text area and its status
 #            bar are no longer black (a screenshot every 0.05 s or so: good to about 0.2 s)
 #   loaded   its text control holds the whole file (every byte; 13, 10 counts two)
+# and then, in an editor started empty, the time it takes to open the same file as its first
+# recent file (command 900, the driver's "timed" verb):
+#   open     the same load with no start-up around it
 # The driver's watch-load verb, started first, polls the window and the text every 20 ms and
-# reads the wall clock, so those figures are good to a few tens of milliseconds. Each build runs RUNS times a size, the
-# builds taking turns, so that a change in the machine's load falls on both; the medians are
-# printed, with the after build's loaded time as a share of the before one's.
+# reads the wall clock, so those two are good to a few tens of milliseconds (tests/e2e/screen_lib.sh
+# has the helpers). Each build runs RUNS times a size, the builds taking turns, so that a change
+# in the machine's load falls on both; the medians are printed, with the after build's loaded
+# time as a share of the before one's.
 #
 #   bench/load_wine.sh [SIZE_MB...]           (default: 1 10 50)
 #   TAVO_EXE=path/to/tavo2.exe                the build measured (default build/win32/tavo2.exe)
 #   TAVO_BEFORE=path/to/old/tavo2.exe         the build to compare with (optional)
 #   RUNS=N                                    runs of each build and size (default 3)
+#   CEILING_S=N                               how long a start may take before it is given up,
+#                                             shown as ">N000" (default 300)
 #   SHOTS=folder                              keep the screen seen first painted, a picture a run
 # shellcheck source=wine_bench.sh
 . "$(dirname "$0")/wine_bench.sh"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 10 50)
 runs=${RUNS:-3}
+# The driver of the build in this tree: an older build may have none with the verbs used here.
+DRIVER=${TAVO_DRIVER:-$ROOT/build/win32/tavo2-driver.exe}
 builds=()
 [ -n "${TAVO_BEFORE:-}" ] && builds+=("$(realpath "$TAVO_BEFORE")")
 builds+=("$TAVO_EXE")
@@ -32,83 +40,86 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/de
 # One wineserver for all the runs: otherwise each start would pay for booting one.
 wineserver -p 30
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "failed"; else print v[int((NR + 1) / 2)] }'; }
-
-# Whether the main window at left top right bottom is painted on the screen: its caption bar,
-# the right end of its text area (the generated lines are shorter) and its status bar are all
-# other than the black of a window not painted yet.
-painted() {  # left top right bottom
-  import -window root "$work/screen.ppm" 2>/dev/null || return 1
-  convert "$work/screen.ppm" -format "%[hex:p{$((($1 + $3) / 2)),$(($2 + 10))}] \
-%[hex:p{$(($3 - 40)),$((($2 + $4) / 2))}] %[hex:p{$((($1 + $3) / 2)),$(($4 - 12))}]" info: 2>/dev/null |
-    awk '{ exit !($1 !~ /^0+$/ && $2 !~ /^0+$/ && $3 !~ /^0+$/) }'
+# shellcheck source=../tests/e2e/screen_lib.sh
+. "$ROOT/tests/e2e/screen_lib.sh"
+SCREEN_FILE=$work/screen.ppm
+WATCH_FILE=$work/watch.txt
+ceiling_s=${CEILING_S:-300}
+# The median of the figures, one a line; ">N" (the ceiling passed) counts as the longest.
+median() {
+  awk '{ print (($1 ~ /^>/) ? 1e18 : $1), $1 }' | sort -g -k1,1 |
+    awk '{ v[NR] = $2 } END { if (NR == 0) print "failed"; else print v[int((NR + 1) / 2)] }'
 }
 
-# One start of one build: "WINDOW PAINTED LOADED" in milliseconds, or nothing when it failed.
-measure() {  # build, file
-  local build=$1 file=$2 name watch start deadline rect= painted_ms=
-  name="[$(basename "$file")]"
-  watch="$work/watch.txt"
+# One start of one build with the file on its command line: "WINDOW PAINTED LOADED" in
+# milliseconds (">N" for a figure not reached within the ceiling), or nothing when it failed.
+measure_start() {  # build, file
+  local build=$1 file=$2 winfile start painted loaded over
+  over=">$((ceiling_s * 1000))"
   wine reg delete "$settings_key" /f >/dev/null 2>&1
   winfile=$(winepath -w "$file")
-  : >"$watch"
-  wine "$DRIVER" watch-load "$name" "$(stat -c %s "$file")" 600000 >"$watch" 2>"$work/watch.err" &
-  local watcher=$!
-  deadline=$(($(now_ms) + 60000))
-  until grep -q '^watching' "$watch"; do
-    [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$watcher" 2>/dev/null || {
-      echo "the watcher did not start: $(cat "$work/watch.err")" >&2
-      return
-    }
-    sleep 0.02
-  done
-  start=$(now_ms)
+  watch_start "[$(basename "$file")]" "$(stat -c %s "$file")" $((ceiling_s * 1000)) || return
+  start=$(screen_now_ms)
   (cd "$work" && exec wine "$build" "$winfile") >"$work/editor.log" 2>&1 &
   editor=$!
-  # The screen is looked at from the window's first sight on, while the watcher waits for the
-  # text and after it, for a window that is painted only once its text is in.
-  deadline=$(($(now_ms) + 600000))
-  while [ -z "$painted_ms" ] && [ "$(now_ms)" -lt "$deadline" ]; do
-    if [ -z "$rect" ] && grep -q '^window' "$watch"; then rect=$(wine "$DRIVER" rect 2>/dev/null | tr -d '\r'); fi
-    # shellcheck disable=SC2086
-    if [ -n "$rect" ] && painted $rect; then
-      painted_ms=$(($(now_ms) - start))
-      [ -n "${SHOTS:-}" ] && mkdir -p "$SHOTS" && convert "$work/screen.ppm" "$SHOTS/painted-$(basename "$(dirname "$build")")-$(basename "$file" .txt)-$(now_ms).png"
-    fi
-    kill -0 "$watcher" 2>/dev/null || grep -q '^window' "$watch" || break
-    sleep 0.05
-  done
-  wait "$watcher" || echo "run failed: $(cat "$work/watch.err")" >&2
-  awk -v start="$start" -v painted="$painted_ms" '$1 == "window" { w = $2 - start } $1 == "loaded" { l = $2 - start }
-    END { if (w != "" && l != "" && painted != "") print w, painted, l }' "$watch"
+  # A window painted only once its text is in is seen after the watch has ended.
+  if painted=$(wait_painted "$ceiling_s"); then
+    [ -n "${SHOTS:-}" ] && mkdir -p "$SHOTS" &&
+      convert "$SCREEN_FILE" "$SHOTS/painted-$(basename "$(dirname "$build")")-$(basename "$file" .txt)-$painted.png"
+    painted=$((painted - start))
+  else
+    painted=$over
+  fi
+  wait "$WATCH_PID"
+  loaded=$(watch_time loaded)
+  [ -n "$loaded" ] && loaded=$((loaded - start)) || loaded=$over
+  [ -n "$(watch_time window)" ] && echo "$(($(watch_time window) - start)) $painted $loaded"
   stop_editor
 }
 
-printf '%-6s %-24s %10s %10s %10s %8s  %s\n' size build "window" "painted" "loaded" "loaded/" "runs: window/painted/loaded (ms)"
-printf '%-6s %-24s %10s %10s %10s %8s\n' "" "" "(ms)" "(ms)" "(ms)" "before"
+# The same file opened in a running editor, through the first recent file (command 900): the
+# time the editor took for the command. Prints nothing when the text is not all there.
+measure_open() {  # build, file
+  local open
+  TAVO_EXE=$1 start_editor "$2"
+  open=$(driver timed 900 2>/dev/null)
+  [ "$(driver length 2>/dev/null | tr -d '\r')" = "$(stat -c %s "$2")" ] && echo "$open"
+  stop_editor
+}
+
+# The share of a figure in the before build's, or "-".
+share() {  # figure, before's figure
+  case "$1$2" in *'>'* | *failed* | '') echo - ;; *) LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f%%", 100 * a / b }' ;; esac
+}
+
+printf '%-6s %-24s %9s %9s %9s %8s %9s %8s  %s\n' size build window painted loaded "loaded/" open "open/" \
+  "runs: window/painted/loaded/open"
+printf '%-6s %-24s %9s %9s %9s %8s %9s %8s\n' "" "" "(ms)" "(ms)" "(ms)" before "(ms)" before
 for mb in "${sizes[@]}"; do
   file="$work/cyrillic-$mb.txt"
   repeat_chunk "$file" "$mb"
   declare -A results=()
   for run in $(seq "$runs"); do
     for build in "${builds[@]}"; do
-      results[$build]+="$(measure "$build" "$file")"$'\n'
+      started=$(measure_start "$build" "$file")
+      opened=$(measure_open "$build" "$file")
+      results[$build]+="${started:-failed failed failed} ${opened:-failed}"$'\n'
     done
   done
-  before_loaded=
+  before=()
   for build in "${builds[@]}"; do
     figures=()
-    for k in 1 2 3; do figures+=("$(awk -v k=$k 'NF == 3 { print $k }' <<<"${results[$build]}" | median)"); done
-    loaded=${figures[2]}
-    share=-
-    if [ -n "$before_loaded" ] && [ "$loaded" != failed ] && [ "$before_loaded" != failed ]; then
-      share=$(LC_ALL=C awk -v a="$loaded" -v b="$before_loaded" 'BEGIN { printf "%.1f%%", 100 * a / b }')
+    for k in 1 2 3 4; do figures+=("$(awk -v k=$k 'NF == 4 { print $k }' <<<"${results[$build]}" | median)"); done
+    loaded_share=- open_share=-
+    if [ ${#before[@]} -gt 0 ]; then
+      loaded_share=$(share "${figures[2]}" "${before[2]}")
+      open_share=$(share "${figures[3]}" "${before[3]}")
+    else
+      before=("${figures[@]}")
     fi
-    [ -z "$before_loaded" ] && before_loaded=$loaded
     label=$(basename "$(dirname "$build")")/$(basename "$build")
-    printf '%-6s %-24s %10s %10s %10s %8s  %s\n' "${mb}MB" "$label" "${figures[@]}" "$share" \
-      "$(awk 'NF == 3 { printf "%s/%s/%s ", $1, $2, $3 }' <<<"${results[$build]}")"
+    printf '%-6s %-24s %9s %9s %9s %8s %9s %8s  %s\n' "${mb}MB" "$label" "${figures[@]:0:3}" "$loaded_share" \
+      "${figures[3]}" "$open_share" "$(awk 'NF == 4 { printf "%s/%s/%s/%s ", $1, $2, $3, $4 }' <<<"${results[$build]}")"
   done
   unset results
   rm -f "$file"

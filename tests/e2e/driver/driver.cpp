@@ -229,7 +229,8 @@ std::string FromHex(const char* hex) {
 // The text as characters (what the user sees), written in a code page: the document's bytes
 // when it is the code page of the document's mode. The characters are read in the editor's
 // process, where no code page stands between them and the driver.
-void PrintTextInCodePage(HWND main, UINT codePage) {
+// The text's characters written in the code page.
+std::string TextInCodePage(HWND main, UINT codePage) {
   std::string utf16 = Peek(main, PeekUnicodeText, 0);
   if (utf16 == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
   std::wstring text(utf16.size() / sizeof(wchar_t), L'\0');
@@ -241,7 +242,18 @@ void PrintTextInCodePage(HWND main, UINT codePage) {
     bytes.assign(size_t(size), '\0');
     ::WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
   }
-  PrintLine(Hex(bytes));
+  return bytes;
+}
+
+void PrintTextInCodePage(HWND main, UINT codePage) { PrintLine(Hex(TextInCodePage(main, codePage))); }
+
+// The same bytes into a file: a long text compared with cmp rather than through pages of hex.
+void WriteTextInCodePage(HWND main, UINT codePage, const std::string& path) {
+  std::string bytes = TextInCodePage(main, codePage);
+  FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
+  if (!file) Fail("cannot write " + path);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) Fail("cannot write " + path);
 }
 
 void PrintClipboard(UINT format) {
@@ -504,6 +516,7 @@ void Usage() {
       "  select A B       EM_SETSEL(A, B) in the text control\n"
       "  sel              the text control's selection: start end\n"
       "  bytes-cp CP      the text's characters written in code page CP (866, 20866...), in hex\n"
+      "  text-file CP F   the same bytes written into the file F\n"
       "  status N         the text of part N of the status bar\n"
       "  children         the main window's children: class, tab, rectangle in client coordinates\n"
       "  clip-get F       the clipboard's data of format F (1 text, 7 OEM text) in hex\n"
@@ -619,6 +632,9 @@ int main(int, char**) {
     } else if (verb == "bytes-cp") {
       long codePage = ParseNumber(argument("a code page"), "bytes-cp");
       PrintTextInCodePage(RequireMain(), UINT(codePage));
+    } else if (verb == "text-file") {
+      long codePage = ParseNumber(argument("a code page"), "text-file");
+      WriteTextInCodePage(RequireMain(), UINT(codePage), argument("a file name"));
     } else if (verb == "status") {
       long part = ParseNumber(argument("a part number"), "status");
       std::string answer = Peek(RequireMain(), PeekStatusPart, int(part));
