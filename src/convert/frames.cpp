@@ -11,6 +11,7 @@
 #include "convert/multi_replace.h"
 #include "convert/rtf_reader.h"
 #include "core/edit_ops.h"
+#include "core/long_work.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "files/undo.h"
@@ -50,11 +51,39 @@ void DropZeroBytes(Bytes& text) {
   if (std::memchr(text.data(), 0, text.size())) std::erase(text, '\0');
 }
 
-void StreamIntoSelection(Bytes& bytes) {
+// Whether the new text of a block goes in as the whole text, stoppably: the block is all of a
+// long text. A text put over a part streams into the old one and changes it as it goes.
+bool GoesInAsWhole(EditControl& edit, size_t newLength) {
+  const CharRange selection = edit.ExGetSel();
+  const int32_t length = edit.GetTextLength();
+  return selection.cpMin == 0 && selection.cpMax >= length &&
+         std::max<size_t>(newLength, size_t(length)) >= LongWorkText;
+}
+
+// The whole text replaced by bytes as the stream over it would (modified, the caret after the
+// text, the control's one undo step the text before), all taken in before it takes the old
+// one's place: false when Escape stopped it, with nothing changed.
+bool ReplaceWholeText(EditControl& edit, BytesView bytes) {
+  LongWork work(Editor.ShellServices, bytes.size(), true);
+  MemoryStream stream;
+  stream.Buffer = const_cast<char*>(bytes.data());
+  stream.Count = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
+  stream.Work = &work;
+  const uint8_t mode = edit.GetCodePage();
+  return StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), true) >= 0;
+}
+
+// The block's new text over the selection; false when Escape stopped it, nothing changed.
+bool StreamIntoSelection(Bytes& bytes) {
+  EditControl& edit = *Editor.EditWindow;
+  if (GoesInAsWhole(edit, bytes.size())) return ReplaceWholeText(edit, bytes);
+  LongWork work(Editor.ShellServices, bytes.size(), false);
   MemoryStream stream;
   stream.Buffer = bytes.data();
   stream.Count = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
+  stream.Work = &work;
   StreamInFromMemory(stream, StreamSelection);
+  return true;
 }
 
 }  // namespace
@@ -156,17 +185,28 @@ bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable,
         Editor.CodePageMode = command == ForMailCommand ? uint8_t(CodePageOem) : uint8_t(command - ToAnsiCommand);
         // The converted text goes in already shown in the new mode: the old one is not shown
         // in it first.
-        ApplyCodePageReplacingText(bytes);
+        if (!ApplyCodePageReplacingText(bytes)) {
+          Editor.UndoStore.resize(records);
+          return false;
+        }
       } else {
+        const size_t records = Editor.UndoStore.size();
         TakeUndoSnapshot(ReplacedBlock, int32_t(bytes.size()));
-        StreamIntoSelection(bytes);
+        if (!StreamIntoSelection(bytes)) {
+          Editor.UndoStore.resize(records);
+          return false;
+        }
       }
       edit.ExSetSel(start);
       return true;
     case RtfCommand:
       if (!IsRtfText(bytes)) return false;
-      TakeUndoSnapshot(WholeText, 0);
-      ReplaceRtfWithPlainText(edit, bytes);
+      {
+        // The plain text is in before the mode's format goes over it: too late to stop.
+        LongWork unstoppable(Editor.ShellServices, bytes.size(), false);
+        TakeUndoSnapshot(WholeText, 0);
+        ReplaceRtfWithPlainText(edit, bytes);
+      }
       return true;
     case TranslitCommand:
       out = TransliterateBlock(bytes, CurrentMode());
@@ -185,8 +225,12 @@ bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable,
   bytes = Bytes();  // the old block is no longer needed while the new one goes in
   DropZeroBytes(out);
   const int32_t length = int32_t(std::min<size_t>(out.size(), INT32_MAX));
+  const size_t records = Editor.UndoStore.size();
   TakeUndoSnapshot(ReplacedBlock, length);
-  StreamIntoSelection(out);
+  if (!StreamIntoSelection(out)) {
+    Editor.UndoStore.resize(records);
+    return false;
+  }
   if (IsFormatCommand(command)) {
     // The caret goes to the start of the block; for the whole text, back where it was.
     const int32_t caret = whole ? start.cpMin : block.cpMin;
@@ -243,7 +287,24 @@ void TransformSelection(int code) {
   }
   DropZeroBytes(text);
   // One step of undo: a command run on the wrong selection must not destroy text for good.
-  ReplaceSelectionAsOneStep(text);
+  if (!GoesInAsWhole(*edit, text.size())) {
+    ReplaceSelectionAsOneStep(text);
+    return;
+  }
+  // All of a long text: as ReplaceSelectionAsOneStep, but stoppable until the new text is whole.
+  const size_t records = Editor.UndoStore.size();
+  TakeUndoSnapshot(ReplacedBlock, int32_t(std::min<size_t>(text.size(), INT32_MAX)));
+  if (!ReplaceWholeText(*edit, text)) {
+    Editor.UndoStore.resize(records);
+    return;
+  }
+  // The multi-level history holds the step; the control's own one goes, as a replacement that
+  // cannot be undone by the control forgets it.
+  if (Editor.MultiLevelUndo) edit->EmptyUndoBuffer();
+  if (Editor.UndoStore.size() > records) {
+    UndoRecord& record = Editor.UndoStore.back();
+    record.rangeEnd = record.rangeStart + edit->GetTextLength();
+  }
 }
 
 void TransformBlock(uint16_t command, int firstTable, int secondStep) {

@@ -5,6 +5,8 @@
 
 #include "core/state.h"
 
+struct CharFormat;
+
 int32_t SelectionLength();
 Bytes GetSelectedText();
 void ReplaceSelection(BytesView text);
@@ -17,3 +19,6 @@ void ReplaceSelectionAsOneStep(BytesView text);
 void StreamOutToMemory(MemoryStream& stream);
 // Format SF_TEXT replaces the whole text, SF_TEXT | SFF_SELECTION the selection.
 int32_t StreamInFromMemory(MemoryStream& stream, uint32_t format);
+// EditControl::StreamInWhole from memory: -1 when the stream's long work was stopped, the text
+// then as it was.
+int32_t StreamWholeFromMemory(MemoryStream& stream, uint8_t mode, const CharFormat& format, bool undoable);

@@ -27,10 +27,14 @@ constexpr uint32_t WordWrapAtEdge = 0;
 constexpr uint32_t WordWrapNone = 1048704;  // horizontal scroll bar plus automatic horizontal scrolling
 
 // The record behind the two memory streams.
+class LongWork;
 struct MemoryStream {
   int32_t Position = 0;  // bytes already delivered when streaming in
   int32_t Count = 0;     // bytes held in the buffer
   char* Buffer = nullptr;
+  // Long work the stream is part of: it advances with the bytes delivered, and Escape stopping
+  // it stops the stream.
+  LongWork* Work = nullptr;
 };
 
 // What SplitPath and its callers leave behind; a folder ends with a backslash, an extension

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/edit_ops.h"
+#include "core/long_work.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "files/code_page_guess.h"
@@ -80,17 +81,12 @@ FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* co
   return result;
 }
 
-int32_t StreamBytesIn(Bytes& bytes, uint32_t format) {
-  MemoryStream stream;
-  stream.Buffer = bytes.data();
-  stream.Count = int32_t(bytes.size());
-  return StreamInFromMemory(stream, format);
-}
-
 struct FileSink {
   Shell* Desktop;
   FileHandle File;
   uint32_t Error = 0;
+  LongWork* Work = nullptr;
+  uint64_t Written = 0;
 };
 
 uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
@@ -101,6 +97,8 @@ uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done
     return 1;
   }
   *done = count;
+  sink->Written += uint64_t(std::max(count, 0));
+  if (sink->Work) sink->Work->Advance(sink->Written);
   return 0;
 }
 
@@ -111,7 +109,12 @@ constexpr uint32_t AlreadyReported = 0xFFFFFFFF;
 // error code.
 uint32_t StreamTextInto(FileHandle file) {
   Shell& shell = *Editor.ShellServices;
+  // A save is never stopped: it may be the answer to the question before the text goes (closing,
+  // opening another file), and one that writes into the file itself has overwritten its start
+  // by the time a key could stop it.
+  LongWork work(&shell, uint64_t(std::max(Editor.EditWindow->GetTextLength(), 0)), false);
   FileSink sink{&shell, file};
+  sink.Work = &work;
   EditStream stream;
   stream.Cookie = reinterpret_cast<uintptr_t>(&sink);
   stream.Callback = WriteChunk;
@@ -340,9 +343,21 @@ std::string DialogFolder() {
 
 }  // namespace
 
-bool OpenDocument(std::string_view path) {
-  if (!Usable()) return false;
-  if (!NameUsable(path)) return false;
+namespace {
+
+// "[name] - TAVO2.962 UMO" for a path, the name as the directory spells it.
+std::string CaptionFor(const std::string& path, bool untitled) {
+  std::string name = path;
+  FileEntry entry;
+  if (!untitled && Editor.ShellServices->FindFileEntry(name, &entry) && !entry.StoredName.empty())
+    name = entry.StoredName;
+  return "[" + name + TitleSuffix;
+}
+
+// OpenDocument after the caption has named the file.
+bool LoadDocument(std::string_view path) {
+  Shell& shell = *Editor.ShellServices;
+  EditControl& edit = *Editor.EditWindow;
   Bytes bytes;
   uint32_t code = 0;
   switch (ReadWholeDocumentFile(path, &bytes, &code)) {
@@ -358,21 +373,33 @@ bool OpenDocument(std::string_view path) {
   // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
   // and the user is told so before a save can write the file without them.
   size_t zeros = std::erase(bytes, '\0');
-  // The file's code page is set while the control is empty: switching it after the load would
-  // make the control take in the whole text a second time.
+  // The file's code page is given to the new text as it goes in: switching it after the load
+  // would make the control take in the whole text a second time.
   const uint8_t guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
   // A control that runs out of memory part-way may take the program down with it.
-  if (!Editor.EditWindow->HasRoomFor(bytes, guess, true)) {
+  if (!edit.HasRoomFor(bytes, guess, true)) {
     ReportError(NotEnoughMemory);
     return false;
   }
-  if (guess != Editor.CodePageMode) {
-    Editor.EditWindow->SetText("");
-    Editor.CodePageMode = guess;
-    ApplyCodePage();
+  {
+    // The new text is whole in the control before it takes the old one's place, so Escape can
+    // stop the load and leave the document as it was.
+    LongWork work(&shell, bytes.size(), true);
+    MemoryStream stream;
+    stream.Buffer = bytes.data();
+    stream.Count = int32_t(bytes.size());
+    stream.Work = &work;
+    // A format that names a character set may switch the keyboard layout.
+    const uintptr_t layout = shell.CurrentKeyboardLayout();
+    const int32_t taken = StreamWholeFromMemory(stream, guess, CodePageCharFormat(guess), false);
+    shell.ActivateKeyboardLayoutHandle(layout);
+    if (taken < 0) return false;
   }
-  StreamBytesIn(bytes, SF_TEXT);
-  if (Editor.EditWindow->GetTextLength() != int32_t(bytes.size())) {
+  if (guess != Editor.CodePageMode) {
+    Editor.CodePageMode = guess;
+    ShowCodePageMark();
+  }
+  if (edit.GetTextLength() != int32_t(bytes.size())) {
     // The control ran out of room part-way: it now holds a piece of the new file, which must not
     // be saved under the name of the document it replaced, nor undone by that document's steps.
     ClearUndoStore();
@@ -382,7 +409,7 @@ bool OpenDocument(std::string_view path) {
     return false;
   }
   ClearUndoStore();
-  Editor.EditWindow->SetModify(false);
+  edit.SetModify(false);
   SetDocumentPath(path);
   RememberFolderOf(path);
   AddRecentFile(Editor.DocumentPath, true);
@@ -391,9 +418,22 @@ bool OpenDocument(std::string_view path) {
     std::string warning = std::string(Editor.DocumentPath) + ": " + std::to_string(zeros) +
                           " ZERO BYTE(S)!\rThey cannot be kept in the text and were left out;\r"
                           "saving writes the file without them.";
-    Editor.ShellServices->ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
+    shell.ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
   }
   return true;
+}
+
+}  // namespace
+
+bool OpenDocument(std::string_view path) {
+  if (!Usable()) return false;
+  if (!NameUsable(path)) return false;
+  // The window is painted and names the file before it is read: a large file takes seconds.
+  Editor.ShellServices->SetMainWindowCaption(CaptionFor(std::string(path), false));
+  Editor.ShellServices->PaintMainWindow();
+  if (LoadDocument(path)) return true;
+  UpdateTitle();
+  return false;
 }
 
 void ChooseAndOpenDocument() {
@@ -438,8 +478,39 @@ void InsertFile() {
     ReportError(NotEnoughMemory);
     return;
   }
+  EditControl& edit = *Editor.EditWindow;
+  const size_t records = Editor.UndoStore.size();
   TakeUndoSnapshot(WholeText, 0);
-  StreamBytesIn(bytes, SF_TEXT | SFF_SELECTION);
+  const CharRange selection = edit.ExGetSel();
+  const int32_t rest = edit.GetTextLength() - (selection.cpMax - selection.cpMin);
+  if (int64_t(bytes.size()) < int64_t(rest)) {
+    // Into a longer text the file goes alone; laying out the rest again would cost more than
+    // being able to stop it is worth.
+    LongWork work(Editor.ShellServices, bytes.size(), false);
+    MemoryStream stream;
+    stream.Buffer = bytes.data();
+    stream.Count = int32_t(bytes.size());
+    stream.Work = &work;
+    StreamInFromMemory(stream, SF_TEXT | SFF_SELECTION);
+    return;
+  }
+  // The whole new text goes in as one, so that Escape can stop it with nothing changed.
+  Bytes whole = edit.GetTextRange({0, selection.cpMin});
+  whole += bytes;
+  bytes = Bytes();
+  whole += edit.GetTextRange({selection.cpMax, -1});
+  LongWork work(Editor.ShellServices, whole.size(), true);
+  MemoryStream stream;
+  stream.Buffer = whole.data();
+  stream.Count = int32_t(whole.size());
+  stream.Work = &work;
+  const int32_t inserted = int32_t(whole.size()) - rest;
+  const uint8_t mode = edit.GetCodePage();
+  if (StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), true) < 0) {
+    Editor.UndoStore.resize(records);
+    return;
+  }
+  edit.SetSel(selection.cpMin + inserted, selection.cpMin + inserted);
 }
 
 void NewDocument() {
@@ -522,11 +593,7 @@ bool AskSaveChanges() {
 
 void UpdateTitle() {
   if (!Editor.ShellServices) return;
-  std::string name = Editor.DocumentPath;
-  FileEntry entry;
-  if (!DocumentIsUntitled() && Editor.ShellServices->FindFileEntry(name, &entry) && !entry.StoredName.empty())
-    name = entry.StoredName;
-  Editor.ShellServices->SetMainWindowCaption("[" + name + TitleSuffix);
+  Editor.ShellServices->SetMainWindowCaption(CaptionFor(Editor.DocumentPath, DocumentIsUntitled()));
 }
 
 void NewCommand(uint16_t) {

@@ -1,9 +1,11 @@
 #include "files/undo.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
 #include "core/edit_ops.h"
+#include "core/long_work.h"
 #include "core/state.h"
 #include "platform/edit_control.h"
 #include "ui/code_page_mode.h"
@@ -189,7 +191,12 @@ void UndoLastChange() {
         // nothing to undo and the caret first (the view follows the selection from the top).
         edit->SetRedraw(false);
         Editor.CodePageMode = r.codePage;
-        ApplyCodePageReplacingText(BytesView(r.savedText.data(), r.hasSavedText ? r.savedChars : 0));
+        // Escape stops a long one before anything changed: the step stays to be undone.
+        if (!ApplyCodePageReplacingText(BytesView(r.savedText.data(), r.hasSavedText ? r.savedChars : 0))) {
+          edit->SetRedraw(true);
+          edit->InvalidateAll();
+          return;
+        }
         edit->EmptyUndoBuffer();
         edit->SetSel(0, 0);
         edit->SetSel(r.rangeStart, r.rangeEnd);
@@ -200,7 +207,16 @@ void UndoLastChange() {
       MemoryStream stream;
       stream.Buffer = r.savedText.data();
       stream.Count = int32_t(r.hasSavedText ? r.savedChars : 0);
-      StreamInFromMemory(stream, SF_TEXT);
+      if (std::max<size_t>(size_t(stream.Count), size_t(edit->GetTextLength())) < LongWorkText) {
+        StreamInFromMemory(stream, SF_TEXT);
+      } else {
+        // A long text goes in as a whole, stoppably; stopped, the step stays to be undone.
+        LongWork work(Editor.ShellServices, uint64_t(stream.Count), true);
+        stream.Work = &work;
+        if (StreamWholeFromMemory(stream, r.codePage, CodePageCharFormat(r.codePage), false) < 0) return;
+        // As the stream over the whole text: a change, with nothing to undo.
+        edit->SetModify(true);
+      }
       edit->SetSel(r.rangeStart, r.rangeEnd);
       break;
     }

@@ -65,6 +65,29 @@ struct EditStream {
   EditStreamCallback Callback = nullptr;
 };
 
+// Everything a stream-in callback gives, up to its first zero byte as the control would take it;
+// false (Error set) when the callback stopped the stream.
+inline bool PullWholeStream(EditStream& stream, std::string* text) {
+  stream.Error = 0;
+  text->clear();
+  if (!stream.Callback) return true;
+  constexpr int32_t Chunk = 65536;
+  std::string buffer(size_t(Chunk), '\0');
+  for (;;) {
+    int32_t done = 0;
+    if (uint32_t stop = stream.Callback(stream.Cookie, buffer.data(), Chunk, &done)) {
+      stream.Error = stop;
+      text->clear();
+      return false;
+    }
+    if (done <= 0) break;
+    text->append(buffer.data(), size_t(std::min(done, Chunk)));
+  }
+  const size_t zero = text->find('\0');
+  if (zero != std::string::npos) text->resize(zero);
+  return true;
+}
+
 class EditControl {
  public:
   virtual ~EditControl() = default;
@@ -189,6 +212,41 @@ class EditControl {
     } source{text};
     EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
     StreamIn(SF_TEXT | SFF_SELECTION, stream);
+  }
+  // The whole text replaced by what the stream gives, shown in a mode with a format, all or
+  // nothing: the new text is taken in completely before it takes the old one's place, so a
+  // stream that its callback stops leaves the text, its mode and format, the selection, the
+  // view, the undo and the modified flag as they were, and answers -1. Otherwise answers the
+  // bytes taken; with `undoable` as ReplaceShownInCodePage leaves it (modified, the caret after
+  // the text, the one undo step brings back the text before), without as SetText in the mode
+  // (unmodified, nothing to undo, the caret first).
+  virtual int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) {
+    std::string text;
+    if (!PullWholeStream(stream, &text)) return -1;
+    if (undoable) {
+      ReplaceShownInCodePage(mode, format, text);
+      return int32_t(std::min<size_t>(text.size(), INT32_MAX));
+    }
+    SetText("");
+    ShowInCodePage(mode, format);
+    // Through the control's own stream, which takes no more than it has room for.
+    struct Source {
+      std::string_view rest;
+      static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+        auto* source = reinterpret_cast<Source*>(cookie);
+        const size_t n = std::min(source->rest.size(), size_t(count > 0 ? count : 0));
+        std::memcpy(buffer, source->rest.data(), n);
+        source->rest.remove_prefix(n);
+        *done = int32_t(n);
+        return 0;
+      }
+    } source{text};
+    EditStream whole{reinterpret_cast<uintptr_t>(&source), 0, Source::Give};
+    const int32_t taken = StreamIn(SF_TEXT, whole);
+    EmptyUndoBuffer();
+    SetModify(false);
+    SetSel(0, 0);
+    return taken;
   }
   // What the user sees: the Unicode reading of the text in the current code page (UTF-16).
   virtual std::u16string DisplayedText() = 0;

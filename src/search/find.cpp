@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/long_work.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "files/undo.h"
@@ -201,6 +202,25 @@ void ReplaceMatch() {
   if (!Search.SearchBackward) Search.SearchPosition += int32_t(Search.ReplaceText.size());
 }
 
+namespace {
+
+// Finds and replaces while replace-all is on (asking at each match while PromptOnReplace is).
+// Without the questions it is long work: the wait cursor and how far into the text it got. It
+// cannot be stopped: each match is replaced in the text as it is found, and stopping half-way
+// would leave a text that is neither the old nor the new one.
+void ReplaceAllMatches(bool replacing) {
+  const bool unasked = replacing && Search.ReplaceAll && !Search.PromptOnReplace;
+  const int32_t from = Search.SearchPosition, length = TextLength();
+  const int32_t span = Search.SearchBackward ? from : length - from;
+  LongWork work(unasked ? Editor.ShellServices : nullptr, uint64_t(std::max(span, 1)), false);
+  while (FindNext() && replacing && Search.ReplaceAll) {
+    const int32_t at = Search.SearchPosition;
+    work.Advance(uint64_t(std::max(Search.SearchBackward ? from - at : at - from, 0)));
+  }
+}
+
+}  // namespace
+
 void ShowFindDialog() {
   Shell* shell = Editor.ShellServices;
   if (!shell || !Editor.EditWindow) return;
@@ -213,8 +233,7 @@ void ShowFindDialog() {
   else
     Search.SearchPosition = Editor.EditWindow->ExGetSel().cpMin;
   if (Search.ReplaceMode) TakeUndoSnapshot(WholeText, TextLength());
-  while (FindNext() && Search.ReplaceMode && Search.ReplaceAll) {
-  }
+  ReplaceAllMatches(Search.ReplaceMode);
 }
 
 void FindReplaceCommand(uint16_t command) {
@@ -226,8 +245,7 @@ void FindAgainCommand(uint16_t) {
   if (!Editor.EditWindow) return;
   if (Search.ReplaceMode) {
     TakeUndoSnapshot(WholeText, TextLength());
-    while (FindNext() && Search.ReplaceAll) {
-    }
+    ReplaceAllMatches(true);
     return;
   }
   if (!FindNext()) ShowFindDialog();

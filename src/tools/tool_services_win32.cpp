@@ -12,6 +12,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
 #include "search/find.h"
+#include "ui/status_bar_win32.h"
 #include "tools/char_map.h"
 
 namespace {
@@ -173,14 +174,19 @@ void Win32Shell::OpenWithAssociation(std::string_view path, std::string_view fol
 
 void Win32Shell::RunCharacterMap() { RunCharacterMapBox(Editor.MainWindow); }
 
+namespace {
+bool Waiting = false;
+HCURSOR CursorBefore = nullptr;
+}  // namespace
+
 void Win32Shell::ShowWaitCursor(bool on) {
-  // No message is handled while the calculation runs, so the cursor set here stays until the
-  // next WM_SETCURSOR puts the class cursor back.
-  static HCURSOR before = nullptr;
+  // No message is handled while the work runs, so the cursor set here stays until the next
+  // WM_SETCURSOR puts the class cursor back; ShowProgress sets it again in case one came.
+  Waiting = on;
   if (on)
-    before = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    CursorBefore = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   else
-    ::SetCursor(before ? before : ::LoadCursorA(nullptr, IDC_ARROW));
+    ::SetCursor(CursorBefore ? CursorBefore : ::LoadCursorA(nullptr, IDC_ARROW));
 }
 
 bool Win32Shell::EscapePressed() {
@@ -193,8 +199,10 @@ bool Win32Shell::EscapePressed() {
   return escape;
 }
 
-// The bar itself is yet to come: long work shows the wait cursor alone.
-void Win32Shell::ShowProgress(uint64_t, uint64_t) {}
+void Win32Shell::ShowProgress(uint64_t done, uint64_t total) {
+  ShowStatusProgress(done, total);
+  if (Waiting && total != 0) ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+}
 
 uint64_t Win32Shell::SteadyMilliseconds() { return ::GetTickCount64(); }
 

@@ -1,8 +1,11 @@
 #include "ui/code_page_mode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "core/edit_ops.h"
+#include "core/long_work.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/shell.h"
@@ -39,21 +42,45 @@ CharFormat CodePageCharFormat(uint8_t mode) {
 namespace {
 
 // With a text, the whole text is replaced by it as it is shown in the mode (one undo step of
-// the control's, the document modified); without, the same bytes are shown in the mode.
-void ShowCodePage(const BytesView* replacement) {
+// the control's, the document modified); without, the same bytes are shown in the mode. A long
+// text goes in as a whole, after its bytes were all taken in: Escape can stop that with nothing
+// changed, and the mode then goes back to the control's. False when it was stopped.
+bool ShowCodePage(const BytesView* replacement) {
   EditControl* edit = Editor.EditWindow;
-  if (!edit) return;
+  if (!edit) return true;
   const uint8_t mode = CurrentMode();
   const bool modified = edit->GetModify();
   const CharFormat format = CodePageCharFormat(mode);
   Shell* shell = Editor.ShellServices;
   const uintptr_t layout = shell ? shell->CurrentKeyboardLayout() : 0;
+  Bytes bytes;
+  BytesView text;
   if (replacement) {
-    edit->ReplaceShownInCodePage(mode, format, *replacement);
+    text = *replacement;
   } else {
-    // The control re-reads the same bytes in the mode's code page (no byte changes) and shows
-    // them in the mode's format; the whole text is left selected.
-    edit->ShowInCodePage(mode, format);
+    bytes = edit->GetTextRange({0, -1});
+    text = bytes;
+  }
+  if (text.size() < LongWorkText) {
+    if (replacement)
+      edit->ReplaceShownInCodePage(mode, format, text);
+    else
+      // The control re-reads the same bytes in the mode's code page (no byte changes) and
+      // shows them in the mode's format; the whole text is left selected.
+      edit->ShowInCodePage(mode, format);
+  } else {
+    LongWork work(shell, text.size(), true);
+    MemoryStream stream;
+    stream.Buffer = const_cast<char*>(text.data());
+    stream.Count = int32_t(std::min<size_t>(text.size(), INT32_MAX));
+    stream.Work = &work;
+    const bool stopped = StreamWholeFromMemory(stream, mode, format, replacement != nullptr) < 0;
+    if (shell) shell->ActivateKeyboardLayoutHandle(layout);
+    if (stopped) {
+      Editor.CodePageMode = edit->GetCodePage();
+      return false;
+    }
+    if (!replacement) edit->SetSel(0, -1);
   }
   // A format that names a character set may have switched the keyboard layout.
   if (shell) shell->ActivateKeyboardLayoutHandle(layout);
@@ -62,23 +89,29 @@ void ShowCodePage(const BytesView* replacement) {
     // A change of font never makes the document modified.
     edit->SetModify(modified);
   }
-  if (shell) shell->CheckMenuRadioItem(FirstModeCommand, FirstModeCommand + 2, uint16_t(FirstModeCommand + mode));
-  ShowCodePageInStatus();
+  ShowCodePageMark();
+  return true;
 }
 
 }  // namespace
 
-void ApplyCodePageFormat() { ShowCodePage(nullptr); }
+void ShowCodePageMark() {
+  if (Shell* shell = Editor.ShellServices)
+    shell->CheckMenuRadioItem(FirstModeCommand, FirstModeCommand + 2, uint16_t(FirstModeCommand + CurrentMode()));
+  ShowCodePageInStatus();
+}
 
-void ApplyCodePageReplacingText(BytesView text) { ShowCodePage(&text); }
+bool ApplyCodePageFormat() { return ShowCodePage(nullptr); }
 
-void ApplyCodePage() {
+bool ApplyCodePageReplacingText(BytesView text) { return ShowCodePage(&text); }
+
+bool ApplyCodePage() {
   EditControl* edit = Editor.EditWindow;
-  if (!edit) return;
+  if (!edit) return true;
   edit->SetRedraw(false);
   const int32_t top = edit->GetFirstVisibleLine();
   const CharRange selection = edit->ExGetSel();
-  ApplyCodePageFormat();
+  const bool applied = ApplyCodePageFormat();
   edit->ExSetSel(selection);
   // Selecting the whole text and back moves the view; it goes back to the line it showed, in
   // whichever direction it moved (as far as the text still reaches).
@@ -86,6 +119,7 @@ void ApplyCodePage() {
   if (now != top) edit->LineScroll(top - now);
   edit->SetRedraw(true);
   edit->InvalidateAll();
+  return applied;
 }
 
 void CodePageModeCommand(uint16_t command) {
@@ -107,5 +141,6 @@ void FontSizeCommand(uint16_t command) {
   } else {
     return;
   }
-  ApplyCodePage();
+  // Stopped by Escape, the text keeps its size, and so does the setting.
+  if (!ApplyCodePage()) WriteSettingInt(name, height);
 }

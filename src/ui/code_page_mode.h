@@ -3,9 +3,13 @@
 // mode and the size commands. The mode never converts the text by itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/edit_control.h"
+
+// From this length on a whole text goes into the control as a whole, stoppably.
+inline constexpr size_t LongWorkText = 256 * 1024;
 
 // The character format of a mode, built from its settings ("SizeW"/"EffW"/"SetW"/"FontW" and
 // the others, "Cl"): bold and italic only from the effects, the low byte of the character set,
@@ -15,14 +19,19 @@ CharFormat CodePageCharFormat(uint8_t mode);
 // Applies Editor.CodePageMode to the whole text and as the default for text typed later; leaves
 // the whole text selected. The modified flag and the active keyboard layout are kept, the
 // control's own one-step undo is emptied, the radio mark moves to the mode's menu item.
-void ApplyCodePageFormat();
+// A long text (LongWorkText bytes and more) shows the wait cursor and its progress while it goes
+// in, and Escape stops it: the text, the mode (Editor.CodePageMode back to the control's) and
+// the rest stay as they were, and the answer is false.
+bool ApplyCodePageFormat();
 // ApplyCodePageFormat for a whole text that is replaced by `text` at the same time, in one pass:
 // afterwards the document is modified, the caret is after the text and the control's one-step
 // undo brings back the text before, as streaming `text` over the whole text would leave them.
-void ApplyCodePageReplacingText(BytesView text);
+bool ApplyCodePageReplacingText(BytesView text);
 
 // ApplyCodePageFormat with the selection and the view's top line kept, drawn once at the end.
-void ApplyCodePage();
+bool ApplyCodePage();
+// The menu's radio mark and the status bar's code-page part for Editor.CodePageMode.
+void ShowCodePageMark();
 
 // Commands 16, 17, 18: the mode becomes command - 16; no byte of the text changes.
 void CodePageModeCommand(uint16_t command);

@@ -3,7 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ui/status_bar.h"
+
+namespace {
+// The bar over the first part while long work runs; a child of the status bar, so it goes with it.
+HWND Progress = nullptr;
+}  // namespace
 
 void CreateStatusBar() {
   if (Editor.StatusBarWindow) return;
@@ -21,6 +29,7 @@ void DestroyStatusBar() {
   if (!Editor.StatusBarWindow) return;
   HWND bar = static_cast<HWND>(Editor.StatusBarWindow);
   Editor.StatusBarWindow = nullptr;
+  Progress = nullptr;
   ::DestroyWindow(bar);
 }
 
@@ -31,4 +40,34 @@ int SizeBarAndMeasure(WindowHandle bar, int width, int height) {
   RECT rect;
   if (!::GetWindowRect(window, &rect)) return 0;
   return rect.bottom - rect.top;
+}
+
+void ShowStatusProgress(uint64_t done, uint64_t total) {
+  HWND bar = static_cast<HWND>(Editor.StatusBarWindow);
+  if (!bar) return;
+  if (total == 0) {
+    if (Progress) ::ShowWindow(Progress, SW_HIDE);
+    return;
+  }
+  RECT part{};
+  ::SendMessageA(bar, SB_GETRECT, CaretPart, reinterpret_cast<LPARAM>(&part));
+  if (!Progress) {
+    Progress = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, part.left, part.top, part.right - part.left,
+                                 part.bottom - part.top, bar, nullptr,
+                                 static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
+    if (!Progress) return;
+    ::SendMessageA(Progress, PBM_SETRANGE32, 0, 100);
+  }
+  const int percent = int(std::min(done, total) * 100 / total);
+  // The percent is also the window's text: a test reads it from another process without
+  // asking the busy thread.
+  ::SetWindowTextA(Progress, (std::to_string(percent) + "%").c_str());
+  ::SendMessageA(Progress, PBM_SETPOS, WPARAM(percent), 0);
+  if (!::IsWindowVisible(Progress)) {
+    // The window may have changed size since the last work.
+    ::MoveWindow(Progress, part.left, part.top, part.right - part.left, part.bottom - part.top, FALSE);
+    ::ShowWindow(Progress, SW_SHOWNA);
+  }
+  // No message is dispatched while the work runs: the bar paints itself now.
+  ::UpdateWindow(Progress);
 }

@@ -454,6 +454,8 @@ bool ScriptedShell::RunDocumentFileDialog(DocumentFileDialog& params) {
   return true;
 }
 
+void ScriptedShell::PaintMainWindow() { Record("PaintMainWindow"); }
+
 void ScriptedShell::SetMainWindowCaption(std::string_view text) {
   Caption = std::string(text);
   Record("SetMainWindowCaption(" + Caption + ")");

@@ -65,6 +65,7 @@ class ScriptedShell : public Shell {
   bool IsFixedDrive(std::string_view root) override;
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
   void SetMainWindowCaption(std::string_view text) override;
+  void PaintMainWindow() override;
   void RefreshRecentFileItems() override;
 
   // Find and replace, the byte editor and the tools.

@@ -19,6 +19,8 @@ void SetUpMenus();
 // False when the editor cannot run (no rich-text library, no text control): the reason has been
 // shown and the quit request with its exit code posted.
 bool InitializeEditor(const ParsedCommandLine& commandLine);
+// The document named on the command line, once the main window is shown.
+void OpenCommandLineDocument(const ParsedCommandLine& commandLine);
 bool CreateEditWindow();
 void DestroyEditWindow();
 HWND EditHwnd();

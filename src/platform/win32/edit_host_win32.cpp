@@ -173,8 +173,8 @@ HWND MakeEditWindow(int x, int y, int width, int height, bool visible = true) {
   return edit;
 }
 
-// The control's renewal: the new window takes the old one's place, focus and system-wide keys.
-HWND RenewEditWindow(HWND old) {
+// A window for the control's renewal, empty and hidden in the old one's place.
+HWND MakeEditWindowLike(HWND old) {
   RECT place;
   ::GetWindowRect(old, &place);
   ::MapWindowPoints(nullptr, MainHwnd(), reinterpret_cast<POINT*>(&place), 2);
@@ -183,6 +183,11 @@ HWND RenewEditWindow(HWND old) {
   // Wine's control sizes itself to its parent's client area when it is made; shown there, it
   // would draw its scroll bar over the status bar, which nothing draws again.
   ::MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+  return edit;
+}
+
+// The made window takes the old one's place, focus and system-wide keys; the old one goes.
+void PutEditWindowInPlace(HWND edit, HWND old) {
   ::ShowWindow(edit, SW_SHOWNA);
   const bool focused = ::GetFocus() == old;
   ::UnregisterHotKey(old, AltSpaceAtom);
@@ -190,6 +195,11 @@ HWND RenewEditWindow(HWND old) {
   RegisterHotKeysOf(edit);
   if (focused) ::SetFocus(edit);
   ::DestroyWindow(old);
+}
+
+HWND RenewEditWindow(HWND old) {
+  HWND edit = MakeEditWindowLike(old);
+  if (edit) PutEditWindowInPlace(edit, old);
   return edit;
 }
 
@@ -203,6 +213,7 @@ bool CreateEditWindow() {
   if (!edit) return false;
   Control = std::make_unique<RichEditControl>(edit);
   Control->SetRenewal(RenewEditWindow);
+  Control->SetRenewalSteps(MakeEditWindowLike, PutEditWindowInPlace);
   Editor.EditWindow = Control.get();
   // Focusing a child of the still hidden main window leaves its frame drawn inactive; at
   // start-up the main window passes the focus on when it is shown and activated.

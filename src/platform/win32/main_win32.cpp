@@ -151,6 +151,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ::UpdateWindow(MainHwnd());
     Editor.Accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     RegisterHotKeys();
+    // The window is on screen before a document given to it is read: a large one takes seconds.
+    OpenCommandLineDocument(commandLine);
   }
 
   int exitCode = RunMessageLoop();

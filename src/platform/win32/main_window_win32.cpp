@@ -28,7 +28,7 @@ void ApplyMenuEnabling(HMENU popup) {
 }
 
 void InitializeCommonControls() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
   if (!::InitCommonControlsEx(&controls)) ::InitCommonControls();
 }
 
@@ -40,10 +40,13 @@ void StorePlacementAtExit() {
   WriteWindowPlacement(std::string_view(reinterpret_cast<const char*>(&placement), sizeof placement));
 }
 
-// A document that cannot be opened leaves the editor untitled, without a message.
-void OpenCommandLineDocument(const std::string& fullPath) { OpenDocument(fullPath); }
-
 }  // namespace
+
+void OpenCommandLineDocument(const ParsedCommandLine& commandLine) {
+  // The name was made a full path already (main routine); a name too long or refused is said
+  // so, a document that cannot be opened leaves the editor untitled without a message.
+  if (!commandLine.Document.empty()) OpenDocument(commandLine.Document);
+}
 
 void SetUpMenus() {
   Editor.MainMenu = ::GetMenu(MainHwnd());
@@ -79,8 +82,6 @@ bool InitializeEditor(const ParsedCommandLine& commandLine) {
   }
   if (usable && ReadSettingInt(Setting::TL) != 0) CreateToolbar();
   if (commandLine.Print) ::PostMessageA(MainHwnd(), WM_COMMAND, IDM_PRINT, 0);
-  // The name was made a full path already (main routine); a name too long or refused is said so.
-  if (!commandLine.Document.empty()) OpenCommandLineDocument(commandLine.Document);
   LoadMenuImages();
   return usable;
 }

@@ -1043,3 +1043,56 @@ bool RichEditControl::RenewInMode(int32_t length, uint8_t mode, const CharFormat
   Send(window_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
   return true;
 }
+
+int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) {
+  stream.Error = 0;
+  if (!make_ || !put_ || mode >= CodePageModeCount) return EditControl::StreamInWhole(mode, format, stream, undoable);
+  const int32_t length = GetTextLength();
+  // The undo step a stream over the whole text keeps: the text before, the caret at its end.
+  std::optional<KeptStep> step;
+  if (undoable) step = KeptStep{ReadBytes(0, length), length};
+  HWND__* const old = window_;
+  HWND__* const fresh = make_(old);
+  if (!fresh) return EditControl::StreamInWhole(mode, format, stream, undoable);
+  // The old window stays the control's until the new text is whole: whatever reads the text
+  // meanwhile (the stream's callback asks for the keys, which lets other programs' requests in)
+  // sees the text as it was.
+  Send(fresh, EM_SETUNDOLIMIT, 1);
+  Send(fresh, EM_EXLIMITTEXT, 0, LPARAM(limit_));
+  if (backgroundSet_) Send(fresh, EM_SETBKGNDCOLOR, 0, LPARAM(background_));
+  if (hideSelection_ >= 0) Send(fresh, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
+  Send(fresh, WM_SETREDRAW, FALSE);
+  CHARFORMATA record = RecordOf(format);
+  Send(fresh, EM_SETCHARFORMAT, SCF_SELECTION | SCF_ALL, reinterpret_cast<LPARAM>(&record));
+  Send(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
+  InPump pump(&stream, mode, int64_t(limit_));
+  EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
+  Send(fresh, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&descriptor));
+  if (stream.Error != 0) {
+    ::DestroyWindow(fresh);
+    return -1;
+  }
+  const LRESULT events = Send(old, EM_GETEVENTMASK);
+  ForgetKeptStep();
+  if (document_) document_->Release();
+  document_ = nullptr;
+  put_(fresh, old);
+  window_ = fresh;
+  mode_ = mode;
+  Attach();
+  Send(window_, EM_SETEVENTMASK, 0, events);
+  Send(window_, EM_EMPTYUNDOBUFFER);
+  if (undoable) {
+    SendSelection(pump.taken, pump.taken);
+    Send(window_, EM_SETMODIFY, TRUE);
+    kept_ = std::move(step);
+  } else {
+    SendSelection(0, 0);
+    Send(window_, EM_SETMODIFY, FALSE);
+  }
+  if (redraw_) {
+    Send(window_, WM_SETREDRAW, TRUE);
+    InvalidateAll();
+  }
+  return pump.taken;
+}

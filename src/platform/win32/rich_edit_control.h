@@ -34,6 +34,15 @@ class RichEditControl : public EditControl {
   // being deleted inside it (Wine's control takes seconds per megabyte to delete, and tens of
   // milliseconds to destroy a megabyte). The new window gets what was given to the old one.
   void SetRenewal(WindowRenewal renewal) { renewal_ = renewal; }
+  // The renewal in two steps, for a text that may be dropped before it is whole: a window made
+  // like the given one, empty and hidden in its place, the given one left as it is (null when
+  // none was made); and the made one put in the place of the old, which it destroys.
+  using WindowMaking = HWND__* (*)(HWND__* old);
+  using WindowPutting = void (*)(HWND__* fresh, HWND__* old);
+  void SetRenewalSteps(WindowMaking make, WindowPutting put) {
+    make_ = make;
+    put_ = put;
+  }
   // Whether replacing the selection would renew the window: typing over it is then faster
   // through ReplaceSel than through the control's own keys.
   bool SelectionGoesWithItsWindow();
@@ -99,6 +108,9 @@ class RichEditControl : public EditControl {
   // The same for a long text with the new text given: only the new text goes into the window.
   void ReplaceShownInCodePage(uint8_t mode, const CharFormat& format, std::string_view text) override;
   uint8_t GetCodePage() override { return mode_; }
+  // With the renewal's steps the text streams into a window made anew while the old one stays
+  // shown and untouched; a stopped stream drops the new window, a whole one takes the old's place.
+  int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) override;
   std::u16string DisplayedText() override;
 
   // The reading of a byte text in a mode's code page and the way back, as this control uses
@@ -151,6 +163,8 @@ class RichEditControl : public EditControl {
   uint32_t limit_ = 0;
   bool redraw_ = true;
   WindowRenewal renewal_ = nullptr;
+  WindowMaking make_ = nullptr;
+  WindowPutting put_ = nullptr;
   // The control's one undo step, kept here when a long text was replaced with its window: the
   // whole text before, and where its replaced range ended.
   struct KeptStep {

@@ -392,6 +392,10 @@ bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
   return ShowDocumentFileDialog(Editor.MainWindow, params);
 }
 
+void Win32Shell::PaintMainWindow() {
+  if (HWND main = MainWindowHandle()) ::RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Win32Shell::SetMainWindowCaption(std::string_view text) {
   if (HWND window = MainWindowHandle()) ::SetWindowTextW(window, Wide(text).c_str());
 }

@@ -68,6 +68,19 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// The long work's progress bar over the status bar: "none" (never made, or no status bar),
+// "hidden", or "shown" and its percent. Read from the windows' styles and texts only, which
+// asks nothing of the editor's thread while it is busy with the work.
+std::string ProgressShown(HWND main) {
+  HWND bar = ::FindWindowExA(main, nullptr, "msctls_statusbar32", nullptr);
+  HWND progress = bar ? ::FindWindowExA(bar, nullptr, "msctls_progress32", nullptr) : nullptr;
+  if (!progress) return "none";
+  if (!(::GetWindowLongA(progress, GWL_STYLE) & WS_VISIBLE)) return "hidden";
+  char percent[16] = {};
+  ::GetWindowTextA(progress, percent, sizeof percent);
+  return std::string("shown ") + percent;
+}
+
 void PrintLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
@@ -640,6 +653,8 @@ int main(int, char**) {
       std::string answer = Peek(RequireMain(), PeekStatusPart, int(part));
       if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no status bar");
       PrintLine(Utf8FromAnsi(answer));
+    } else if (verb == "progress") {
+      PrintLine(ProgressShown(RequireMain()));
     } else if (verb == "children") {
       HWND main = RequireMain();
       ::EnumChildWindows(main, PrintChild, reinterpret_cast<LPARAM>(main));
