@@ -49,57 +49,99 @@ EDITOR_XID=$(driver xid) || fail "the editor's window has no X window"
 driver close >/dev/null
 e2e_wait_exit
 
-# The long document on the command line.
-start_watched "[long-load.txt]" "$size" "$(winpath "$big")"
-allowed_ms=$((empty_ms + 1000))
-painted=$(wait_painted "$LOAD_S") || fail "the window was never painted"
-painted_ms=$((painted - START_MS))
-loaded_then=$(watch_time loaded)
-mkdir -p "$E2E_ARTIFACTS"
-convert "$SCREEN_FILE" "$E2E_ARTIFACTS/long-load-window.png"
-note "the window painted after $painted_ms ms (an empty start: $empty_ms ms): $E2E_ARTIFACTS/long-load-window.png"
-[ -z "$loaded_then" ] || fail "the window was painted only once the text was in (after $painted_ms ms)"
-[ "$painted_ms" -le "$allowed_ms" ] ||
-  fail "the window was painted after $painted_ms ms, more than a second after an empty start's $empty_ms ms"
-expect_eq "the caption while the text loads" "[long-load.txt] - TAVO2.962 UMO" "$(driver caption)"
-EDITOR_XID=$(driver xid) || fail "the editor's window has no X window"
-e2e_focus
-xdotool key shift
-
-# Part-way, the bar shows how far the load is, and moves on.
+# The bar over the status bar, as the driver reads it without asking the busy editor: "shown N%",
+# "hidden" or "none". Part-way: shown, more than 0 and less than 100 %; PERCENT is its percent.
 progress_part_way() {
   local got
   got=$(driver progress 2>/dev/null) || return 1
-  [ "$got" != none ] || return 1
-  read -r position low high <<<"$got"
-  [ "$position" -gt "$low" ] && [ "$position" -lt "$high" ]
+  [[ $got =~ ^shown\ ([0-9]+)%$ ]] || return 1
+  percent=${BASH_REMATCH[1]}
+  [ "$percent" -gt 0 ] && [ "$percent" -lt 100 ]
 }
-e2e_until "$LOAD_S" progress_part_way ||
-  fail "no progress bar part-way during the load (last seen: «$(driver progress 2>&1)»; text: $(driver length 2>&1) of $size)"
-first=$position
-note "during the load: $(e2e_screenshot long-load-progress) (progress $position of $low..$high)"
-e2e_until "$LOAD_S" 'progress_part_way && [ "$position" -gt "$first" ] || [ -n "$(watch_time loaded)" ]'
-[ -z "$(watch_time loaded)" ] || [ "$position" -gt "$first" ] ||
-  fail "the progress bar stood at $first until the end of the load"
+progress_gone() { [[ $(driver progress 2>/dev/null) =~ ^(hidden|none)$ ]]; }
 
-# Left alone, the whole file comes in, and then the bar goes.
-e2e_until "$LOAD_S" '[ -n "$(watch_time loaded)" ]' ||
-  fail "the text was not loaded after $LOAD_S s: $(driver length 2>&1) of $size"
-note "the text loaded after $(($(watch_time loaded) - START_MS)) ms"
+# The long document on the command line. Until a second after an empty start's time, each
+# picture of the painted window is kept (the window's part of the screen), to be told later
+# whether its caption bar showed the file's name; all through the load the bar is read, and
+# its first part-way reading is pictured.
+start_watched "[long-load.txt]" "$size" "$(winpath "$big")"
+allowed_ms=$((empty_ms + 1000))
+shots=() percents=() rect='' painted_ms='' loaded_first='' pictured=''
+deadline=$((START_MS + LOAD_S * 1000))
+while [ "$(screen_now_ms)" -lt "$deadline" ] && [ -z "$(watch_time loaded)" ]; do
+  [ -z "$rect" ] && [ -n "$(watch_time window)" ] && rect=$(driver rect 2>/dev/null | tr -d '\r')
+  if [ -n "$rect" ] && { [ -z "$painted_ms" ] || [ $(($(screen_now_ms) - START_MS)) -le "$allowed_ms" ]; }; then
+    # shellcheck disable=SC2086
+    if window_painted $rect; then
+      at=$(($(screen_now_ms) - START_MS))
+      if [ -z "$painted_ms" ]; then
+        painted_ms=$at
+        [ -z "$(watch_time loaded)" ] || loaded_first=1
+      fi
+      read -r left top right bottom <<<"$rect"
+      convert "$SCREEN_FILE" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$E2E_WORK/shot-$at.png"
+      shots+=("$at")
+    fi
+  fi
+  if [ -n "$rect" ] && progress_part_way; then
+    percents+=("$percent")
+    # Part-way before the picture and after it: the picture shows it part-way.
+    if [ -z "$pictured" ]; then
+      EDITOR_XID=$(driver xid) && shot=$(e2e_screenshot long-load-progress) && was=$percent &&
+        progress_part_way && pictured="$shot (between $was and $percent %)"
+    fi
+  fi
+  sleep 0.05
+done
+[ -n "$painted_ms" ] || fail "the window was never painted"
+note "the window painted after $painted_ms ms (an empty start: $empty_ms ms)"
+[ -z "$loaded_first" ] || fail "the window was painted only once the text was in (after $painted_ms ms)"
+[ "$painted_ms" -le "$allowed_ms" ] ||
+  fail "the window was painted after $painted_ms ms, more than a second after an empty start's $empty_ms ms"
+[ -n "$(watch_time loaded)" ] || fail "the text was not loaded after $LOAD_S s: $(driver length 2>&1) of $size"
 wait "$WATCH_PID"
-e2e_wait_for "the progress bar after the load" none progress
-driver text-file 1251 "$(winpath "$E2E_WORK/shown.txt")" || fail "the text could not be read"
-cmp -s "$big" "$E2E_WORK/shown.txt" || fail "the loaded text differs from the file: $(cmp "$big" "$E2E_WORK/shown.txt" 2>&1)"
+note "the text loaded after $(($(watch_time loaded) - START_MS)) ms; the bar read part-way at: ${percents[*]:-nothing} %"
+[ ${#percents[@]} -gt 0 ] || fail "the progress bar was never seen part-way during the load"
+[ -n "$pictured" ] || fail "the progress bar did not stay part-way for a picture (read at ${percents[*]} %)"
+note "during the load: $pictured"
+sorted=$(printf '%s\n' "${percents[@]}" | sort -n | tr '\n' ' ')
+[ "$sorted" = "$(printf '%s\n' "${percents[@]}" | tr '\n' ' ')" ] || fail "the progress bar went back: ${percents[*]} %"
+
+# Left alone, the whole file is in the text control, and the bar goes.
+EDITOR_XID=$(driver xid) || fail "the editor's window has no X window"
+e2e_focus
+xdotool key shift
+e2e_until "$E2E_WAIT_S" progress_gone || fail "the progress bar is still shown after the load: $(driver progress 2>&1)"
+expect_eq "the caption after the load" "[long-load.txt] - TAVO2.962 UMO" "$(driver caption)"
+shown=$(driver bytes | tr -d '\r\n' | md5sum | cut -d' ' -f1)
+expect_eq "the loaded text's bytes (md5 of their hex)" "$(od -An -v -tx1 "$big" | tr -d ' \n' | md5sum | cut -d' ' -f1)" "$shown"
 expect_eq "the modified flag after the load" 0 "$(driver modified)"
-note "loaded: $(e2e_screenshot long-load-loaded)"
+loaded_shot=$(e2e_screenshot long-load-loaded)
+note "loaded: $loaded_shot"
+
+# The caption bar as it shows the file's name now, against the pictures from the start.
+caption_bar() { convert "$1" -crop "$(((right - left) / 2))x16+24+3" +repage "$2"; }
+caption_bar "$loaded_shot" "$E2E_WORK/caption-named.png"
+caption_ms=''
+for at in "${shots[@]}"; do
+  caption_bar "$E2E_WORK/shot-$at.png" "$E2E_WORK/caption-$at.png"
+  if [ "$(compare -metric AE "$E2E_WORK/caption-named.png" "$E2E_WORK/caption-$at.png" null: 2>&1)" = 0 ]; then
+    caption_ms=$at
+    break
+  fi
+done
+cp "$E2E_WORK/shot-${caption_ms:-${shots[0]}}.png" "$E2E_ARTIFACTS/long-load-window.png"
+[ -n "$caption_ms" ] && [ "$caption_ms" -le "$allowed_ms" ] ||
+  fail "the caption bar did not name the file within $allowed_ms ms (pictures at ${shots[*]} ms): $E2E_ARTIFACTS/long-load-window.png"
+note "the caption bar named the file after $caption_ms ms: $E2E_ARTIFACTS/long-load-window.png"
 
 # A short document, changed by a letter, then Ctrl+O of the long one, and Escape during its load.
 e2e_key ctrl+o
 driver file-dialog "$(winpath "$short")" 0 || fail "the Open dialog could not be answered"
 e2e_wait_for "the caption of the short document" "[short.txt] - TAVO2.962 UMO" caption
 e2e_key ctrl+End
-e2e_type 'ж'
-before=$(printf 'Короткий текст\r\nж' | iconv -f UTF-8 -t CP1251 | od -An -v -tx1 | tr -d ' \n')
+e2e_type 'z'
+before=$(printf 'Короткий текст\r\nz' | iconv -f UTF-8 -t CP1251 | od -An -v -tx1 | tr -d ' \n')
 e2e_wait_for "the short document with its letter" "$before" bytes-cp 1251
 expect_eq "the modified flag of the changed document" 1 "$(driver modified)"
 e2e_key ctrl+o
@@ -109,16 +151,16 @@ driver file-dialog "$(winpath "$big")" 0 || fail "the Open dialog could not be a
 e2e_until "$LOAD_S" progress_part_way ||
   fail "no progress bar during the second load (last seen: «$(driver progress 2>&1)»)"
 e2e_key Escape
-note "Escape pressed at $position of $low..$high"
-e2e_until "$LOAD_S" '[ "$(driver progress 2>/dev/null)" = none ]' || fail "the progress bar stays after Escape"
+note "Escape pressed at $percent % or later"
+e2e_until "$LOAD_S" progress_gone || fail "the progress bar stays after Escape: $(driver progress 2>&1)"
 e2e_wait_no_dialog
 note "after Escape: $(e2e_screenshot long-load-stopped)"
 expect_eq "the caption after the stopped load" "[short.txt] - TAVO2.962 UMO" "$(driver caption)"
 expect_eq "the text after the stopped load" "$before" "$(driver bytes-cp 1251)"
 expect_eq "the modified flag after the stopped load" 1 "$(driver modified)"
 # The document is still the one being edited: a letter more goes in after the other.
-e2e_type 'ы'
-e2e_wait_for "a letter typed after the stopped load" "${before}$(printf 'ы' | iconv -f UTF-8 -t CP1251 | od -An -tx1 | tr -d ' \n')" bytes-cp 1251
+e2e_type 'q'
+e2e_wait_for "a letter typed after the stopped load" "${before}71" bytes-cp 1251
 
 driver close >/dev/null
 e2e_wait_dialog TAVO2

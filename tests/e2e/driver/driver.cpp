@@ -6,7 +6,6 @@
 // Verbs run in order; the first failure ends the run with exit code 1 and a message on
 // standard error. Texts are printed as UTF-8, one item a line.
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -242,8 +241,7 @@ std::string FromHex(const char* hex) {
 // The text as characters (what the user sees), written in a code page: the document's bytes
 // when it is the code page of the document's mode. The characters are read in the editor's
 // process, where no code page stands between them and the driver.
-// The text's characters written in the code page.
-std::string TextInCodePage(HWND main, UINT codePage) {
+void PrintTextInCodePage(HWND main, UINT codePage) {
   std::string utf16 = Peek(main, PeekUnicodeText, 0);
   if (utf16 == std::string(1, PeekNoMenu)) Fail("the main window has no text control");
   std::wstring text(utf16.size() / sizeof(wchar_t), L'\0');
@@ -255,18 +253,7 @@ std::string TextInCodePage(HWND main, UINT codePage) {
     bytes.assign(size_t(size), '\0');
     ::WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
   }
-  return bytes;
-}
-
-void PrintTextInCodePage(HWND main, UINT codePage) { PrintLine(Hex(TextInCodePage(main, codePage))); }
-
-// The same bytes into a file: a long text compared with cmp rather than through pages of hex.
-void WriteTextInCodePage(HWND main, UINT codePage, const std::string& path) {
-  std::string bytes = TextInCodePage(main, codePage);
-  FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-  if (!file) Fail("cannot write " + path);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) Fail("cannot write " + path);
+  PrintLine(Hex(bytes));
 }
 
 void PrintClipboard(UINT format) {
@@ -462,20 +449,6 @@ bool AskBriefly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD m
   return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, milliseconds, result) != 0;
 }
 
-BOOL CALLBACK FindVisibleProgress(HWND window, LPARAM data) {
-  if (ClassName(window) != PROGRESS_CLASSA || !::IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(data) = window;
-  return FALSE;
-}
-
-// The first visible progress control among the main window's descendants (the status bar's
-// one), or null.
-HWND FindProgress(HWND main) {
-  HWND found = nullptr;
-  ::EnumChildWindows(main, FindVisibleProgress, LPARAM(&found));
-  return found;
-}
-
 // The wall clock in milliseconds since 1970, which the Linux side reads as `date +%s%3N`.
 long long EpochMs() {
   FILETIME now;
@@ -529,7 +502,6 @@ void Usage() {
       "  select A B       EM_SETSEL(A, B) in the text control\n"
       "  sel              the text control's selection: start end\n"
       "  bytes-cp CP      the text's characters written in code page CP (866, 20866...), in hex\n"
-      "  text-file CP F   the same bytes written into the file F\n"
       "  status N         the text of part N of the status bar\n"
       "  children         the main window's children: class, tab, rectangle in client coordinates\n"
       "  clip-get F       the clipboard's data of format F (1 text, 7 OEM text) in hex\n"
@@ -562,7 +534,7 @@ void Usage() {
       "  control-rect ID  the screen rectangle of control ID of the open dialog: left top right bottom\n"
       "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
       "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n"
-      "  progress         the shown progress bar: position, low and high end; \"none\" when none is shown\n"
+      "  progress         the progress bar over the status bar: none, hidden, or shown and its percent\n"
       "  length           the text control's length (WM_GETTEXTLENGTH); \"busy\" when it does not answer\n"
       "  modified         1 when the text control's modified flag is set, else 0\n"
       "  watch-load NAME LENGTH MS  wall-clock times (ms): \"watching\" at once, \"window\" when the main\n"
@@ -645,9 +617,6 @@ int main(int, char**) {
     } else if (verb == "bytes-cp") {
       long codePage = ParseNumber(argument("a code page"), "bytes-cp");
       PrintTextInCodePage(RequireMain(), UINT(codePage));
-    } else if (verb == "text-file") {
-      long codePage = ParseNumber(argument("a code page"), "text-file");
-      WriteTextInCodePage(RequireMain(), UINT(codePage), argument("a file name"));
     } else if (verb == "status") {
       long part = ParseNumber(argument("a part number"), "status");
       std::string answer = Peek(RequireMain(), PeekStatusPart, int(part));
@@ -852,18 +821,6 @@ int main(int, char**) {
     } else if (verb == "timed-char") {
       long code = ParseNumber(argument("a character code"), "timed-char");
       PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF))));
-    } else if (verb == "progress") {
-      HWND bar = FindProgress(RequireMain());
-      DWORD_PTR position = 0, low = 0, high = 0;
-      if (!bar) {
-        PrintLine("none");
-      } else if (!AskBriefly(bar, PBM_GETPOS, 0, 0, 2000, &position) ||
-                 !AskBriefly(bar, PBM_GETRANGE, TRUE, 0, 2000, &low) ||
-                 !AskBriefly(bar, PBM_GETRANGE, FALSE, 0, 2000, &high)) {
-        Fail("the progress bar does not answer");
-      } else {
-        PrintLine(std::to_string(long(position)) + " " + std::to_string(long(low)) + " " + std::to_string(long(high)));
-      }
     } else if (verb == "length") {
       DWORD_PTR length = 0;
       if (AskBriefly(FindEditChild(RequireMain()), WM_GETTEXTLENGTH, 0, 0, 2000, &length))
