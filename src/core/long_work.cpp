@@ -38,7 +38,15 @@ bool LongWork::Advance(uint64_t done) {
     ShownPercent_ = percent;
     Shell_->ShowProgress(done, Total_);
   }
-  if (Stoppable_ && Shell_->EscapePressed()) Stopped_ = true;
+  // Asking for the keys costs a round trip to the window system: a few times a second is enough.
+  if (Stoppable_) {
+    const uint64_t now = Shell_->SteadyMilliseconds();
+    if (!Asked_ || now - AskedMs_ >= LongWorkKeysEveryMs) {
+      Asked_ = true;
+      AskedMs_ = now;
+      if (Shell_->EscapePressed()) Stopped_ = true;
+    }
+  }
   return !Stopped_;
 }
 

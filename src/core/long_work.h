@@ -9,6 +9,8 @@
 class Shell;
 
 inline constexpr uint64_t LongWorkShowAfterMs = 250;
+// How often shown stoppable work asks whether Escape was pressed.
+inline constexpr uint64_t LongWorkKeysEveryMs = 40;
 
 class LongWork {
  public:
@@ -32,6 +34,8 @@ class LongWork {
   LongWork* Outer_;
   uint64_t Total_;
   uint64_t StartMs_ = 0;
+  uint64_t AskedMs_ = 0;
+  bool Asked_ = false;
   int ShownPercent_ = -1;
   bool Stoppable_;
   bool Shown_ = false;

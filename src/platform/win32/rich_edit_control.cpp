@@ -91,6 +91,7 @@ struct InPump {
   uint8_t mode;
   std::string before, after;  // whole breaks put back at the seams of a selection
   int64_t room;               // bytes the caller may still give (the limit)
+  int64_t budget = INT64_MAX;  // characters the control may still take in this message
   std::string pending;
   bool ended = false;
   int32_t taken = 0;
@@ -98,7 +99,7 @@ struct InPump {
   static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
     auto* pump = reinterpret_cast<InPump*>(cookie);
     *done = 0;
-    LONG wanted = size / 2;
+    LONG wanted = LONG(std::min<int64_t>(size / 2, pump->budget));
     if (wanted <= 0) return 0;
     if (!pump->before.empty()) {
       pump->pending = std::move(pump->before);
@@ -130,6 +131,7 @@ struct InPump {
       pump->pending.append(chunk.data(), size_t(given));
     }
     size_t count = std::min<size_t>(ready(), size_t(wanted));
+    pump->budget -= int64_t(count);
     std::u16string text = RichEditControl::ToUnicode(pump->mode, std::string_view(pump->pending).substr(0, count));
     std::memcpy(buffer, text.data(), count * 2);
     pump->pending.erase(0, count);
@@ -1057,7 +1059,9 @@ int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, E
   // The old window stays the control's until the new text is whole: whatever reads the text
   // meanwhile (the stream's callback asks for the keys, which lets other programs' requests in)
   // sees the text as it was.
-  Send(fresh, EM_SETUNDOLIMIT, 1);
+  // Without an undo while it streams in: the control would keep a step of each chunk taken in,
+  // which made a 4 MB piece cost seconds more than four of 1 MB.
+  Send(fresh, EM_SETUNDOLIMIT, 0);
   Send(fresh, EM_EXLIMITTEXT, 0, LPARAM(limit_));
   if (backgroundSet_) Send(fresh, EM_SETBKGNDCOLOR, 0, LPARAM(background_));
   if (hideSelection_ >= 0) Send(fresh, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
@@ -1065,9 +1069,19 @@ int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, E
   CHARFORMATA record = RecordOf(format);
   Send(fresh, EM_SETCHARFORMAT, SCF_SELECTION | SCF_ALL, reinterpret_cast<LPARAM>(&record));
   Send(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
+  // The control lays the text out when a stream-in message ends (1 MB: 0.1 s to take in, 0.4 s
+  // to lay out), so the text goes in pieces, each added at the end: the caller hears how far
+  // it got, and can stop it, while the text is laid out too. Each message first walks the
+  // paragraphs up to its start, so the pieces grow with the text (to a second or so of work),
+  // which keeps that walk within a few percent of the load. The pump holds back a 13 that ends
+  // a piece, so a break is never split between two.
+  constexpr int64_t kFirstPiece = 256 * 1024, kLargestPiece = 2 * 1024 * 1024;
   InPump pump(&stream, mode, int64_t(limit_));
   EDITSTREAM descriptor{reinterpret_cast<DWORD_PTR>(&pump), 0, InPump::Pull};
-  Send(fresh, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&descriptor));
+  do {
+    pump.budget = std::clamp<int64_t>(pump.taken / 2, kFirstPiece, kLargestPiece);
+    Send(fresh, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));
+  } while (stream.Error == 0 && pump.budget == 0);
   if (stream.Error != 0) {
     ::DestroyWindow(fresh);
     return -1;
