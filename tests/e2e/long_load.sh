@@ -66,7 +66,7 @@ progress_gone() { [[ $(driver progress 2>/dev/null) =~ ^(hidden|none)$ ]]; }
 # its first part-way reading is pictured.
 start_watched "[long-load.txt]" "$size" "$(winpath "$big")"
 allowed_ms=$((empty_ms + 1000))
-shots=() percents=() rect='' painted_ms='' loaded_first='' pictured=''
+shots=() percents=() rect='' painted_ms='' loaded_first='' pictured='' midway=''
 deadline=$((START_MS + LOAD_S * 1000))
 while [ "$(screen_now_ms)" -lt "$deadline" ] && [ -z "$(watch_time loaded)" ]; do
   [ -z "$rect" ] && [ -n "$(watch_time window)" ] && rect=$(driver rect 2>/dev/null | tr -d '\r')
@@ -85,10 +85,12 @@ while [ "$(screen_now_ms)" -lt "$deadline" ] && [ -z "$(watch_time loaded)" ]; d
   fi
   if [ -n "$rect" ] && progress_part_way; then
     percents+=("$percent")
-    # Part-way before the picture and after it: the picture shows it part-way.
-    if [ -z "$pictured" ]; then
+    # Part-way before the picture and after it: the picture shows it part-way. One of the bar
+    # well on its way is kept rather than one of its first steps.
+    if [ -z "$pictured" ] || { [ -z "$midway" ] && [ "$percent" -ge 25 ] && [ "$percent" -le 75 ]; }; then
       EDITOR_XID=$(driver xid) && shot=$(e2e_screenshot long-load-progress) && was=$percent &&
-        progress_part_way && pictured="$shot (between $was and $percent %)"
+        progress_part_way && pictured="$shot (between $was and $percent %)" &&
+        { [ "$was" -lt 25 ] || [ "$was" -gt 75 ] || midway=1; }
     fi
   fi
   sleep 0.05
