@@ -471,7 +471,10 @@ void WatchLoad(const std::string& name, long length, long milliseconds) {
   std::fflush(stdout);
   for (;;) {
     HWND main = FindMain();
-    if (main && !windowSeen && ::IsWindowVisible(main) && WindowTextUtf8(main).find(name) != std::string::npos) {
+    // The caption as the system keeps it: GetWindowText would wait for the busy editor to answer.
+    wchar_t caption[512] = {};
+    if (main && !windowSeen && ::IsWindowVisible(main) && ::InternalGetWindowText(main, caption, 512) > 0 &&
+        Utf8FromWide(caption).find(name) != std::string::npos) {
       PrintLine("window " + std::to_string(EpochMs()));
       std::fflush(stdout);
       windowSeen = true;
