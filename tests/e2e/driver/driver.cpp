@@ -459,13 +459,34 @@ long long EpochMs() {
   return (long long)(ticks.QuadPart / 10000) - 11644473600000LL;
 }
 
+// The text control's length as last answered, asked again and again by a thread of its own: a
+// busy editor's thread answers only when it is free, and under Wine a send to it does not give
+// up at its time-out, so the asking must not hold the watch.
+struct LengthAsker {
+  HWND Main = nullptr;
+  volatile LONG Length = -1;
+  volatile LONG AnsweredAtTick = 0;
+};
+
+DWORD WINAPI AskLengthAgainAndAgain(LPVOID data) {
+  auto* asker = static_cast<LengthAsker*>(data);
+  for (;;) {
+    // Found afresh each time: a load may put a new control in the old one's place.
+    HWND edit = ::FindWindowExA(asker->Main, nullptr, "RICHEDIT", nullptr);
+    LRESULT length = edit ? ::SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) : -1;
+    ::InterlockedExchange(&asker->AnsweredAtTick, LONG(::GetTickCount()));
+    ::InterlockedExchange(&asker->Length, LONG(length));
+    ::Sleep(20);
+  }
+}
+
 // Watches an editor being started: prints "window T" once its main window is visible with a
 // caption holding the name, then "loaded T" once its text control holds length characters,
-// each T the wall clock in milliseconds. Polled often but briefly, so that the watching costs
-// the editor next to nothing; fails when the time runs out first.
+// each T the wall clock in milliseconds. Fails when the time runs out first.
 void WatchLoad(const std::string& name, long length, long milliseconds) {
   DWORD start = ::GetTickCount();
   bool windowSeen = false;
+  LengthAsker asker;
   // The caller starts the editor only after this line, so that nothing is missed.
   PrintLine("watching " + std::to_string(EpochMs()));
   std::fflush(stdout);
@@ -479,15 +500,26 @@ void WatchLoad(const std::string& name, long length, long milliseconds) {
       std::fflush(stdout);
       windowSeen = true;
     }
-    HWND edit = main ? ::FindWindowExA(main, nullptr, "RICHEDIT", nullptr) : nullptr;
-    DWORD_PTR got = 0;
-    if (windowSeen && edit && AskBriefly(edit, WM_GETTEXTLENGTH, 0, 0, 50, &got) && long(got) == length) {
-      PrintLine("loaded " + std::to_string(EpochMs()));
-      return;
+    if (windowSeen && !asker.Main) {
+      asker.Main = main;
+      if (!::CreateThread(nullptr, 0, AskLengthAgainAndAgain, &asker, 0, nullptr))
+        Fail("cannot start the thread that asks for the length");
     }
-    if (::GetTickCount() - start > DWORD(milliseconds))
-      Fail(windowSeen ? "the text was not loaded in time" : "no window with the name in its caption in time");
-    ::Sleep(20);
+    if (asker.Length == length) {
+      // The time of the answer, not of its reading here.
+      const long long late = (long long)(::GetTickCount() - DWORD(asker.AnsweredAtTick));
+      PrintLine("loaded " + std::to_string(EpochMs() - late));
+      std::fflush(stdout);
+      // The asking thread may be held in its send: the process ends without waiting for it.
+      ::ExitProcess(0);
+    }
+    if (::GetTickCount() - start > DWORD(milliseconds)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "tavo2-driver: %s\n",
+                   windowSeen ? "the text was not loaded in time" : "no window with the name in its caption in time");
+      ::ExitProcess(1);
+    }
+    ::Sleep(10);
   }
 }
 
