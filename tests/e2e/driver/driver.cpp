@@ -443,8 +443,9 @@ void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
   PressButton(dialog, IDOK);
 }
 
-// A message answered within the time, or false when the editor's thread is busy: a long load
-// or conversion must not hold the driver.
+// A message answered within the time, or false when it was not. Under Wine a send to a thread
+// that is busy and never looks at its messages was seen not to give up at its time-out: ask this
+// of an editor that is not in the middle of long work.
 bool AskBriefly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds, DWORD_PTR* result) {
   return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, milliseconds, result) != 0;
 }
@@ -570,7 +571,7 @@ void Usage() {
       "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
       "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n"
       "  progress         the progress bar over the status bar: none, hidden, or shown and its percent\n"
-      "  length           the text control's length (WM_GETTEXTLENGTH); \"busy\" when it does not answer\n"
+      "  length           the text control's length (WM_GETTEXTLENGTH); \"busy\" when it does not answer in time\n"
       "  modified         1 when the text control's modified flag is set, else 0\n"
       "  watch-load NAME LENGTH MS  wall-clock times (ms): \"watching\" at once, \"window\" when the main\n"
       "                   window is visible with NAME in its caption, \"loaded\" when its text control\n"
