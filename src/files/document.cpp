@@ -1,6 +1,7 @@
 #include "files/document.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -39,7 +40,9 @@ enum class FileRead { Read, CannotOpen, TooLarge, Failed };
 // The whole file in memory before anything of the current text is touched: a read that fails
 // half-way then leaves the document as it was, instead of a partly replaced text under the old
 // document's name that a save would write over the old file. *code is the error to report.
-FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* code) {
+// beforeRead runs once the file is open and within the limit, before its bytes are read.
+FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* code,
+                               const std::function<void()>& beforeRead = {}) {
   Shell& shell = *Editor.ShellServices;
   *code = 0;
   if (Utf16Length(path) > DocumentPathMaxChars) return FileRead::CannotOpen;
@@ -51,6 +54,7 @@ FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* co
     *code = LastError();
     return FileRead::TooLarge;
   }
+  if (beforeRead) beforeRead();
   FileRead result = FileRead::Read;
   try {
     bytes->clear();
@@ -354,21 +358,28 @@ std::string CaptionFor(const std::string& path, bool untitled) {
   return "[" + name + TitleSuffix;
 }
 
-// OpenDocument after the caption has named the file.
-bool LoadDocument(std::string_view path) {
+enum class Load { Done, LeftAsItWas, MadeUntitled };
+
+// OpenDocument. The caption names the file and the window is painted before the file is read
+// (a large file takes seconds): an open that then fails or is stopped puts the caption back.
+Load LoadDocument(std::string_view path) {
   Shell& shell = *Editor.ShellServices;
   EditControl& edit = *Editor.EditWindow;
   Bytes bytes;
   uint32_t code = 0;
-  switch (ReadWholeDocumentFile(path, &bytes, &code)) {
+  auto nameTheFile = [&] {
+    shell.SetMainWindowCaption(CaptionFor(std::string(path), false));
+    shell.PaintMainWindow();
+  };
+  switch (ReadWholeDocumentFile(path, &bytes, &code, nameTheFile)) {
     case FileRead::Read:
       break;
     case FileRead::CannotOpen:
-      return false;
+      return Load::LeftAsItWas;
     case FileRead::TooLarge:
     case FileRead::Failed:
       ReportError(code);
-      return false;
+      return Load::LeftAsItWas;
   }
   // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
   // and the user is told so before a save can write the file without them.
@@ -379,7 +390,7 @@ bool LoadDocument(std::string_view path) {
   // A control that runs out of memory part-way may take the program down with it.
   if (!edit.HasRoomFor(bytes, guess, true)) {
     ReportError(NotEnoughMemory);
-    return false;
+    return Load::LeftAsItWas;
   }
   {
     // The new text is whole in the control before it takes the old one's place, so Escape can
@@ -393,7 +404,7 @@ bool LoadDocument(std::string_view path) {
     const uintptr_t layout = shell.CurrentKeyboardLayout();
     const int32_t taken = StreamWholeFromMemory(stream, guess, CodePageCharFormat(guess), false);
     shell.ActivateKeyboardLayoutHandle(layout);
-    if (taken < 0) return false;
+    if (taken < 0) return Load::LeftAsItWas;
   }
   if (guess != Editor.CodePageMode) {
     Editor.CodePageMode = guess;
@@ -406,7 +417,7 @@ bool LoadDocument(std::string_view path) {
     SetDocumentPath(UntitledName);
     UpdateTitle();
     ReportError(NotEnoughMemory);
-    return false;
+    return Load::MadeUntitled;
   }
   ClearUndoStore();
   edit.SetModify(false);
@@ -420,7 +431,7 @@ bool LoadDocument(std::string_view path) {
                           "saving writes the file without them.";
     shell.ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
   }
-  return true;
+  return Load::Done;
 }
 
 }  // namespace
@@ -428,11 +439,16 @@ bool LoadDocument(std::string_view path) {
 bool OpenDocument(std::string_view path) {
   if (!Usable()) return false;
   if (!NameUsable(path)) return false;
-  // The window is painted and names the file before it is read: a large file takes seconds.
-  Editor.ShellServices->SetMainWindowCaption(CaptionFor(std::string(path), false));
-  Editor.ShellServices->PaintMainWindow();
-  if (LoadDocument(path)) return true;
-  UpdateTitle();
+  const std::string caption = Editor.ShellServices->MainWindowCaption();
+  switch (LoadDocument(path)) {
+    case Load::Done:
+      return true;
+    case Load::LeftAsItWas:
+      if (Editor.ShellServices->MainWindowCaption() != caption) Editor.ShellServices->SetMainWindowCaption(caption);
+      return false;
+    case Load::MadeUntitled:
+      return false;
+  }
   return false;
 }
 

@@ -134,6 +134,7 @@ class Shell {
   // chosen path and type.
   virtual bool RunDocumentFileDialog(DocumentFileDialog& params) = 0;
   virtual void SetMainWindowCaption(std::string_view text) = 0;
+  virtual std::string MainWindowCaption() = 0;
   // Paints at once what of the main window waits to be painted (after a dialog closed, before
   // long work that handles no message).
   virtual void PaintMainWindow() = 0;

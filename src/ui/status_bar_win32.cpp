@@ -52,9 +52,9 @@ void ShowStatusProgress(uint64_t done, uint64_t total) {
   RECT part{};
   ::SendMessageA(bar, SB_GETRECT, CaretPart, reinterpret_cast<LPARAM>(&part));
   if (!Progress) {
-    Progress = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, part.left, part.top, part.right - part.left,
-                                 part.bottom - part.top, bar, nullptr,
-                                 static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
+    Progress =
+        ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, part.left, part.top, part.right - part.left,
+                          part.bottom - part.top, bar, nullptr, static_cast<HINSTANCE>(Editor.InstanceHandle), nullptr);
     if (!Progress) return;
     ::SendMessageA(Progress, PBM_SETRANGE32, 0, 100);
   }

@@ -94,22 +94,34 @@ ContractSubject MakeRichEdit() {
   return subject;
 }
 
-// A renewal as the editor's host does it: a window of the same kind in the old one's place.
-HWND__* RenewInPlace(HWND__* old) {
+// A renewal as the editor's host does it: a window of the same kind in the old one's place, made
+// hidden and then put there.
+HWND__* MakeInPlace(HWND__* old) {
   HWND parent = ::GetParent(old);
   RECT place;
   ::GetWindowRect(old, &place);
   ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
-  HWND edit =
-      ::CreateWindowExA(kEditExStyle, "RICHEDIT", "", kEditStyle, place.left, place.top, place.right - place.left,
-                        place.bottom - place.top, parent, HMENU(1), ::GetModuleHandleA(nullptr), nullptr);
-  if (edit) ::DestroyWindow(old);
+  return ::CreateWindowExA(kEditExStyle, "RICHEDIT", "", kEditStyle & ~WS_VISIBLE, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, parent, HMENU(1),
+                           ::GetModuleHandleA(nullptr), nullptr);
+}
+
+void PutInPlace(HWND__* fresh, HWND__* old) {
+  ::ShowWindow(fresh, SW_SHOWNA);
+  ::DestroyWindow(old);
+}
+
+HWND__* RenewInPlace(HWND__* old) {
+  HWND edit = MakeInPlace(old);
+  if (edit) PutInPlace(edit, old);
   return edit;
 }
 
 ContractSubject MakeRenewingRichEdit() {
   ContractSubject subject = MakeRichEdit();
-  static_cast<OwnedRichEdit*>(subject.control.get())->SetRenewal(RenewInPlace);
+  auto* control = static_cast<OwnedRichEdit*>(subject.control.get());
+  control->SetRenewal(RenewInPlace);
+  control->SetRenewalSteps(MakeInPlace, PutInPlace);
   return subject;
 }
 

@@ -1167,3 +1167,174 @@ TEST_P(EditControlContract, TextInsertedAfterAKeyKeepsTheBreakWhole) {
   edit->ReplaceSel(false, "Y");
   EXPECT_EQ(All(*edit), "abcY\r\nXdef");
 }
+
+namespace {
+
+// A stream-in source over bytes that stops the stream (answers 1) at its call number stopAt.
+struct StoppingSource {
+  std::string_view rest;
+  int stopAt = -1;
+  int calls = 0;
+  static uint32_t Give(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+    auto* source = reinterpret_cast<StoppingSource*>(cookie);
+    *done = 0;
+    if (source->calls++ == source->stopAt) return 1;
+    const size_t n = std::min(source->rest.size(), size_t(std::max(count, 0)));
+    std::memcpy(buffer, source->rest.data(), n);
+    source->rest.remove_prefix(n);
+    *done = int32_t(n);
+    return 0;
+  }
+};
+
+int32_t StreamWhole(EditControl& edit, uint8_t mode, const CharFormat& format, std::string_view text, bool undoable,
+                    int stopAt = -1) {
+  StoppingSource source{text, stopAt};
+  EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, StoppingSource::Give};
+  const int32_t taken = edit.StreamInWhole(mode, format, stream, undoable);
+  EXPECT_EQ(stream.Error, stopAt >= 0 && source.calls > stopAt ? 1u : 0u);
+  return taken;
+}
+
+// Lines of every length up to 200 ending in every kind of break (lone 13 and 10, 13 10, 13 13 10,
+// 10 13), some with no letter at all, so that the pieces a control may take it in meet at all
+// of them.
+std::string MixedBreaks(size_t size) {
+  static const char* const breaks[] = {"\r\n", "\r", "\n", "\r\r\n", "\n\r", "\r\n\r\n"};
+  std::string text;
+  uint32_t seed = 12345;
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    text.append((seed >> 8) % 200, char(0xE0 + (seed >> 20) % 32));
+    text += breaks[(seed >> 16) % 6];
+  }
+  text.resize(size);
+  return text;
+}
+
+// The breaks of a text found from its start: 13 13 10 and 13 10 are one each.
+int32_t BreakCount(std::string_view text) {
+  int32_t breaks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    ++breaks;
+    if (text.compare(i, 3, "\r\r\n") == 0)
+      i += 2;
+    else if (text.compare(i, 2, "\r\n") == 0)
+      i += 1;
+  }
+  return breaks;
+}
+
+CharFormat CourierFormat() {
+  CharFormat format;
+  format.Mask = CFM_FACE | CFM_SIZE | CFM_CHARSET;
+  format.Height = 240;
+  format.CharSet = 255;
+  std::strcpy(format.FaceName, "Courier New");
+  return format;
+}
+
+}  // namespace
+
+// The whole text put in from a stream as a whole ends as the replacement in a mode would leave
+// it (undoable), or as a fresh text in that mode (not): text, reading, caret, flag and undo.
+TEST_P(EditControlContract, AWholeStreamInEndsAsTheReplacementInAMode) {
+  edit->ExLimitText(8 << 20);
+  std::string old;
+  for (int i = 0; old.size() < 20000; ++i) old += "\xCF\xF0\xE8 " + std::to_string(i) + " \xC9\xCD\r\n";
+  const CharFormat format = CourierFormat();
+  // The long one in more than two pieces on a control that takes it in pieces (of 256 KB first).
+  const std::string texts[] = {MixedBreaks(520 * 1024), "short\r\n\r", ""};
+  for (const std::string& fresh : texts) {
+    for (uint8_t to : {CodePageOem, CodePageAnsi}) {
+      if (fresh.size() > 1000 && to == CodePageAnsi) continue;  // one mode is enough for the seams
+      SCOPED_TRACE(testing::Message() << fresh.size() << " bytes in mode " << int(to));
+      // Undoable: as the contract's replacement in the mode.
+      std::string reference[2];
+      CharRange referenceSelection[2];
+      for (bool byReference : {true, false}) {
+        edit->SetText("");
+        edit->SetCodePage(CodePageAnsi);
+        edit->ReplaceSel(false, old);
+        edit->SetModify(false);
+        edit->SetSel(0, -1);
+        if (byReference)
+          edit->EditControl::ReplaceShownInCodePage(to, format, fresh);
+        else
+          EXPECT_EQ(StreamWhole(*edit, to, format, fresh, true), int32_t(fresh.size()));
+        reference[byReference] = All(*edit);
+        referenceSelection[byReference] = edit->ExGetSel();
+        EXPECT_TRUE(edit->GetModify());
+        EXPECT_EQ(edit->GetCodePage(), to);
+        EXPECT_EQ(int(edit->GetCharFormat(SCF_SELECTION).CharSet), 255);
+        ASSERT_TRUE(edit->CanUndo());
+      }
+      EXPECT_TRUE(reference[false] == fresh) << "the text came in as it was given";
+      EXPECT_EQ(referenceSelection[false], referenceSelection[true]);
+      EXPECT_TRUE(edit->DisplayedText() == ReferenceReading(to, fresh));
+      edit->Undo();
+      EXPECT_TRUE(All(*edit) == old) << "the one undo step brings back the text before";
+
+      // Not undoable: as a text set anew in the mode.
+      EXPECT_EQ(StreamWhole(*edit, to, format, fresh, false), int32_t(fresh.size()));
+      EXPECT_TRUE(All(*edit) == fresh);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{0, 0}));
+      EXPECT_FALSE(edit->GetModify());
+      EXPECT_FALSE(edit->CanUndo());
+      EXPECT_EQ(edit->GetCodePage(), to);
+      EXPECT_EQ(edit->GetLineCount(), 1 + BreakCount(fresh))
+          << "13 10 and 13 13 10 are one break each wherever the pieces met";
+      // The control takes typing as before.
+      edit->SetSel(0, 0);
+      edit->ReplaceSel(true, "x");
+      EXPECT_EQ(edit->GetTextRange({0, 1}), "x");
+    }
+  }
+}
+
+// A whole stream-in that its callback stops, at once, part-way or at its very end, leaves
+// everything as it was.
+TEST_P(EditControlContract, AStoppedWholeStreamInChangesNothing) {
+  edit->ExLimitText(8 << 20);
+  std::string old;
+  for (int i = 0; old.size() < 30000; ++i) old += "\xCF\xF0\xE8 " + std::to_string(i) + " \xC9\xCD\r\n";
+  const std::string fresh = MixedBreaks(400 * 1024);
+  auto start = [&] {
+    edit->SetText("");
+    edit->SetCodePage(CodePageKoi8);
+    edit->ReplaceSel(false, old);
+    edit->SetSel(100, 100);
+    edit->ReplaceSel(true, "typed");
+    edit->SetSel(7, 12);
+    edit->LineScroll(50);
+  };
+  for (bool undoable : {false, true}) {
+    // How many times this control asks for the text when nothing stops it.
+    start();
+    StoppingSource counting{fresh};
+    EditStream stream{reinterpret_cast<uintptr_t>(&counting), 0, StoppingSource::Give};
+    ASSERT_EQ(edit->StreamInWhole(CodePageOem, CourierFormat(), stream, undoable), int32_t(fresh.size()));
+    const int calls = counting.calls;
+    ASSERT_GE(calls, 2);
+    for (int stopAt : {0, calls / 2, calls - 1}) {
+      SCOPED_TRACE(testing::Message() << (undoable ? "undoable" : "not undoable") << ", stopped at call " << stopAt
+                                      << " of " << calls);
+      start();
+      const int32_t top = edit->GetFirstVisibleLine();
+      const std::u16string reading = edit->DisplayedText();
+      const CharFormat looks = edit->GetCharFormat(SCF_SELECTION);
+      EXPECT_EQ(StreamWhole(*edit, CodePageOem, CourierFormat(), fresh, undoable, stopAt), -1);
+      EXPECT_EQ(edit->GetCodePage(), CodePageKoi8);
+      EXPECT_TRUE(edit->DisplayedText() == reading);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{7, 12}));
+      EXPECT_EQ(edit->GetFirstVisibleLine(), top);
+      EXPECT_TRUE(edit->GetModify());
+      EXPECT_EQ(edit->GetCharFormat(SCF_SELECTION).CharSet, looks.CharSet);
+      EXPECT_STREQ(edit->GetCharFormat(SCF_SELECTION).FaceName, looks.FaceName);
+      ASSERT_TRUE(edit->CanUndo()) << "the typing can still be undone";
+      edit->Undo();
+      EXPECT_TRUE(All(*edit) == old);
+    }
+  }
+}

@@ -112,8 +112,15 @@ class LongWorkFlow : public DocumentFlow {
     std::string Recent;
   };
   Before Now() {
-    return {All(),  text.ExGetSel(), Editor.CodePageMode, text.GetCodePage(), text.GetModify(),
-            Editor.UndoStore.size(), Editor.DocumentPath, shell.Caption, List()};
+    return {All(),
+            text.ExGetSel(),
+            Editor.CodePageMode,
+            text.GetCodePage(),
+            text.GetModify(),
+            Editor.UndoStore.size(),
+            Editor.DocumentPath,
+            shell.Caption,
+            List()};
   }
   void ExpectUnchanged(const Before& before, const std::string& what) {
     const Before now = Now();
@@ -169,25 +176,50 @@ TEST_F(LongWorkFlow, ALoadLeftAloneCompletesWithItsProgress) {
   EXPECT_EQ(shell.Caption, Caption("big.txt"));
   EXPECT_EQ(shell.RadioMarkedItem, 17) << "the menu mark follows the guessed mode";
   ExpectProgressShownAndTakenAway("load");
-  EXPECT_NE(std::find(shell.Calls.begin(), shell.Calls.end(), "Progress(" + std::to_string(big.size()) + "/" +
-                                                                  std::to_string(big.size()) + ")"),
+  EXPECT_NE(std::find(shell.Calls.begin(), shell.Calls.end(),
+                      "Progress(" + std::to_string(big.size()) + "/" + std::to_string(big.size()) + ")"),
             shell.Calls.end())
       << "the bar reaches its end";
   EXPECT_GT(EscapeQuestions(), 0u);
 }
 
-// The window is painted and names the file before a byte of it is read.
+// The window is painted and names the file once it is open, before a byte of it is read.
 TEST_F(LongWorkFlow, TheCaptionNamesTheFileAndTheWindowIsPaintedBeforeTheRead) {
-  shell.Files[Big] = "text";
+  struct ReadWatchingShell : ScriptedShell {
+    int32_t ReadFromFile(FileHandle file, char* buffer, int32_t count) override {
+      Calls.push_back("ReadFromFile");
+      return ScriptedShell::ReadFromFile(file, buffer, count);
+    }
+  } watching;
+  watching.Folders = shell.Folders;
+  watching.Files[Big] = "text";
+  Editor.ShellServices = &watching;
   ASSERT_TRUE(OpenDocument(Big));
   const auto at = [&](const std::string& call) {
-    return std::find(shell.Calls.begin(), shell.Calls.end(), call) - shell.Calls.begin();
+    return std::find(watching.Calls.begin(), watching.Calls.end(), call) - watching.Calls.begin();
   };
-  const auto read = at("OpenFileForReading(" + Big + ")");
-  ASSERT_LT(size_t(read), shell.Calls.size());
-  EXPECT_LT(at("SetMainWindowCaption(" + Caption("big.txt") + ")"), read);
-  EXPECT_LT(at("PaintMainWindow"), read);
+  const auto read = at("ReadFromFile");
+  ASSERT_LT(size_t(read), watching.Calls.size());
+  EXPECT_LT(at("OpenFileForReading(" + Big + ")"), at("SetMainWindowCaption(" + Caption("big.txt") + ")"));
   EXPECT_LT(at("SetMainWindowCaption(" + Caption("big.txt") + ")"), at("PaintMainWindow"));
+  EXPECT_LT(at("PaintMainWindow"), read);
+  Editor.ShellServices = &shell;
+}
+
+// A file that cannot be opened, or is over the limit, never names itself in the caption; one
+// that fails or is stopped later puts back the caption as it was, whatever it said.
+TEST_F(LongWorkFlow, AnOpenThatFailsLeavesTheCaptionAsItWas) {
+  shell.Caption = "[NoName]  -  as the window was made";
+  shell.Files[Big] = "0123456789abc";
+  Editor.TextLimit = 10;
+  EXPECT_FALSE(OpenDocument("C:\\Docs\\missing.txt"));
+  EXPECT_FALSE(OpenDocument(Big));
+  EXPECT_TRUE(shell.CallsStartingWith("SetMainWindowCaption").empty());
+  Editor.TextLimit = 0x7FFFFFF0;
+  shell.EscapeAnswers = {true};
+  EXPECT_FALSE(OpenDocument(Big));
+  EXPECT_EQ(shell.Caption, "[NoName]  -  as the window was made");
+  EXPECT_EQ(shell.CallsStartingWith("SetMainWindowCaption").size(), 2u) << "named, then put back";
 }
 
 TEST_F(LongWorkFlow, ShortWorkShowsNothingAndLeavesTheKeys) {
@@ -271,8 +303,7 @@ TEST_F(LongWorkFlow, WholeTextOperationsStopWithNothingChangedOrComplete) {
       {"conversion into OEM", [] { BlockConversionCommand(30); },
        [](const std::string& t) {
          std::string converted = t;
-         ConvertBlockBytes(converted.data(), converted.size(), IntoOemTable[CodePageAnsi],
-                           OutOfOemTable[CodePageOem]);
+         ConvertBlockBytes(converted.data(), converted.size(), IntoOemTable[CodePageAnsi], OutOfOemTable[CodePageOem]);
          return converted;
        },
        CodePageOem},

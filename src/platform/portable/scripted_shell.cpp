@@ -456,6 +456,8 @@ bool ScriptedShell::RunDocumentFileDialog(DocumentFileDialog& params) {
 
 void ScriptedShell::PaintMainWindow() { Record("PaintMainWindow"); }
 
+std::string ScriptedShell::MainWindowCaption() { return Caption; }
+
 void ScriptedShell::SetMainWindowCaption(std::string_view text) {
   Caption = std::string(text);
   Record("SetMainWindowCaption(" + Caption + ")");

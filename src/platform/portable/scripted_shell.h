@@ -66,6 +66,7 @@ class ScriptedShell : public Shell {
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
   void SetMainWindowCaption(std::string_view text) override;
   void PaintMainWindow() override;
+  std::string MainWindowCaption() override;
   void RefreshRecentFileItems() override;
 
   // Find and replace, the byte editor and the tools.

@@ -91,7 +91,8 @@ struct InPump {
   uint8_t mode;
   std::string before, after;  // whole breaks put back at the seams of a selection
   int64_t room;               // bytes the caller may still give (the limit)
-  int64_t budget = INT64_MAX;  // characters the control may still take in this message
+  // Characters the control may still take in this message.
+  int64_t budget = INT64_MAX;
   std::string pending;
   bool ended = false;
   int32_t taken = 0;
@@ -1065,7 +1066,9 @@ int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, E
   Send(fresh, EM_EXLIMITTEXT, 0, LPARAM(limit_));
   if (backgroundSet_) Send(fresh, EM_SETBKGNDCOLOR, 0, LPARAM(background_));
   if (hideSelection_ >= 0) Send(fresh, EM_HIDESELECTION, WPARAM(hideSelection_), 1);
-  Send(fresh, WM_SETREDRAW, FALSE);
+  // The window is hidden: it draws nothing before it is put in place. Redrawing switched off
+  // and on again would make Wine's control lay the whole text out once more.
+  if (!redraw_) Send(fresh, WM_SETREDRAW, FALSE);
   CHARFORMATA record = RecordOf(format);
   Send(fresh, EM_SETCHARFORMAT, SCF_SELECTION | SCF_ALL, reinterpret_cast<LPARAM>(&record));
   Send(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&record));
@@ -1104,9 +1107,6 @@ int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, E
     SendSelection(0, 0);
     Send(window_, EM_SETMODIFY, FALSE);
   }
-  if (redraw_) {
-    Send(window_, WM_SETREDRAW, TRUE);
-    InvalidateAll();
-  }
+  if (redraw_) InvalidateAll();
   return pump.taken;
 }

@@ -393,7 +393,21 @@ bool Win32Shell::RunDocumentFileDialog(DocumentFileDialog& params) {
 }
 
 void Win32Shell::PaintMainWindow() {
-  if (HWND main = MainWindowHandle()) ::RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HWND main = MainWindowHandle();
+  if (!main) return;
+  ::RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Wine hands what was painted to the X server only while the thread looks at its queue; a
+  // look that takes nothing out puts it on screen before the work begins.
+  MSG none;
+  ::PeekMessageA(&none, nullptr, WM_NULL, WM_NULL, PM_NOREMOVE | PM_NOYIELD);
+}
+
+std::string Win32Shell::MainWindowCaption() {
+  HWND window = MainWindowHandle();
+  if (!window) return {};
+  std::wstring text(size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(window, text.data(), int(text.size()))));
+  return Utf8(text);
 }
 
 void Win32Shell::SetMainWindowCaption(std::string_view text) {

@@ -52,6 +52,7 @@ class Win32Shell : public Shell {
   bool RunDocumentFileDialog(DocumentFileDialog& params) override;
   void SetMainWindowCaption(std::string_view text) override;
   void PaintMainWindow() override;
+  std::string MainWindowCaption() override;
   void RefreshRecentFileItems() override;
 
   // Find and replace, the byte editor and the tools (tools/tool_services_win32.cpp).
