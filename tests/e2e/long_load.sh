@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 20 MB document as a user sees it load. Given on the command line, the window comes painted,
-# its caption naming the file, about as soon as an empty start's (within a second more) and long
-# before the text is in; the status bar's progress bar stands part-way and moves on; left alone,
+# its caption naming the file from the first, about as soon as an empty start's (within a second
+# more) and long before the text is in; the status bar's progress bar stands part-way and moves on; left alone,
 # the whole file ends up in the text control, byte for byte. Chosen with Ctrl+O over a changed
 # short document, the load stopped with Escape leaves that document as it was: its text, its
 # caption, its modified flag.
@@ -133,8 +133,9 @@ for at in "${shots[@]}"; do
   fi
 done
 cp "$E2E_WORK/shot-${caption_ms:-${shots[0]}}.png" "$E2E_ARTIFACTS/long-load-window.png"
-[ -n "$caption_ms" ] && [ "$caption_ms" -le "$allowed_ms" ] ||
-  fail "the caption bar did not name the file within $allowed_ms ms (pictures at ${shots[*]} ms): $E2E_ARTIFACTS/long-load-window.png"
+# The caption names the file from the window's first painting on.
+[ "$caption_ms" = "$painted_ms" ] ||
+  fail "the window was first painted (at $painted_ms ms) with a caption not naming the file; named at ${caption_ms:-none of} ${shots[*]} ms: $E2E_ARTIFACTS/long-load-window.png"
 note "the caption bar named the file after $caption_ms ms: $E2E_ARTIFACTS/long-load-window.png"
 
 # A short document, changed by a letter, then Ctrl+O of the long one, and Escape during its load.
