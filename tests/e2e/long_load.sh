@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A 20 MB document as a user sees it load. Given on the command line, the window comes painted,
 # its caption naming the file from the first, about as soon as an empty start's (within a second
-# more) and long before the text is in; the status bar's progress bar stands part-way and moves on; left alone,
-# the whole file ends up in the text control, byte for byte. Chosen with Ctrl+O over a changed
-# short document, the load stopped with Escape leaves that document as it was: its text, its
-# caption, its modified flag.
+# more) and long before the text is in; the status bar's progress bar stands part-way and moves
+# on; left alone, the whole file ends up in the text control, byte for byte. Chosen with Ctrl+O
+# over a changed short document, the load stopped with Escape leaves that document as it was:
+# its text, its caption, its modified flag.
 . "$(dirname "$0")/lib.sh"
 # shellcheck source=screen_lib.sh
 . "$(dirname "$0")/screen_lib.sh"
