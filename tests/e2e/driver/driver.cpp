@@ -443,6 +443,87 @@ void AnswerFileDialog(HWND dialog, const std::string& name, long type) {
   PressButton(dialog, IDOK);
 }
 
+// A message answered within the time, or false when it was not. Under Wine a send to a thread
+// that is busy and never looks at its messages was seen not to give up at its time-out: ask this
+// of an editor that is not in the middle of long work.
+bool AskBriefly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds, DWORD_PTR* result) {
+  return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, milliseconds, result) != 0;
+}
+
+// The wall clock in milliseconds since 1970, which the Linux side reads as `date +%s%3N`.
+long long EpochMs() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks;
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  return (long long)(ticks.QuadPart / 10000) - 11644473600000LL;
+}
+
+// The text control's length as last answered, asked again and again by a thread of its own: a
+// busy editor's thread answers only when it is free, and under Wine a send to it does not give
+// up at its time-out, so the asking must not hold the watch.
+struct LengthAsker {
+  HWND Main = nullptr;
+  volatile LONG Length = -1;
+  volatile LONG AnsweredAtTick = 0;
+};
+
+DWORD WINAPI AskLengthAgainAndAgain(LPVOID data) {
+  auto* asker = static_cast<LengthAsker*>(data);
+  for (;;) {
+    // Found afresh each time: a load may put a new control in the old one's place.
+    HWND edit = ::FindWindowExA(asker->Main, nullptr, "RICHEDIT", nullptr);
+    LRESULT length = edit ? ::SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) : -1;
+    ::InterlockedExchange(&asker->AnsweredAtTick, LONG(::GetTickCount()));
+    ::InterlockedExchange(&asker->Length, LONG(length));
+    ::Sleep(20);
+  }
+}
+
+// Watches an editor being started: prints "window T" once its main window is visible with a
+// caption holding the name, then "loaded T" once its text control holds length characters,
+// each T the wall clock in milliseconds. Fails when the time runs out first.
+void WatchLoad(const std::string& name, long length, long milliseconds) {
+  DWORD start = ::GetTickCount();
+  bool windowSeen = false;
+  LengthAsker asker;
+  // The caller starts the editor only after this line, so that nothing is missed.
+  PrintLine("watching " + std::to_string(EpochMs()));
+  std::fflush(stdout);
+  for (;;) {
+    HWND main = FindMain();
+    // The caption as the system keeps it: GetWindowText would wait for the busy editor to answer.
+    wchar_t caption[512] = {};
+    if (main && !windowSeen && ::IsWindowVisible(main) && ::InternalGetWindowText(main, caption, 512) > 0 &&
+        Utf8FromWide(caption).find(name) != std::string::npos) {
+      PrintLine("window " + std::to_string(EpochMs()));
+      std::fflush(stdout);
+      windowSeen = true;
+    }
+    if (windowSeen && !asker.Main) {
+      asker.Main = main;
+      if (!::CreateThread(nullptr, 0, AskLengthAgainAndAgain, &asker, 0, nullptr))
+        Fail("cannot start the thread that asks for the length");
+    }
+    if (asker.Length == length) {
+      // The time of the answer, not of its reading here.
+      const long long late = (long long)(::GetTickCount() - DWORD(asker.AnsweredAtTick));
+      PrintLine("loaded " + std::to_string(EpochMs() - late));
+      std::fflush(stdout);
+      // The asking thread may be held in its send: the process ends without waiting for it.
+      ::ExitProcess(0);
+    }
+    if (::GetTickCount() - start > DWORD(milliseconds)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "tavo2-driver: %s\n",
+                   windowSeen ? "the text was not loaded in time" : "no window with the name in its caption in time");
+      ::ExitProcess(1);
+    }
+    ::Sleep(10);
+  }
+}
+
 void Usage() {
   std::fputs(
       "usage: tavo2-driver VERB [ARGS] ...\n"
@@ -488,7 +569,13 @@ void Usage() {
       "  toolbar          the toolbar's buttons: command (0 separator), tab, state, tab, screen rectangle\n"
       "  control-rect ID  the screen rectangle of control ID of the open dialog: left top right bottom\n"
       "  list ID          list box ID of the open dialog: count, top index, item height, selection\n"
-      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n",
+      "  tooltip          the text of the editor's shown tooltip (empty when none is shown)\n"
+      "  progress         the progress bar over the status bar: none, hidden, or shown and its percent\n"
+      "  length           the text control's length (WM_GETTEXTLENGTH); \"busy\" when it does not answer in time\n"
+      "  modified         1 when the text control's modified flag is set, else 0\n"
+      "  watch-load NAME LENGTH MS  wall-clock times (ms): \"watching\" at once, \"window\" when the main\n"
+      "                   window is visible with NAME in its caption, \"loaded\" when its text control\n"
+      "                   holds LENGTH characters\n",
       stderr);
 }
 
@@ -770,6 +857,21 @@ int main(int, char**) {
     } else if (verb == "timed-char") {
       long code = ParseNumber(argument("a character code"), "timed-char");
       PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF))));
+    } else if (verb == "length") {
+      DWORD_PTR length = 0;
+      if (AskBriefly(FindEditChild(RequireMain()), WM_GETTEXTLENGTH, 0, 0, 2000, &length))
+        PrintLine(std::to_string(long(length)));
+      else
+        PrintLine("busy");
+    } else if (verb == "modified") {
+      DWORD_PTR modified = 0;
+      if (!AskBriefly(FindEditChild(RequireMain()), EM_GETMODIFY, 0, 0, 5000, &modified))
+        Fail("the text control does not answer");
+      PrintLine(modified ? "1" : "0");
+    } else if (verb == "watch-load") {
+      std::string name = argument("a name");
+      long length = ParseNumber(argument("a length"), "watch-load");
+      WatchLoad(name, length, ParseNumber(argument("a time in milliseconds"), "watch-load"));
     } else {
       Usage();
       Fail("unknown verb " + verb);
