@@ -65,6 +65,12 @@ struct Flow {
     Editor.ShellServices = nullptr;
     ResetEditorState();
   }
+  // The text put back as it was before a timed run: selection start..end, no undo.
+  void Restart(const std::string& base, int32_t start, int32_t end) {
+    text.SetText(base);
+    text.SetSel(start, end);
+    ClearUndoStore();
+  }
 };
 
 // A typed run in the middle of a 1 MB text; the text is reloaded every 64 K keystrokes.
@@ -84,9 +90,7 @@ void Typing(benchmark::State& state, bool snapshot) {
     flow.text.ReplaceSel(true, "x");
     if (++keys % 65536 == 0) {
       state.PauseTiming();
-      flow.text.SetText(base);
-      flow.text.SetSel(caret, caret);
-      ClearUndoStore();
+      flow.Restart(base, caret, caret);
       state.ResumeTiming();
     }
   }
@@ -153,9 +157,7 @@ void BM_StripHtmlSelection(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    flow.text.SetText(html);
-    flow.text.SetSel(0, -1);
-    ClearUndoStore();
+    flow.Restart(html, 0, -1);
     state.ResumeTiming();
     TransformSelection(StripHtmlCode);
   }
@@ -189,9 +191,7 @@ void BM_MultiReplaceWholeText(benchmark::State& state) {
   flow.shell.Files["C:\\TAVO2\\mbx.tbl"] = table;
   for (auto _ : state) {
     state.PauseTiming();
-    flow.text.SetText(base);
-    flow.text.SetSel(0, 0);
-    ClearUndoStore();
+    flow.Restart(base, 0, 0);
     state.ResumeTiming();
     RunCommand(510);
   }
@@ -207,9 +207,7 @@ void BM_TranslitWholeText(benchmark::State& state) {
   const std::string base = MakeText(20u << 20);
   for (auto _ : state) {
     state.PauseTiming();
-    flow.text.SetText(base);
-    flow.text.SetSel(0, 0);
-    ClearUndoStore();
+    flow.Restart(base, 0, 0);
     state.ResumeTiming();
     RunCommand(33);
   }

@@ -115,9 +115,5 @@ e2e_key ctrl+z
 wait_for_bytes "the whole text back after the paste" "$whole" 1251
 expect_eq "the children after the edits over the whole text" "$children" "$(driver children)"
 
-driver close >/dev/null
-e2e_wait_dialog TAVO2
-driver press 7
-e2e_wait_exit
-expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+e2e_close_without_saving
 echo "PASS [$E2E_NAME]"

@@ -213,6 +213,15 @@ e2e_wait_exit() {
   EDITOR_XID=
 }
 
+# Closes a modified document's editor, answering No to the save question; it must exit with 0.
+e2e_close_without_saving() {
+  driver close >/dev/null
+  e2e_wait_dialog TAVO2
+  driver press 7
+  e2e_wait_exit
+  expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+}
+
 # Repeats a driver query until its output is the expected one: keys and posted commands are
 # handled by the editor in its own time. Fails with what it saw last.
 e2e_wait_for() {  # what, expected, driver verbs...

@@ -165,9 +165,5 @@ expect_eq "the modified flag after the stopped load" 1 "$(driver modified)"
 e2e_type 'q'
 e2e_wait_for "a letter typed after the stopped load" "${before}71" bytes-cp 1251
 
-driver close >/dev/null
-e2e_wait_dialog TAVO2
-driver press 7
-e2e_wait_exit
-expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"
+e2e_close_without_saving
 echo "PASS [$E2E_NAME]"

@@ -378,19 +378,24 @@ TEST_F(LongWorkFlow, TheUndoOfAWholeTextStepStopsWithTheStepKept) {
   }
 }
 
+// The Replace dialog answered with «cat» → «cow» over the entire text, "All" pressed.
+void ReplaceEveryCatWithCow(ScriptedShell& shell, bool prompt) {
+  shell.FindDialogUsers.push_back([prompt](FindDialogParams& p) {
+    p.PatternText = "cat";
+    p.ReplaceField = "cow";
+    p.EntireScope = true;
+    p.PromptOnReplace = prompt;
+    p.AllPressed = true;
+    return FindDialogOk;
+  });
+}
+
 TEST_F(LongWorkFlow, ReplaceAllShowsProgressAndRunsToTheEnd) {
   std::string start;
   while (start.size() < 100000) start += "cat and dog\r\n";
   StartWithLetter(start);
   text.SetSel(0, 0);
-  shell.FindDialogUsers.push_back([](FindDialogParams& p) {
-    p.PatternText = "cat";
-    p.ReplaceField = "cow";
-    p.EntireScope = true;
-    p.PromptOnReplace = false;
-    p.AllPressed = true;
-    return FindDialogOk;
-  });
+  ReplaceEveryCatWithCow(shell, false);
   shell.EscapeAnswers = {true};
   RunCommand(14);
   EXPECT_EQ(All().find("cat"), std::string::npos) << "every match replaced";
@@ -403,14 +408,7 @@ TEST_F(LongWorkFlow, ReplacingWithAQuestionAtEachMatchShowsNoWaitCursor) {
   while (start.size() < 1000) start += "cat and dog\r\n";
   StartWithLetter(start);
   text.SetSel(0, 0);
-  shell.FindDialogUsers.push_back([](FindDialogParams& p) {
-    p.PatternText = "cat";
-    p.ReplaceField = "cow";
-    p.EntireScope = true;
-    p.PromptOnReplace = true;
-    p.AllPressed = true;
-    return FindDialogOk;
-  });
+  ReplaceEveryCatWithCow(shell, true);
   shell.ReplaceAnswers = {ReplaceAnswerYes, ReplaceAnswerCancel};
   RunCommand(14);
   EXPECT_TRUE(Shown().empty()) << "the user is asked, the program does not wait";
