@@ -30,13 +30,18 @@ bool LongWork::Advance(uint64_t done) {
     Shown_ = true;
     Shell_->ShowWaitCursor(true);
   }
-  // The bar is repainted only when it moves by a whole percent: a repaint costs far more than
-  // a step of the work.
+  // The bar is repainted only when it moves by a whole percent, and then a few times a second:
+  // under Wine a repaint cost some 4 ms, and a repaint at each percent made a 10 MB load 8 %
+  // slower. Its end is always shown.
   if (done > Total_) done = Total_;
   int percent = Total_ ? int(done * 100 / Total_) : 100;
   if (percent != ShownPercent_) {
-    ShownPercent_ = percent;
-    Shell_->ShowProgress(done, Total_);
+    const uint64_t now = Shell_->SteadyMilliseconds();
+    if (ShownPercent_ < 0 || done == Total_ || now - PaintedMs_ >= LongWorkBarEveryMs) {
+      ShownPercent_ = percent;
+      PaintedMs_ = now;
+      Shell_->ShowProgress(done, Total_);
+    }
   }
   // Asking for the keys costs a round trip to the window system: a few times a second is enough.
   if (Stoppable_) {

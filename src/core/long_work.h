@@ -20,6 +20,8 @@
 class Shell;
 
 inline constexpr uint64_t LongWorkShowAfterMs = 250;
+// How often the shown bar is repainted at most while it moves (and once more at its end).
+inline constexpr uint64_t LongWorkBarEveryMs = 250;
 // How often shown stoppable work asks whether Escape was pressed.
 inline constexpr uint64_t LongWorkKeysEveryMs = 40;
 
@@ -46,6 +48,7 @@ class LongWork {
   uint64_t Total_;
   uint64_t StartMs_ = 0;
   uint64_t AskedMs_ = 0;
+  uint64_t PaintedMs_ = 0;
   bool Asked_ = false;
   int ShownPercent_ = -1;
   bool Stoppable_;

@@ -44,6 +44,37 @@ TEST(LongWork, LongWorkShowsTheBarByWholePercentsAndTakesItAway) {
   EXPECT_EQ(Shown(shell), expected);
 }
 
+// A repaint of the bar cost some 4 ms under Wine, a hundred of them 8 % of a 10 MB load: work
+// that moves by a percent at each short step repaints the bar only every LongWorkBarEveryMs,
+// and once more when it reaches its end.
+TEST(LongWork, TheBarIsRepaintedAtMostEveryIntervalAndAtTheEnd) {
+  for (bool stoppable : {false, true}) {
+    ScriptedShell shell;
+    shell.ClockStepMs = 5;
+    std::vector<uint64_t> paintedAt;
+    {
+      LongWork work(&shell, 100, stoppable);
+      // Well past the delay before the bar shows.
+      shell.ClockMs = LongWorkShowAfterMs;
+      for (uint64_t done = 0; done <= 100; ++done) {
+        const size_t before = shell.CallsStartingWith("Progress").size();
+        EXPECT_TRUE(work.Advance(done));
+        if (shell.CallsStartingWith("Progress").size() != before) paintedAt.push_back(shell.ClockMs);
+      }
+    }
+    std::vector<std::string> bars = shell.CallsStartingWith("Progress");
+    ASSERT_GE(bars.size(), 3u) << stoppable;
+    EXPECT_EQ(bars.front(), "Progress(0/100)") << stoppable;
+    EXPECT_EQ(bars[bars.size() - 2], "Progress(100/100)") << "the bar reaches its end; " << stoppable;
+    EXPECT_EQ(bars.back(), "Progress(0/0)") << stoppable;
+    // The clock ran for about 100 steps of 5 ms (more where the Escape question read it too).
+    EXPECT_LE(bars.size(), 2 + (shell.ClockMs - LongWorkShowAfterMs) / LongWorkBarEveryMs + 1) << stoppable;
+    // Between the first and the last, the repaints are an interval apart.
+    for (size_t k = 1; k + 1 < paintedAt.size(); ++k)
+      EXPECT_GE(paintedAt[k] - paintedAt[k - 1], LongWorkBarEveryMs) << stoppable << " repaint " << k;
+  }
+}
+
 TEST(LongWork, EscapeStopsOnlyStoppableWorkAndStaysStopped) {
   for (bool stoppable : {false, true}) {
     ScriptedShell shell;

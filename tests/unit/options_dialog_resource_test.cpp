@@ -131,7 +131,9 @@ TEST(OptionsDialogResource, EveryControlAtItsPlaceWithItsText) {
     EXPECT_EQ(c.Id, e.Id) << i;
     EXPECT_EQ(c.Text, e.Text) << i;
     EXPECT_EQ(std::vector<int>({c.X, c.Y, c.W, c.H}), std::vector<int>({e.X, e.Y, e.W, e.H})) << i;
-    if (c.Kind == "EDITTEXT") EXPECT_NE(c.Style.find("ES_NUMBER"), std::string::npos) << "digits only: " << c.Id;
+    if (c.Kind == "EDITTEXT") {
+      EXPECT_NE(c.Style.find("ES_NUMBER"), std::string::npos) << "digits only: " << c.Id;
+    }
   }
   EXPECT_NE(t.Controls[13].Style.find("BS_MULTILINE"), std::string::npos) << "its text on several lines";
   EXPECT_NE(t.Controls[16].Style.find("NOT WS_VISIBLE"), std::string::npos) << "the combo box is hidden";
