@@ -72,15 +72,18 @@ bool ShowCodePage(const BytesView* replacement) {
     text = bytes;
   }
   // A long text is built in a window beside the one that holds it (so that Escape can leave it
-  // as it was): both hold it for a while. Where there is no memory for both, the switch is
-  // refused: the control would fail part-way and take the program down with it. (Switching in
-  // the text's own window instead failed the same way with a 10 MB text read as DOS 866: the
-  // memory of the window that goes is not all there again for the one that comes.)
-  const bool beside = text.size() >= LongWorkText;
+  // as it was): both hold it for a while. Where there is no memory for both, it is switched in
+  // its own window, as a short one is (without progress or Escape: the window that goes frees
+  // its memory first); where not even for that, the control would fail part-way and take the
+  // program down with it.
+  bool beside = text.size() >= LongWorkText;
   if (beside && !edit->HasRoomFor(text, mode, false)) {
-    Editor.CodePageMode = edit->GetCodePage();
-    ReportNoMemory();
-    return false;
+    beside = false;
+    if (!edit->HasRoomFor(text, mode, true)) {
+      Editor.CodePageMode = edit->GetCodePage();
+      ReportNoMemory();
+      return false;
+    }
   }
   if (!beside) {
     if (replacement)

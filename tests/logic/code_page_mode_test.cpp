@@ -218,8 +218,9 @@ TEST_F(CodePageMode, SizeCommandsChangeTheCurrentModesHeightOnly) {
 
 // A long text is switched in a second window made beside the one that holds it, so both hold it
 // for a while; the 32-bit control ran out of memory that way (10 MB read as DOS 866) and never
-// came back. Without room for both, the mode stays, the text is whole and the user is told.
-TEST_F(CodePageMode, ALongSwitchWithoutRoomForTwoWindowsIsRefused) {
+// came back. Without room for both the text is switched in its own window; without room even
+// for that, the mode stays and the user is told.
+TEST_F(CodePageMode, ALongSwitchWithoutRoomForTwoWindowsStillEndsWhole) {
   struct Cramped : TextModel {
     bool besideFits = true, inPlaceFits = true;
     std::vector<std::string> asked;
@@ -245,8 +246,8 @@ TEST_F(CodePageMode, ALongSwitchWithoutRoomForTwoWindowsIsRefused) {
     std::vector<std::string> boxes;
   } cases[] = {
       {true, true, CodePageOem, 1, {size + "|1|beside"}, {}},
-      {false, true, CodePageAnsi, 0, {size + "|1|beside"}, {"MessageBox(TAVO2): Not enough memory."}},
-      {false, false, CodePageAnsi, 0, {size + "|1|beside"}, {"MessageBox(TAVO2): Not enough memory."}},
+      {false, true, CodePageOem, 0, {size + "|1|beside", size + "|1|all"}, {}},
+      {false, false, CodePageAnsi, 0, {size + "|1|beside", size + "|1|all"}, {"MessageBox(TAVO2): Not enough memory."}},
   };
   shell.SystemMessages[8] = "Not enough memory.";
   for (const Case& c : cases) {
