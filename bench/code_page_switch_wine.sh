@@ -45,4 +45,5 @@ e2e_wait_for "the Save As dialog" "#32770	Сохранить как" others
 driver file-dialog "$(winpath "$copy")" 0 || fail "the Save As dialog could not be answered"
 e2e_until 300 '[ -f "$copy" ] && [ "$(stat -c %s "$copy")" -ge "$size" ]' || fail "the copy was not written in time"
 e2e_until 60 'cmp -s "$doc" "$copy"' || fail "the saved bytes are not the opened file's: $(cmp "$doc" "$copy" 2>&1 | head -1)"
+note "screenshot after the save: $(e2e_screenshot code-page-switch-${mb}M-saved)"
 echo "PASS [$E2E_NAME] ${mb} MB switched or refused in $took ms, saved byte for byte"
