@@ -41,6 +41,16 @@ CharFormat CodePageCharFormat(uint8_t mode) {
 
 namespace {
 
+constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
+
+void ReportNoMemory() {
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
+  std::string text = shell->SystemMessageText(NotEnoughMemory);
+  if (text.size() > 255) text.resize(255);
+  shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
+}
+
 // With a text, the whole text is replaced by it as it is shown in the mode (one undo step of
 // the control's, the document modified); without, the same bytes are shown in the mode. A long
 // text goes in as a whole, after its bytes were all taken in: Escape can stop that with nothing
@@ -61,7 +71,21 @@ bool ShowCodePage(const BytesView* replacement) {
     bytes = edit->GetTextRange({0, -1});
     text = bytes;
   }
-  if (text.size() < LongWorkText) {
+  // A long text is built in a window beside the one that holds it (so that Escape can leave it
+  // as it was): both hold it for a while. Where there is no memory for both, it is switched in
+  // its own window, as a short one is (without progress or Escape: the window that goes frees
+  // its memory first); where not even for that, the control would fail part-way and take the
+  // program down with it.
+  bool beside = text.size() >= LongWorkText;
+  if (beside && !edit->HasRoomFor(text, mode, false)) {
+    beside = false;
+    if (!edit->HasRoomFor(text, mode, true)) {
+      Editor.CodePageMode = edit->GetCodePage();
+      ReportNoMemory();
+      return false;
+    }
+  }
+  if (!beside) {
     if (replacement)
       edit->ReplaceShownInCodePage(mode, format, text);
     else

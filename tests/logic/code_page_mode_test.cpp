@@ -215,3 +215,60 @@ TEST_F(CodePageMode, SizeCommandsChangeTheCurrentModesHeightOnly) {
 }
 
 }  // namespace
+
+// A long text is switched in a second window made beside the one that holds it, so both hold it
+// for a while; the 32-bit control ran out of memory that way (10 MB read as DOS 866) and never
+// came back. Without room for both the text is switched in its own window; without room even
+// for that, the mode stays and the user is told.
+TEST_F(CodePageMode, ALongSwitchWithoutRoomForTwoWindowsStillEndsWhole) {
+  struct Cramped : TextModel {
+    bool besideFits = true, inPlaceFits = true;
+    std::vector<std::string> asked;
+    int streamed = 0;
+    bool HasRoomFor(std::string_view text, uint8_t mode, bool replacing) override {
+      asked.push_back(std::to_string(text.size()) + "|" + std::to_string(mode) + (replacing ? "|all" : "|beside"));
+      return replacing ? inPlaceFits : besideFits;
+    }
+    int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) override {
+      ++streamed;
+      return TextModel::StreamInWhole(mode, format, stream, undoable);
+    }
+  };
+  const std::string line = "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0\r\n";
+  std::string bytes;
+  while (bytes.size() < LongWorkText) bytes += line;
+  const std::string size = std::to_string(bytes.size());
+  struct Case {
+    bool beside, inPlace;
+    uint8_t mode;
+    int streamed;
+    std::vector<std::string> asked;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {true, true, CodePageOem, 1, {size + "|1|beside"}, {}},
+      {false, true, CodePageOem, 0, {size + "|1|beside", size + "|1|all"}, {}},
+      {false, false, CodePageAnsi, 0, {size + "|1|beside", size + "|1|all"}, {"MessageBox(TAVO2): Not enough memory."}},
+  };
+  shell.SystemMessages[8] = "Not enough memory.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.beside) + std::to_string(c.inPlace));
+    Cramped cramped;
+    cramped.ExLimitText(0x7FFFFFF0);
+    cramped.SetText(bytes);
+    cramped.SetModify(true);
+    cramped.besideFits = c.beside;
+    cramped.inPlaceFits = c.inPlace;
+    Editor.EditWindow = &cramped;
+    Editor.CodePageMode = CodePageAnsi;
+    shell.Calls.clear();
+    RunCommand(17);
+    EXPECT_EQ(cramped.asked, c.asked);
+    EXPECT_EQ(cramped.streamed, c.streamed);
+    EXPECT_EQ(Editor.CodePageMode, c.mode);
+    EXPECT_EQ(cramped.GetCodePage(), c.mode);
+    EXPECT_EQ(cramped.GetTextRange({0, -1}), bytes) << "no byte changes";
+    EXPECT_TRUE(cramped.GetModify());
+    EXPECT_EQ(shell.CallsStartingWith("MessageBox"), c.boxes);
+    Editor.EditWindow = &text;
+  }
+}

@@ -734,7 +734,10 @@ bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool repla
   uint64_t room = std::min(memory.ullAvailVirtual, memory.ullAvailPageFile);
   // What the text that goes frees, at the least (its window goes with it when it is long).
   if (replacing) room += uint64_t(GetTextLength()) * kMemoryPerCharacter;
-  return MemoryNeededFor(mode, text) + reserve <= room;
+  const uint64_t needed = MemoryNeededFor(mode, text);
+  // Beside a text that stays, a quarter more: what the control keeps was measured after the
+  // text was in, and a 10 MB text read as DOS 866 ran out with 120 MB more than that to spare.
+  return needed + (replacing ? 0 : needed / 4) + reserve <= room;
 }
 
 int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
