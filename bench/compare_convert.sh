@@ -38,17 +38,7 @@ cat "$DATA" >/dev/null  # into the page cache
 # Best wall time of RUNS runs of a shell command, in seconds. OUT is removed before each run,
 # so that no run pays for truncating the previous output.
 best_of() {
-  local best="" start end t
-  for _ in $(seq "$RUNS"); do
-    rm -f "$OUT"
-    sync "$WORK" 2>/dev/null || true
-    start=$(date +%s%N)
-    bash -c "$1"
-    end=$(date +%s%N)
-    t=$(((end - start) / 1000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+  best_of_prepared 'rm -f "$OUT"; sync "$WORK" 2>/dev/null || true' "$1"
 }
 
 t_cli=$(best_of "'$CLI' convert ansi oem '$DATA' >'$OUT'")

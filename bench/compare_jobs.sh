@@ -37,17 +37,7 @@ if [ ! -f "$LARGE-pristine/f7.txt" ]; then
 fi
 
 best_of() {  # shell command; prints the best wall time in seconds, each run on fresh files
-  local best="" start end t
-  for _ in $(seq "$RUNS"); do
-    rm -rf "$dir" && cp -r "$pristine" "$dir"
-    cat "$dir"/*.txt >/dev/null  # into the page cache
-    start=$(date +%s%N)
-    bash -c "$1"
-    end=$(date +%s%N)
-    t=$(((end - start) / 1000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+  best_of_prepared 'rm -rf "$dir" && cp -r "$pristine" "$dir"; cat "$dir"/*.txt >/dev/null' "$1"
 }
 row() {  # name, time, time of one job, jobs
   awk -v name="$1" -v t="$2" -v one="$3" -v n="$4" \

@@ -76,16 +76,7 @@ done
 cat "$TEXT" "$BIG" "$HTML" >/dev/null  # into the page cache
 
 best_of() {  # shell command; prints the best wall time in seconds
-  local best="" start end t
-  for _ in $(seq "$RUNS"); do
-    rm -f "$OUT"
-    start=$(date +%s%N)
-    bash -c "$1"
-    end=$(date +%s%N)
-    t=$(((end - start) / 1000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+  best_of_prepared 'rm -f "$OUT"' "$1"
 }
 same() { cmp -s "$1" "$2" && echo "identical output" || echo "outputs differ"; }
 row() { awk -v name="$1" -v t="$2" -v mb="$3" 'BEGIN { printf "  %-44s %8.3f s %8.1f MB/s\n", name, t, mb / t }'; }

@@ -28,3 +28,17 @@ repeat_chunk() {  # file, megabytes
     for _ in $(seq "$2"); do cat "$CHUNK"; done >"$1"
   fi
 }
+# The best wall time, in seconds, of RUNS runs of a shell command; the preparing command runs
+# before each, untimed (removing the last output, copying fresh inputs).
+best_of_prepared() {  # preparing command, shell command
+  local best="" start end t
+  for _ in $(seq "$RUNS"); do
+    eval "$1"
+    start=$(date +%s%N)
+    bash -c "$2"
+    end=$(date +%s%N)
+    t=$(((end - start) / 1000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}

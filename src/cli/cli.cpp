@@ -361,6 +361,13 @@ struct FileOutput {
   std::string Bytes;
 };
 
+// Reads one of several files for OutputAll; false with the reason in output when it cannot.
+bool ReadFileForOutput(const char* file, std::string* input, FileOutput* output) {
+  if (ReadInput(file, input)) return true;
+  output->Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
+  return false;
+}
+
 // Several files to standard output, `jobs` of them made at once, written in the order of the
 // files. make gives one file's output; a failed write stops the run.
 int OutputAll(const std::vector<const char*>& files, unsigned jobs,
@@ -409,10 +416,7 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
     return OutputAll(files, jobs, [&transform](const char* file) {
       FileOutput output;
       std::string input;
-      if (!ReadInput(file, &input)) {
-        output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
-        return output;
-      }
+      if (!ReadFileForOutput(file, &input, &output)) return output;
       output.Bytes = transform(input);
       return output;
     });
@@ -534,10 +538,7 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
     return OutputAll(files, jobs, [&transform](const char* file) {
       FileOutput output;
       std::string input;
-      if (!ReadInput(file, &input)) {
-        output.Failed = std::string("cannot read ") + InputName(file) + ": " + std::strerror(errno);
-        return output;
-      }
+      if (!ReadFileForOutput(file, &input, &output)) return output;
       if (!TransformHeldText(input, transform, [&output](BytesView piece) {
             output.Bytes.append(piece);
             return true;
