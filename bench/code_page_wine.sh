@@ -5,7 +5,8 @@
 # handles them, and RTF -> ANSI of a rich-text document), and what a user does after Ctrl+A (a
 # paste, a letter, Delete), each with its undo. For each size a file of Windows-1251 lines is
 # opened (recent item 0, command 900); each figure is the time the editor took to handle the
-# command (the driver's "timed" and "timed-char" verbs), in milliseconds, with its ratio to the
+# command and paint its window after it (the driver's "timed-painted" and "timed-char-painted"
+# verbs), in milliseconds, with its ratio to the
 # word-wrap switch (the mean of on and off) in the mode the operation ends in. After each undo
 # the text's length is compared with the opened one's ("!" marks a figure whose undo did not
 # give it back). With TAVO_BEFORE an older build runs first and the two are printed side by side.
@@ -23,7 +24,11 @@ builds=()
 [ -n "${TAVO_BEFORE:-}" ] && builds+=("$(realpath "$TAVO_BEFORE")")
 builds+=("$TAVO_EXE")
 
-timed() { driver timed "$1" 2>/dev/null || echo failed; }
+# Each figure runs until the editor has painted its window after the command (a control may lay
+# the text out only when it paints); TAVO_PAINTED=0 stops at the command's return instead.
+verb=timed-painted char_verb=timed-char-painted
+[ "${TAVO_PAINTED:-1}" = 0 ] && verb=timed char_verb=timed-char
+timed() { driver "$verb" "$1" 2>/dev/null || echo failed; }
 mean() { python3 -c 'import sys; print("%.0f" % ((float(sys.argv[1]) + float(sys.argv[2])) / 2))' "$@" 2>/dev/null || echo failed; }
 ratio() {
   python3 -c 'import sys; print("%.2fx" % (float(sys.argv[1]) / float(sys.argv[2])))' "$@" 2>/dev/null || echo -
@@ -71,7 +76,7 @@ measure() {  # file, rich text file, whether to run the rich text (0/1)
   pair() {  # renewal, selectAll (0/1), command [result]
     local t
     [ "$2" = 1 ] && driver timed 48 >/dev/null 2>&1
-    if [ "${3%% *}" = char ]; then t=$(driver timed-char "${3#char }" 2>/dev/null || echo failed); else t=$(timed "$3"); fi
+    if [ "${3%% *}" = char ]; then t=$(driver "$char_verb" "${3#char }" 2>/dev/null || echo failed); else t=$(timed "$3"); fi
     if [ "${4:-}" = result ]; then
       wrap
       cells+=("$t $(ratio "$t" "$(mean "$a" "$b")")" "$a / $b")

@@ -62,23 +62,10 @@ bool GoesInAsWhole(EditControl& edit, size_t newLength) {
          std::max<size_t>(newLength, size_t(length)) >= LongWorkText;
 }
 
-// The whole text replaced by bytes as the stream over it would (modified, the caret after the
-// text, the control's one undo step the text before), all taken in before it takes the old
-// one's place: false when Escape stopped it, with nothing changed.
-bool ReplaceWholeText(EditControl& edit, BytesView bytes) {
-  LongWork work(Editor.ShellServices, bytes.size(), true);
-  MemoryStream stream;
-  stream.Buffer = const_cast<char*>(bytes.data());
-  stream.Count = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
-  stream.Work = &work;
-  const uint8_t mode = edit.GetCodePage();
-  return StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), true) >= 0;
-}
-
 // The block's new text over the selection; false when Escape stopped it, nothing changed.
 bool StreamIntoSelection(Bytes& bytes) {
   EditControl& edit = *Editor.EditWindow;
-  if (GoesInAsWhole(edit, bytes.size())) return ReplaceWholeText(edit, bytes);
+  if (GoesInAsWhole(edit, bytes.size())) return ReplaceWholeTextInMode(bytes, true);
   LongWork work(Editor.ShellServices, bytes.size(), false);
   MemoryStream stream;
   stream.Buffer = bytes.data();
@@ -292,7 +279,7 @@ void TransformSelection(int code) {
   // All of a long text: as ReplaceSelectionAsOneStep, but stoppable until the new text is whole.
   const size_t records = Editor.UndoStore.size();
   TakeUndoSnapshot(ReplacedBlock, int32_t(std::min<size_t>(text.size(), INT32_MAX)));
-  if (!ReplaceWholeText(*edit, text)) {
+  if (!ReplaceWholeTextInMode(text, true)) {
     Editor.UndoStore.resize(records);
     return;
   }

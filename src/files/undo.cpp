@@ -127,6 +127,20 @@ bool BuildRecord(EditControl& edit, UndoKind kind, int32_t length, UndoRecord& r
   return false;  // a kind above 8
 }
 
+// The saved block back over [start, end), without feeding the control's own undo. A block that
+// stands for all of a long text goes in as a whole new text, stoppably (false when Escape
+// stopped it, nothing changed): put over the selection, the control would delete the old text
+// and take the saved one in inside its window, which on Wine made each whole-text step after it
+// slower than the last.
+bool PutBlockBack(EditControl& edit, int32_t start, int32_t end, BytesView saved) {
+  const int32_t length = edit.GetTextLength();
+  if (start == 0 && end >= length && std::max<size_t>(saved.size(), size_t(length)) >= LongWorkText)
+    return ReplaceWholeTextInMode(saved, false);
+  edit.SetSel(start, end);
+  edit.ReplaceSel(false, saved);
+  return true;
+}
+
 // Puts text in at the caret without feeding the control's own undo.
 void InsertAt(EditControl& edit, int32_t position, BytesView text) {
   edit.SetSel(position, position);
@@ -179,12 +193,14 @@ void UndoLastChange() {
         InsertAt(*edit, r.rangeEnd - 1, BytesView(&before, 1));
       }
       break;
-    case ReplacedBlock:
-      edit->SetSel(r.rangeStart, r.rangeEnd);
-      edit->ReplaceSel(false, r.hasSavedText ? BytesView(r.savedText) : BytesView());
+    case ReplacedBlock: {
+      const BytesView saved = r.hasSavedText ? BytesView(r.savedText) : BytesView();
+      // Stopped, the step stays to be undone.
+      if (!PutBlockBack(*edit, r.rangeStart, r.rangeEnd, saved)) return;
       // The old block comes back selected, as it was before the change.
       if (r.hasSavedText) edit->SetSel(r.rangeStart, r.rangeStart + int32_t(r.savedText.size()));
       break;
+    }
     case WholeText: {
       if (r.codePage != Editor.CodePageMode) {
         // The old text goes in already shown in its mode, in one pass: as the whole stream-in,
@@ -204,18 +220,14 @@ void UndoLastChange() {
         edit->InvalidateAll();
         break;
       }
-      MemoryStream stream;
-      stream.Buffer = r.savedText.data();
-      stream.Count = int32_t(r.hasSavedText ? r.savedChars : 0);
-      if (std::max<size_t>(size_t(stream.Count), size_t(edit->GetTextLength())) < LongWorkText) {
+      const BytesView saved(r.savedText.data(), r.hasSavedText ? r.savedChars : 0);
+      if (std::max<size_t>(saved.size(), size_t(edit->GetTextLength())) < LongWorkText) {
+        MemoryStream stream;
+        stream.Buffer = const_cast<char*>(saved.data());
+        stream.Count = int32_t(saved.size());
         StreamInFromMemory(stream, SF_TEXT);
-      } else {
-        // A long text goes in as a whole, stoppably; stopped, the step stays to be undone.
-        LongWork work(Editor.ShellServices, uint64_t(stream.Count), true);
-        stream.Work = &work;
-        if (StreamWholeFromMemory(stream, r.codePage, CodePageCharFormat(r.codePage), false) < 0) return;
-        // As the stream over the whole text: a change, with nothing to undo.
-        edit->SetModify(true);
+      } else if (!ReplaceWholeTextInMode(saved, false)) {
+        return;  // stopped: the step stays to be undone
       }
       edit->SetSel(r.rangeStart, r.rangeEnd);
       break;

@@ -125,6 +125,19 @@ void ShowCodePageMark() {
   ShowCodePageInStatus();
 }
 
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable) {
+  EditControl& edit = *Editor.EditWindow;
+  LongWork work(Editor.ShellServices, bytes.size(), true);
+  MemoryStream stream;
+  stream.Buffer = const_cast<char*>(bytes.data());
+  stream.Count = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
+  stream.Work = &work;
+  const uint8_t mode = edit.GetCodePage();
+  if (StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), undoable) < 0) return false;
+  if (!undoable) edit.SetModify(true);
+  return true;
+}
+
 bool ApplyCodePageFormat() { return ShowCodePage(nullptr); }
 
 bool ApplyCodePageReplacingText(BytesView text) { return ShowCodePage(&text); }

@@ -16,6 +16,12 @@ inline constexpr size_t LongWorkText = 256 * 1024;
 // the modern family when no face is named.
 CharFormat CodePageCharFormat(uint8_t mode);
 
+// All of the text replaced by `bytes` shown in the control's mode, as stoppable long work (the
+// bar after a while, Escape): false when it was stopped, the text then as it was. Undoable, the
+// control's one step brings the text before back, as a stream over the whole text leaves it;
+// otherwise the control has nothing to undo. Either way the document is modified afterwards.
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable);
+
 // Applies Editor.CodePageMode to the whole text and as the default for text typed later; leaves
 // the whole text selected. The modified flag and the active keyboard layout are kept, the
 // control's own one-step undo is emptied, the radio mark moves to the mode's menu item.

@@ -378,6 +378,47 @@ TEST_F(LongWorkFlow, TheUndoOfAWholeTextStepStopsWithTheStepKept) {
   }
 }
 
+// A paste, a letter or Delete over all of a long text: its undo puts the old text back as a
+// whole, stoppably, and leaves it selected.
+TEST_F(LongWorkFlow, TheUndoOfAReplacementOfAllOfALongTextStopsWithTheStepKept) {
+  const std::string start = LongAnsiText();
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"paste", [this] {
+         shell.Clipboard[CF_TEXT] = "pasted\r\n";
+         RunCommand(3);
+       }},
+      {"letter", [this] {
+         TakeUndoSnapshot(TypedChar, 1);
+         text.ReplaceSel(true, "x");
+       }},
+      {"Delete", [] { RunCommand(6); }},
+  };
+  for (const auto& [name, step] : steps) {
+    StartWithLetter(start);
+    text.SetSel(0, -1);
+    const std::string original = All();
+    step();
+    const std::string changed = All();
+    ASSERT_LT(changed.size(), 10u) << name;
+    const Before before = Now();
+    shell.Calls.clear();
+    shell.EscapeAnswers = {true};
+    RunCommand(4);  // Undo
+    ExpectUnchanged(before, std::string("stopped undo of ") + name);
+    ExpectProgressShownAndTakenAway(std::string("stopped undo of ") + name);
+
+    shell.Calls.clear();
+    RunCommand(4);
+    EXPECT_TRUE(Same(All(), original)) << name;
+    EXPECT_EQ(text.ExGetSel().cpMin, 0) << name;
+    EXPECT_EQ(text.ExGetSel().cpMax, int32_t(original.size())) << name;
+    EXPECT_EQ(Editor.UndoStore.size(), before.UndoSteps - 1) << name;
+    EXPECT_TRUE(text.GetModify()) << name;
+    EXPECT_FALSE(text.CanUndo()) << name << ": the control's own step is not the old one";
+    ExpectProgressShownAndTakenAway(std::string("undo of ") + name);
+  }
+}
+
 // The Replace dialog answered with «cat» → «cow» over the entire text, "All" pressed.
 void ReplaceEveryCatWithCow(ScriptedShell& shell, bool prompt) {
   shell.FindDialogUsers.push_back([prompt](FindDialogParams& p) {

@@ -382,19 +382,46 @@ const char* ShowState(HWND main) {
   return "normal";
 }
 
-// The editor's open dialog or message box: a visible top-level window of class #32770 of its
-// process, owned by the main window. Waits for it at most the given time.
-// Sends a message and waits for its handling; the milliseconds it took.
-long long TimedSend(HWND window, UINT message, WPARAM wParam) {
+BOOL CALLBACK NoteUnpainted(HWND window, LPARAM found) {
+  if (::IsWindowVisible(window) && ::GetUpdateRect(window, nullptr, FALSE)) *reinterpret_cast<bool*>(found) = true;
+  return TRUE;
+}
+
+// Waits until the main window and its children have nothing left to paint: a control may leave
+// the laying out of its text to its first painting, which the user waits for as well. A paint
+// under way has already emptied its region, so a sent message, handled only once the painting
+// returns, ends each round.
+void WaitPainted(HWND main, DWORD deadline) {
+  for (;;) {
+    bool unpainted = ::GetUpdateRect(main, nullptr, FALSE) != 0;
+    ::EnumChildWindows(main, NoteUnpainted, LPARAM(&unpainted));
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &result))
+      Fail("the editor did not answer within 10 minutes");
+    if (!unpainted) return;
+    if (long(::GetTickCount() - deadline) > 0) Fail("the editor did not paint within 10 minutes");
+    ::Sleep(1);
+  }
+}
+
+// Sends a message and waits for its handling (and with `painted`, for the main window's
+// painting after it); the milliseconds it took.
+long long TimedSend(HWND window, UINT message, WPARAM wParam, bool painted) {
+  // Taken first: the command may replace the text control it was sent to.
+  HWND const main = ::GetAncestor(window, GA_ROOT);
   LARGE_INTEGER frequency, start, end;
   ::QueryPerformanceFrequency(&frequency);
   ::QueryPerformanceCounter(&start);
   DWORD_PTR result = 0;
   if (!::SendMessageTimeoutA(window, message, wParam, 0, SMTO_NORMAL, 600000, &result))
     Fail("the editor did not handle the message within 10 minutes");
+  if (painted) WaitPainted(main, ::GetTickCount() + 600000);
   ::QueryPerformanceCounter(&end);
   return (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
 }
+
+// The editor's open dialog or message box: a visible top-level window of class #32770 of its
+// process, owned by the main window. Waits for it at most the given time.
 
 HWND FindEditorDialog(HWND main, long milliseconds) {
   DWORD process = 0;
@@ -557,6 +584,7 @@ void Usage() {
       "  file-dialog NAME TYPE  answer its open file dialog: type TYPE (1-9, 0 as it is), NAME, OK\n"
       "  timed N          send WM_COMMAND N and wait for its handling; prints the milliseconds\n"
       "  timed-char C     send WM_CHAR C to the text control the same way\n"
+      "  timed-painted N, timed-char-painted C  the same, until the main window is painted after it\n"
       "  hold FILE MS     keep FILE open with no sharing for MS milliseconds, as another program may\n"
       "  item ID          the text of control ID of the editor's open dialog (escaped as text is)\n"
       "  checked ID       1 when button ID of the open dialog is checked, else 0\n"
@@ -851,12 +879,12 @@ int main(int, char**) {
       std::fflush(stdout);
       ::Sleep(DWORD(milliseconds));
       ::CloseHandle(held);
-    } else if (verb == "timed") {
-      long command = ParseNumber(argument("a command number"), "timed");
-      PrintLine(std::to_string(TimedSend(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF))));
-    } else if (verb == "timed-char") {
-      long code = ParseNumber(argument("a character code"), "timed-char");
-      PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF))));
+    } else if (verb == "timed" || verb == "timed-painted") {
+      long command = ParseNumber(argument("a command number"), verb.c_str());
+      PrintLine(std::to_string(TimedSend(RequireMain(), WM_COMMAND, WPARAM(command & 0xFFFF), verb != "timed")));
+    } else if (verb == "timed-char" || verb == "timed-char-painted") {
+      long code = ParseNumber(argument("a character code"), verb.c_str());
+      PrintLine(std::to_string(TimedSend(FindEditChild(RequireMain()), WM_CHAR, WPARAM(code & 0xFF), verb != "timed-char")));
     } else if (verb == "length") {
       DWORD_PTR length = 0;
       if (AskBriefly(FindEditChild(RequireMain()), WM_GETTEXTLENGTH, 0, 0, 2000, &length))
