@@ -14,6 +14,8 @@
 #   bench/code_page_wine.sh [SIZE_MB...]     (default: 1)
 #   TAVO_EXE=path/to/tavo2.exe               (default build/win32/tavo2.exe)
 #   TAVO_BEFORE=path/to/old/tavo2.exe        the build to compare with (optional)
+#   TAVO_ROUNDS=N                            each build measured N times, each row's middle
+#                                            figure shown (default 1; single runs vary ±30 %)
 #   TAVO_BEFORE_RTF_MB=N                     the older build's RTF rows only up to N MB (default
 #                                            1: before the reading aside 1 MB took 202 s)
 # shellcheck source=wine_bench.sh
@@ -49,6 +51,24 @@ rows=("word wrap on / off, ANSI"
   "-> KOI8, whole text (31)" "  its Ctrl+Z (4)"
   "word wrap on / off, RTF text" "RTF -> ANSI (34), to result/RTF" "  word wrap of its result"
   "  its Ctrl+Z (4)")
+
+# Of several rounds' columns, each row's middle cell: the one with the middle ratio (the first
+# one of a cell that has two), or for the renewals the middle sum of on and off. A cell that
+# failed counts as the slowest.
+median_cells() {  # column...
+  python3 - "$@" <<'PY'
+import re, sys
+columns = [c.split("\n") for c in sys.argv[1:]]
+def key(cell):
+    ratio = re.search(r"([0-9.]+)x", cell)
+    if ratio:
+        return float(ratio.group(1))
+    numbers = [float(n) for n in re.findall(r"[0-9]+", cell)]
+    return sum(numbers) if numbers else float("inf")
+for cells in zip(*columns):
+    print(sorted(cells, key=key)[(len(cells) - 1) // 2])
+PY
+}
 
 # One build's column: a cell a row, in the order of rows.
 measure() {  # file, rich text file, whether to run the rich text (0/1)
@@ -143,7 +163,9 @@ for mb in "${sizes[@]}"; do
     TAVO_EXE=$build
     rich=1
     [ "$build" != "${builds[-1]}" ] && [ "$mb" -gt "${TAVO_BEFORE_RTF_MB:-1}" ] && rich=0
-    columns+=("$(measure "$file" "$rtf" "$rich")")
+    rounds=()
+    for ((round = 0; round < ${TAVO_ROUNDS:-1}; round++)); do rounds+=("$(measure "$file" "$rtf" "$rich")"); done
+    columns+=("$(median_cells "${rounds[@]}")")
   done
   printf '%s MB, %s, ms (ratio to the renewal)\n%-28s' "$mb" "$(basename "$(dirname "$TAVO_EXE")")" ""
   for build in "${builds[@]}"; do printf ' %22s' "$(basename "$(dirname "$build")")"; done
