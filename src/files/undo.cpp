@@ -127,15 +127,22 @@ bool BuildRecord(EditControl& edit, UndoKind kind, int32_t length, UndoRecord& r
   return false;  // a kind above 8
 }
 
-// The saved block back over [start, end), without feeding the control's own undo. A block that
-// stands for all of a long text goes in as a whole new text, stoppably (false when Escape
-// stopped it, nothing changed): put over the selection, the control would delete the old text
-// and take the saved one in inside its window, which on Wine made each whole-text step after it
+// The saved block back over [start, end), without feeding the control's own undo. Where the
+// block stands for all of a long text, or a long block is to go, the text goes in anew as a
+// whole, stoppably (false when Escape stopped it, nothing changed): inside its window the control
+// takes a long block out slowly (1 MB pasted into the middle of 1 MB: its undo took 22 s), and a
+// long text put back over all of a short one there made each whole-text step after it on Wine
 // slower than the last.
 bool PutBlockBack(EditControl& edit, int32_t start, int32_t end, BytesView saved) {
   const int32_t length = edit.GetTextLength();
-  if (start == 0 && end >= length && std::max<size_t>(saved.size(), size_t(length)) >= LongWorkText)
-    return ReplaceWholeTextInMode(saved, false);
+  const bool all = start == 0 && end >= length;
+  if (all && std::max<size_t>(saved.size(), size_t(length)) >= LongWorkText) return ReplaceWholeTextInMode(saved, false);
+  if (!all && end - start >= int32_t(LongWorkText)) {
+    Bytes text = edit.GetTextRange({0, start});
+    text.append(saved.data(), saved.size());
+    text += edit.GetTextRange({end, -1});
+    return ReplaceWholeTextInMode(text, false);
+  }
   edit.SetSel(start, end);
   edit.ReplaceSel(false, saved);
   return true;

@@ -419,6 +419,42 @@ TEST_F(LongWorkFlow, TheUndoOfAReplacementOfAllOfALongTextStopsWithTheStepKept) 
   }
 }
 
+// A long paste into the middle of a text: its undo takes the block out by putting the text
+// around it in anew as a whole, stoppably; a short paste is taken out where it stands.
+TEST_F(LongWorkFlow, TheUndoOfALongPasteIntoTheMiddleStopsWithTheStepKept) {
+  const std::string start = LongAnsiText();
+  StartWithLetter(start);
+  const std::string original = All();
+  shell.Clipboard[CF_TEXT] = LongAnsiText();
+  text.SetSel(100, 110);
+  RunCommand(3);
+  const std::string pasted = All();
+  ASSERT_EQ(pasted.size(), original.size() - 10 + shell.Clipboard[CF_TEXT].size());
+  const Before before = Now();
+  shell.Calls.clear();
+  shell.EscapeAnswers = {true};
+  RunCommand(4);  // Undo
+  ExpectUnchanged(before, "stopped undo of the paste");
+  ExpectProgressShownAndTakenAway("stopped undo of the paste");
+
+  shell.Calls.clear();
+  RunCommand(4);
+  EXPECT_TRUE(Same(All(), original));
+  EXPECT_EQ(text.ExGetSel().cpMin, 100);
+  EXPECT_EQ(text.ExGetSel().cpMax, 110) << "the text the paste went over, selected again";
+  EXPECT_EQ(Editor.UndoStore.size(), before.UndoSteps - 1);
+  EXPECT_TRUE(text.GetModify());
+  ExpectProgressShownAndTakenAway("undo of the paste");
+
+  shell.Clipboard[CF_TEXT] = "short";
+  text.SetSel(100, 110);
+  RunCommand(3);
+  shell.Calls.clear();
+  RunCommand(4);
+  EXPECT_TRUE(Same(All(), original));
+  EXPECT_TRUE(Shown().empty()) << "a short block goes without long work";
+}
+
 // The Replace dialog answered with «cat» → «cow» over the entire text, "All" pressed.
 void ReplaceEveryCatWithCow(ScriptedShell& shell, bool prompt) {
   shell.FindDialogUsers.push_back([prompt](FindDialogParams& p) {
