@@ -127,17 +127,20 @@ bool BuildRecord(EditControl& edit, UndoKind kind, int32_t length, UndoRecord& r
   return false;  // a kind above 8
 }
 
-// The saved block back over [start, end), without feeding the control's own undo. Where the
-// block stands for all of a long text, or a long block is to go, the text goes in anew as a
-// whole, stoppably (false when Escape stopped it, nothing changed): inside its window the control
-// takes a long block out slowly (1 MB pasted into the middle of 1 MB: its undo took 22 s), and a
-// long text put back over all of a short one there made each whole-text step after it on Wine
-// slower than the last.
+// The saved block back over [start, end), without feeding the control's own undo. Inside its
+// window the control takes a block out at about 20 us a byte and puts one in at about 2 us
+// (1 MB pasted into the middle of 1 MB: 2 s, its undo 22 s), where a whole text goes in at about
+// 0.5 us a character; and on Wine a long text put back there over a short one made each
+// whole-text step after it slower than the last. So where a long block goes or comes back and
+// is not small beside the text, the text goes in anew as a whole, stoppably: false when Escape
+// stopped it, nothing changed.
 bool PutBlockBack(EditControl& edit, int32_t start, int32_t end, BytesView saved) {
-  const int32_t length = edit.GetTextLength();
-  const bool all = start == 0 && end >= length;
-  if (all && std::max<size_t>(saved.size(), size_t(length)) >= LongWorkText) return ReplaceWholeTextInMode(saved, false);
-  if (!all && end - start >= int32_t(LongWorkText)) {
+  const size_t length = size_t(edit.GetTextLength());
+  const size_t removed = size_t(std::max(end - start, 0));
+  const size_t result = length - std::min(removed, length) + saved.size();
+  const bool anew = std::max(removed, saved.size()) >= LongWorkText &&
+                    (removed * 40 >= result || saved.size() * 4 >= result);
+  if (anew) {
     Bytes text = edit.GetTextRange({0, start});
     text.append(saved.data(), saved.size());
     text += edit.GetTextRange({end, -1});

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A 1 MB Windows-1251 text shown in each mode and back, as a user switches them: Ctrl+F2 (OEM),
 # the menu's KOI8 R, Shift+F2 (ANSI). No byte changes on the way: the text saved afterwards is
-# the opened file byte for byte, and the selection is where it was.
+# the opened file byte for byte, and the selection is where it was. A letter over all of it and
+# a long paste into it, each taken back, change no byte either.
 . "$(dirname "$0")/lib.sh"
 
 reg_delete_settings
@@ -41,6 +42,25 @@ for step in "key ctrl+F2|OEM (866)" "command 18|KOI8 R" "key shift+F2|ANSI (1251
   expect_eq "selection after $how" "500000 500123" "$(driver sel)"
 done
 note "screenshot: $(e2e_screenshot code-page-long)"
+
+# A letter over all of the text and a long paste into its middle, each taken back by Ctrl+Z:
+# the text goes in anew as a whole, and the block the change went over is selected again.
+driver command 48 >/dev/null
+e2e_wait_for "the whole text selected" "0 $size" sel
+e2e_type 'ж'
+E2E_WAIT_FOR_S=60 e2e_wait_for "a letter over the whole text (the last break stays)" 3 length
+e2e_key ctrl+z
+E2E_WAIT_FOR_S=60 e2e_wait_for "the text back after the letter" "$size" length
+expect_eq "selection after the letter's Ctrl+Z (the old text but the last break)" "0 $((size - 2))" "$(driver sel)"
+clip="$E2E_WORK/clip.txt"
+python3 -c 'import sys; open(sys.argv[1], "wb").write("вставка в середину\r\n".encode("cp1251") * 16000)' "$clip"
+driver clip-file 1 "$clip" >/dev/null
+driver select 500000 500010 >/dev/null
+e2e_key ctrl+v
+E2E_WAIT_FOR_S=60 e2e_wait_for "the long paste in the middle" "$((size - 10 + $(stat -c %s "$clip")))" length
+e2e_key ctrl+z
+E2E_WAIT_FOR_S=60 e2e_wait_for "the text back after the paste" "$size" length
+expect_eq "selection after the paste's Ctrl+Z" "500000 500010" "$(driver sel)"
 
 # Save As to a new name writes the text as it is in the control.
 copy="$E2E_WORK/copy.txt"

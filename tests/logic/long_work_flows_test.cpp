@@ -382,20 +382,29 @@ TEST_F(LongWorkFlow, TheUndoOfAWholeTextStepStopsWithTheStepKept) {
 // whole, stoppably, and leaves it selected.
 TEST_F(LongWorkFlow, TheUndoOfAReplacementOfAllOfALongTextStopsWithTheStepKept) {
   const std::string start = LongAnsiText();
-  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    int32_t keptAtEnd;  // bytes the change left at the end (typing over all keeps the last break)
+  };
+  const std::vector<Step> steps = {
       {"paste", [this] {
          shell.Clipboard[CF_TEXT] = "pasted\r\n";
          RunCommand(3);
-       }},
+       }, 0},
       {"letter", [this] {
          TakeUndoSnapshot(TypedChar, 1);
          text.ReplaceSel(true, "x");
-       }},
-      {"Delete", [] { RunCommand(6); }},
+       }, 0},
+      {"letter before the last break", [this] {
+         TakeUndoSnapshot(TypedChar, 1);
+         text.ReplaceSel(true, "x");
+       }, 2},
+      {"Delete", [] { RunCommand(6); }, 0},
   };
-  for (const auto& [name, step] : steps) {
+  for (const auto& [name, step, keptAtEnd] : steps) {
     StartWithLetter(start);
-    text.SetSel(0, -1);
+    text.SetSel(0, text.GetTextLength() - keptAtEnd);
     const std::string original = All();
     step();
     const std::string changed = All();
@@ -411,7 +420,7 @@ TEST_F(LongWorkFlow, TheUndoOfAReplacementOfAllOfALongTextStopsWithTheStepKept) 
     RunCommand(4);
     EXPECT_TRUE(Same(All(), original)) << name;
     EXPECT_EQ(text.ExGetSel().cpMin, 0) << name;
-    EXPECT_EQ(text.ExGetSel().cpMax, int32_t(original.size())) << name;
+    EXPECT_EQ(text.ExGetSel().cpMax, int32_t(original.size()) - keptAtEnd) << name;
     EXPECT_EQ(Editor.UndoStore.size(), before.UndoSteps - 1) << name;
     EXPECT_TRUE(text.GetModify()) << name;
     EXPECT_FALSE(text.CanUndo()) << name << ": the control's own step is not the old one";
