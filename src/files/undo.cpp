@@ -144,7 +144,15 @@ bool PutBlockBack(EditControl& edit, int32_t start, int32_t end, BytesView saved
     Bytes text = edit.GetTextRange({0, start});
     text.append(saved.data(), saved.size());
     text += edit.GetTextRange({end, -1});
-    return ReplaceWholeTextInMode(text, false);
+    // The new text is built beside the old one; where both would not fit, the block goes out
+    // inside the control, slowly but whole.
+    if (edit.HasRoomFor(text, edit.GetCodePage(), false)) {
+      if (!ReplaceWholeTextInMode(text, false)) return false;
+      // The caret after the block, as the replacement inside the control leaves it.
+      const int32_t after = start + int32_t(saved.size());
+      edit.SetSel(after, after);
+      return true;
+    }
   }
   edit.SetSel(start, end);
   edit.ReplaceSel(false, saved);

@@ -8,6 +8,7 @@
 #include "core/commands.h"
 #include "files/undo.h"
 #include "text_flow_fixture.h"
+#include "ui/code_page_mode.h"
 
 namespace {
 
@@ -236,6 +237,44 @@ TEST_F(Undo, APasteOverNothingAndOverASelection) {
   EXPECT_EQ(All(), "head new tail");
   UndoOnce();
   EXPECT_EQ(All(), "head tail");
+}
+
+// The undo of a long block builds the text anew beside the old one where both fit, and takes the
+// block out inside the control where they do not: the same text either way.
+TEST_F(Undo, ALongPasteGoesOutWithTheTextAnewOrInsideTheControlWithoutRoomForBoth) {
+  struct Cramped : TextModel {
+    bool besideFits = true;
+    int streamed = 0;
+    std::vector<std::string> asked;
+    bool HasRoomFor(std::string_view bytes, uint8_t, bool replacing) override {
+      asked.push_back(std::to_string(bytes.size()) + (replacing ? "|all" : "|beside"));
+      return replacing || besideFits;
+    }
+    int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) override {
+      ++streamed;
+      return TextModel::StreamInWhole(mode, format, stream, undoable);
+    }
+  };
+  const std::string block(LongWorkText, 'b');
+  for (bool fits : {true, false}) {
+    SCOPED_TRACE(fits ? "room for both" : "no room for both");
+    Cramped cramped;
+    cramped.ExLimitText(0x7FFFFFF0);
+    Editor.EditWindow = &cramped;
+    cramped.SetText("head tail");
+    cramped.besideFits = fits;
+    cramped.SetSel(5, 5);
+    TakeUndoSnapshot(ReplacedBlock, int32_t(block.size()));
+    cramped.ReplaceSel(true, block);
+    UndoOnce();
+    EXPECT_EQ(cramped.GetTextRange({0, -1}), "head tail");
+    EXPECT_EQ(cramped.ExGetSel(), (CharRange{5, 5}));
+    EXPECT_EQ(cramped.asked, std::vector<std::string>{"9|beside"});
+    EXPECT_EQ(cramped.streamed, fits ? 1 : 0);
+    EXPECT_TRUE(cramped.GetModify());
+    EXPECT_EQ(Records(), 0u);
+    Editor.EditWindow = &text;
+  }
 }
 
 // ---- Whole-text records -----------------------------------------------------------------------
