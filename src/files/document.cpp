@@ -515,14 +515,8 @@ void InsertFile() {
   whole += bytes;
   bytes = Bytes();
   whole += edit.GetTextRange({selection.cpMax, -1});
-  LongWork work(Editor.ShellServices, whole.size(), true);
-  MemoryStream stream;
-  stream.Buffer = whole.data();
-  stream.Count = int32_t(whole.size());
-  stream.Work = &work;
   const int32_t inserted = int32_t(whole.size()) - rest;
-  const uint8_t mode = edit.GetCodePage();
-  if (StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), true) < 0) {
+  if (!ReplaceWholeTextInMode(whole, true)) {
     Editor.UndoStore.resize(records);
     return;
   }
