@@ -422,7 +422,6 @@ long long TimedSend(HWND window, UINT message, WPARAM wParam, bool painted) {
 
 // The editor's open dialog or message box: a visible top-level window of class #32770 of its
 // process, owned by the main window. Waits for it at most the given time.
-
 HWND FindEditorDialog(HWND main, long milliseconds) {
   DWORD process = 0;
   ::GetWindowThreadProcessId(main, &process);
