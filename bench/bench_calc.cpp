@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "calc/calc.h"
+#include "engine/calc/calc.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "convert/code_page_tables.h"
-#include "files/code_page_guess.h"
+#include "engine/codepages/code_page_tables.h"
+#include "engine/files/code_page_guess.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "core/state.h"
-#include "files/code_page_guess.h"
-#include "files/document.h"
+#include "editor/state/state.h"
+#include "engine/files/code_page_guess.h"
+#include "editor/files/document.h"
 #include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
+#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
 
 namespace {

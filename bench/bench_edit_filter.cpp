@@ -14,13 +14,13 @@
 #include <random>
 #include <string>
 
-#include "core/edit_filter.h"
-#include "core/state.h"
-#include "files/undo.h"
+#include "editor/commands/edit_filter.h"
+#include "editor/state/state.h"
+#include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
+#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
-#include "ui/status_bar.h"
+#include "editor/view/status_bar.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <string>
 
-#include "core/commands.h"
-#include "convert/frames.h"
-#include "core/state.h"
-#include "files/undo.h"
+#include "editor/commands/commands.h"
+#include "editor/convert/frames.h"
+#include "editor/state/state.h"
+#include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
+#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
 
 // Every allocation of the program is counted, so that a benchmark can tell how many a step made.

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "print/page_formatter.h"
-#include "print/page_layout.h"
-#include "print/printing.h"
+#include "engine/print/page_formatter.h"
+#include "engine/print/page_layout.h"
+#include "editor/print/printing.h"
 
 namespace {
 

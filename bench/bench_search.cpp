@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state.h"
-#include "files/undo.h"
+#include "editor/state/state.h"
+#include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "platform/portable/scripted_shell.h"
+#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
-#include "search/find.h"
+#include "editor/search/find.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/settings.h"
-#include "core/state.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
 #include "platform/portable/file_settings.h"
 #include "platform/portable/memory_settings.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/cleanups.h"
-#include "convert/formatter.h"
-#include "convert/multi_replace.h"
-#include "convert/rtf_reader.h"
+#include "engine/convert/cleanups.h"
+#include "engine/convert/formatter.h"
+#include "engine/convert/multi_replace.h"
+#include "engine/convert/rtf_reader.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/files/russian_letter_pairs.h: how much more often each pair of Russian letters
+"""Writes src/engine/files/russian_letter_pairs.h: how much more often each pair of Russian letters
 follows each other in Russian text than it would in letters drawn at random.
 
 Learnt from the Russian manual pages (Debian's manpages-ru; the pages russian_prose.py holds
@@ -21,7 +21,7 @@ import russian_prose  # noqa: E402
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяё"
 LOW, HIGH = -12, 12
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "src", "files", "russian_letter_pairs.h")
+OUT = os.path.join(ROOT, "src", "engine", "files", "russian_letter_pairs.h")
 
 
 def count_pairs(text, counts):

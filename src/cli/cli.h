@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/types.h"
+#include "engine/types.h"
 
 struct CliCommand {
   const char* Name;

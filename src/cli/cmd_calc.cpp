@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "calc/calc.h"
+#include "engine/calc/calc.h"
 #include "cli/cli.h"
 
 namespace {

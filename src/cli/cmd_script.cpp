@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "tools/script_change.h"
+#include "engine/tools/script_template.h"
 
 namespace {
 

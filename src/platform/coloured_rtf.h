@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/types.h"
+#include "engine/types.h"
 
 // The text in restColor, the ranges ([start, end) positions of its characters, in order, not
 // overlapping) in rangeColor. No font is named: the reader keeps that of the window it reads into.

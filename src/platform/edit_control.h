@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/caret_keys.h"
-#include "core/types.h"
+#include "platform/caret_keys.h"
+#include "engine/types.h"
 
 // EM_STREAMIN / EM_STREAMOUT formats.
 constexpr uint32_t SF_TEXT = 1;
@@ -139,7 +139,7 @@ class EditControl {
   virtual int32_t GetFirstVisibleLine() = 0;
   virtual void LineScroll(int32_t lines) = 0;
 
-  // Word boundaries (the rule of core/word_break.h) and the finder: the first match starting at
+  // Word boundaries (the rule of platform/word_break.h) and the finder: the first match starting at
   // or after range.cpMin and ending at or before range.cpMax, forward only. Without FR_MATCHCASE
   // a-z and the Cyrillic letters fold; FR_WHOLEWORD wants no letter or digit of the code page's
   // reading just outside the match, looked at in the text even beyond the range.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/path_names.h"
+#include "engine/files/path_names.h"
 
 bool SettingsStore::QueryText(std::string_view name, size_t capacity, std::string* utf8) {
   SettingType type;

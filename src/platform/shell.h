@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/types.h"
+#include "engine/types.h"
 
 // Message box styles and answers, as the platform numbers them (windows.h, where it is
 // included, defines the same names as macros with the same values).
@@ -54,10 +54,10 @@ constexpr uint32_t CF_TEXT = 1;
 constexpr uint32_t CF_OEMTEXT = 7;
 #endif
 
-struct ConvertDialogParams;  // ui/convert_dialog.h
-struct FontDialogParams;     // ui/font_dialog.h
-struct OptionsDialogParams;  // ui/options_dialog.h
-struct FindDialogParams;     // search/find.h
+struct ConvertDialogParams;  // editor/convert/convert_dialog.h
+struct FontDialogParams;     // editor/view/font_dialog.h
+struct OptionsDialogParams;  // editor/chrome/options_dialog.h
+struct FindDialogParams;     // editor/search/find.h
 // What ReadFileByte found.
 struct FileByte {
   int64_t Size = -1;
@@ -81,7 +81,7 @@ struct FileIdentity {
   // they cannot be told.
   std::string AccessRights;
 };
-struct DocumentFileDialog;  // files/file_types.h
+struct DocumentFileDialog;  // editor/files/file_types.h
 
 // Every path, and every text that names a file (the caption, ShowUnicodeMessage), is UTF-8;
 // other texts are bytes of the ANSI code page, as the editor's literals are.
@@ -250,7 +250,7 @@ class Shell {
   // pressed since the last question (keys typed meanwhile are taken out of the queue).
   virtual void ShowWaitCursor(bool on) = 0;
   virtual bool EscapePressed() = 0;
-  // Long work on a large text (core/long_work.h decides when to show it): the status bar's first
+  // Long work on a large text (editor/text/long_work.h decides when to show it): the status bar's first
   // part becomes a progress bar at done of total and is repainted at once, nothing else of the
   // window; total 0 gives the part back to its text. Without a status bar it shows nothing.
   virtual void ShowProgress(uint64_t done, uint64_t total) = 0;

@@ -5,9 +5,9 @@
 // instead, with a sample document in that code page in a fixed font (DejaVu Sans Mono unless
 // named), to look at what a user sees; it closes after N seconds when given.
 #include "contract_suite.h"
-#include "convert/unicode_tables.h"
+#include "engine/codepages/unicode_tables.h"
 #include "platform/win32/rich_edit_control.h"
-#include "ui/colors.h"
+#include "engine/convert/html_tags.h"
 
 #include <windows.h>
 #include <richedit.h>

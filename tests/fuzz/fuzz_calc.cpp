@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "calc/calc.h"
+#include "engine/calc/calc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A sum over millions of indices is allowed but would only slow the search down.

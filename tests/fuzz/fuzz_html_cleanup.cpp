@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "convert/cleanups.h"
+#include "engine/convert/cleanups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BytesView text(reinterpret_cast<const char*>(data), size);

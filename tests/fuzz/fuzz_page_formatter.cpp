@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "print/page_formatter.h"
+#include "engine/print/page_formatter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "convert/multi_replace.h"
+#include "engine/convert/multi_replace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BytesView file(reinterpret_cast<const char*>(data), size);

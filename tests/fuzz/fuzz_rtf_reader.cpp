@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "convert/rtf_reader.h"
+#include "engine/convert/rtf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BytesView rtf(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/path_names.h"
+#include "engine/files/path_names.h"
 
 bool MemorySettingsStore::QueryValue(std::string_view name, size_t capacity, SettingType* type,
                                      std::string* data) {

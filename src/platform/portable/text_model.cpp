@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "convert/unicode_tables.h"
-#include "core/caret_keys.h"
-#include "core/word_break.h"
+#include "engine/codepages/unicode_tables.h"
+#include "platform/caret_keys.h"
+#include "platform/word_break.h"
 
 namespace {
 

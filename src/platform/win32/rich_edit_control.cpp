@@ -1,9 +1,9 @@
 #include "platform/win32/rich_edit_control.h"
 
-#include "convert/unicode_tables.h"
-#include "core/caret_keys.h"
+#include "engine/codepages/unicode_tables.h"
+#include "platform/caret_keys.h"
 #include "platform/coloured_rtf.h"
-#include "core/word_break.h"
+#include "platform/word_break.h"
 
 #include <windows.h>
 #include <richedit.h>

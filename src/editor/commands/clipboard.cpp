@@ -1,0 +1,67 @@
+#include "editor/commands/clipboard.h"
+
+#include <new>
+#include <string>
+
+#include "engine/codepages/code_page_tables.h"
+#include "editor/text/edit_ops.h"
+#include "editor/state/state.h"
+#include "editor/undo/undo.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+
+uint32_t ClipboardFormatOfMode(uint8_t mode) { return mode == CodePageAnsi ? CF_TEXT : CF_OEMTEXT; }
+
+bool CopyToClipboard() {
+  EditControl* edit = Editor.EditWindow;
+  Shell* shell = Editor.ShellServices;
+  if (!edit || !shell || SelectionLength() == 0) return false;
+  try {
+    Bytes text = GetSelectedText();
+    if (Editor.CodePageMode == CodePageKoi8) ApplyTable(text, Koi8ToOemNumber);
+    return shell->PutClipboardText(ClipboardFormatOfMode(Editor.CodePageMode), text);
+  } catch (const std::bad_alloc&) {
+    return false;  // no block for the text: nothing is handed over
+  }
+}
+
+void PasteFromClipboard() {
+  EditControl* edit = Editor.EditWindow;
+  Shell* shell = Editor.ShellServices;
+  if (!edit || !shell || !shell->ClipboardHasText()) return;
+  try {
+    Bytes text;
+    if (!shell->GetClipboardText(ClipboardFormatOfMode(Editor.CodePageMode), &text)) return;
+    text.resize(text.find('\0') == Bytes::npos ? text.size() : text.find('\0'));
+    // The control cuts a paste that would grow the text beyond its limit; the undo step covers
+    // what actually goes in, so that undoing it takes back no byte that was there before.
+    const CharRange selection = edit->ExGetSel();
+    int64_t room = int64_t(edit->GetTextLength()) - (selection.cpMax - selection.cpMin);
+    room = Editor.TextLimit ? int64_t(Editor.TextLimit) - room : int64_t(text.size());
+    if (room < int64_t(text.size())) text.resize(size_t(room > 0 ? room : 0));
+    if (Editor.CodePageMode == CodePageKoi8) ApplyTable(text, OemToKoi8Number);
+    TakeUndoSnapshot(ReplacedBlock, int32_t(text.size()));
+    MemoryStream stream;
+    stream.Buffer = text.data();
+    stream.Count = int32_t(text.size());
+    StreamInFromMemory(stream, SF_TEXT | SFF_SELECTION);
+  } catch (const std::bad_alloc&) {
+    // No copy of the clipboard's text could be had: nothing is inserted.
+  }
+}
+
+void DeleteSelection() {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  TakeUndoSnapshot(ReplacedBlock, 0);
+  edit->Clear();
+}
+
+void CutToClipboard() {
+  if (CopyToClipboard()) DeleteSelection();
+}
+
+void CutCommand(uint16_t) { CutToClipboard(); }
+void CopyCommand(uint16_t) { CopyToClipboard(); }
+void PasteCommand(uint16_t) { PasteFromClipboard(); }
+void DeleteCommand(uint16_t) { DeleteSelection(); }

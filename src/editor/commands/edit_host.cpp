@@ -1,0 +1,75 @@
+#include "editor/commands/edit_host.h"
+
+#include <memory>
+#include <new>
+
+#include "editor/text/edit_ops.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+#include "editor/view/code_page_mode.h"
+#include "editor/view/status_bar.h"
+
+EditWindowHooks EditWindowLifecycle;
+
+namespace {
+
+constexpr uint16_t WordWrapItem = 25;
+
+// The style, its setting and the menu check move together.
+void SetWordWrap(uint32_t style) {
+  Editor.WordWrap = style;
+  if (Shell* shell = Editor.ShellServices) shell->CheckMenuItem(WordWrapItem, style == WordWrapAtEdge);
+  WriteSettingInt(Setting::WW.Name, int32_t(style));
+}
+
+bool CreateAndPlace() {
+  if (!EditWindowLifecycle.Create || !EditWindowLifecycle.Create() || !Editor.EditWindow) return false;
+  if (EditWindowLifecycle.LayOut) EditWindowLifecycle.LayOut();
+  return true;
+}
+
+}  // namespace
+
+void ConfigureEditWindow(ColorRef systemWindowColor) {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return;
+  edit->ExLimitText(Editor.TextLimit);
+  edit->SetBkgndColor(ColorRef(ReadSettingInt(Setting::Bk, int32_t(systemWindowColor))));
+  ApplyCodePage();
+  Editor.OverwriteMode = false;
+  ShowInsertModeInStatus();
+  Editor.ShownSelection.cpMin = -1;
+  ShowCaretPositionInStatus();
+}
+
+void ToggleWordWrap() {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit || !EditWindowLifecycle.Create || !EditWindowLifecycle.Destroy) return;
+  const int32_t length = edit->GetTextLength();
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(length) + 2]());
+  if (!buffer) return;
+  const CharRange selection = edit->ExGetSel();
+  const bool modified = edit->GetModify();
+  MemoryStream stream;
+  stream.Buffer = buffer.get();
+  StreamOutToMemory(stream);
+
+  EditWindowLifecycle.Destroy();
+  Editor.EditWindow = nullptr;
+  const uint32_t oldStyle = Editor.WordWrap;
+  SetWordWrap(oldStyle == WordWrapAtEdge ? WordWrapNone : WordWrapAtEdge);
+  if (!CreateAndPlace()) {
+    SetWordWrap(oldStyle);
+    if (!CreateAndPlace()) return;
+  }
+  edit = Editor.EditWindow;
+  StreamInFromMemory(stream, SF_TEXT);
+  edit->ExSetSel(selection);
+  edit->SetModify(modified);
+  Editor.ShownSelection.cpMin = -1;
+  ShowCaretPositionInStatus();
+}
+
+void WordWrapCommand(uint16_t) { ToggleWordWrap(); }

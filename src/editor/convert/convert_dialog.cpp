@@ -1,0 +1,44 @@
+#include "editor/convert/convert_dialog.h"
+
+#include "engine/codepages/code_page_tables.h"
+#include "editor/convert/frames.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+
+namespace {
+
+constexpr uint16_t ConvertDialogCommandNumber = 27;
+
+bool IsCodePage(int page) { return page >= 0 && page < CodePageCount; }
+
+int StoredPage(const IntSetting& setting) {
+  int page = ReadSettingInt(setting);
+  return IsCodePage(page) ? page : setting.Default;
+}
+
+}  // namespace
+
+ConvertDialogParams ConvertDialogStartParams() { return {StoredPage(Setting::CP1), StoredPage(Setting::CP2)}; }
+
+bool ConvertDialogChoiceValid(const ConvertDialogParams& params) {
+  return IsCodePage(params.Source) && IsCodePage(params.Target);
+}
+
+void ApplyConvertDialogChoice(const ConvertDialogParams& params) {
+  if (!ConvertDialogChoiceValid(params)) return;
+  WriteSettingInt(Setting::CP1.Name, params.Source);
+  WriteSettingInt(Setting::CP2.Name, params.Target);
+  TransformBlock(ConvertDialogCommandNumber, IntoOemTable[params.Source], OutOfOemTable[params.Target]);
+}
+
+void ConvertDialogCommand(uint16_t) {
+  EditControl* edit = Editor.EditWindow;
+  Shell* shell = Editor.ShellServices;
+  if (!edit || !shell) return;
+  ConvertDialogParams params = ConvertDialogStartParams();
+  edit->HideSelection(false);
+  if (shell->RunConvertDialog(params)) ApplyConvertDialogChoice(params);
+  edit->HideSelection(true);
+}

@@ -1,0 +1,619 @@
+#include "editor/files/document.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "editor/text/edit_ops.h"
+#include "editor/text/long_work.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "engine/files/code_page_guess.h"
+#include "editor/files/file_types.h"
+#include "engine/files/path_names.h"
+#include "editor/files/recent_files.h"
+#include "editor/undo/undo.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+#include "editor/view/code_page_mode.h"
+
+namespace {
+
+constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
+constexpr int32_t ReadChunk = 1 << 20;
+
+// ReportLastError with a code taken before the clean-up that followed the failure.
+void ReportError(uint32_t code) {
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
+  if (code == 0) code = 10;
+  std::string text = shell->SystemMessageText(code);
+  if (text.size() > 255) text.resize(255);
+  shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
+}
+
+uint32_t LastError() { return Editor.ShellServices->LastErrorCode(); }
+
+enum class FileRead { Read, CannotOpen, TooLarge, Failed };
+
+// The whole file in memory before anything of the current text is touched: a read that fails
+// half-way then leaves the document as it was, instead of a partly replaced text under the old
+// document's name that a save would write over the old file. *code is the error to report.
+// beforeRead runs once the file is open and within the limit, before its bytes are read.
+FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* code,
+                               const std::function<void()>& beforeRead = {}) {
+  Shell& shell = *Editor.ShellServices;
+  *code = 0;
+  if (Utf16Length(path) > DocumentPathMaxChars) return FileRead::CannotOpen;
+  FileHandle file = shell.OpenFileForReading(path);
+  if (!file) return FileRead::CannotOpen;
+  int64_t size = shell.FileSizeOf(file);
+  if (size > int64_t(Editor.TextLimit)) {
+    shell.CloseFile(file);
+    *code = LastError();
+    return FileRead::TooLarge;
+  }
+  if (beforeRead) beforeRead();
+  FileRead result = FileRead::Read;
+  try {
+    bytes->clear();
+    bytes->reserve(size_t(std::max<int64_t>(size, 0)));
+    std::string chunk(size_t(ReadChunk), '\0');
+    for (;;) {
+      int32_t got = shell.ReadFromFile(file, chunk.data(), ReadChunk);
+      if (got < 0) {
+        *code = LastError();
+        result = FileRead::Failed;
+        break;
+      }
+      if (got == 0) break;
+      // A file that grew since its size was read must still keep within the limit.
+      if (bytes->size() + size_t(got) > Editor.TextLimit) {
+        *code = LastError();
+        result = FileRead::TooLarge;
+        break;
+      }
+      bytes->append(chunk.data(), size_t(got));
+    }
+  } catch (const std::bad_alloc&) {
+    *code = NotEnoughMemory;
+    result = FileRead::Failed;
+  }
+  shell.CloseFile(file);
+  if (result != FileRead::Read) bytes->clear();
+  return result;
+}
+
+struct FileSink {
+  Shell* Desktop;
+  FileHandle File;
+  uint32_t Error = 0;
+  LongWork* Work = nullptr;
+  uint64_t Written = 0;
+};
+
+uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
+  auto* sink = reinterpret_cast<FileSink*>(cookie);
+  if (count > 0 && !sink->Desktop->WriteToFile(sink->File, buffer, count)) {
+    sink->Error = sink->Desktop->LastErrorCode();
+    *done = 0;
+    return 1;
+  }
+  *done = count;
+  sink->Written += uint64_t(std::max(count, 0));
+  if (sink->Work) sink->Work->Advance(sink->Written);
+  return 0;
+}
+
+// A failure whose box was shown already: nothing more to report.
+constexpr uint32_t AlreadyReported = 0xFFFFFFFF;
+
+// The whole text into an open file from where it stands, flushed to the disk. Returns 0 or the
+// error code.
+uint32_t StreamTextInto(FileHandle file) {
+  Shell& shell = *Editor.ShellServices;
+  // A save is never stopped: it may be the answer to the question before the text goes (closing,
+  // opening another file), and one that writes into the file itself has overwritten its start
+  // by the time a key could stop it.
+  LongWork work(&shell, uint64_t(std::max(Editor.EditWindow->GetTextLength(), 0)), false);
+  FileSink sink{&shell, file};
+  sink.Work = &work;
+  EditStream stream;
+  stream.Cookie = reinterpret_cast<uintptr_t>(&sink);
+  stream.Callback = WriteChunk;
+  Editor.EditWindow->StreamOut(SF_TEXT, stream);
+  if (stream.Error != 0) return std::max<uint32_t>(sink.Error, 1);
+  if (!shell.FlushFile(file)) return std::max<uint32_t>(LastError(), 1);
+  return 0;
+}
+
+// The whole text into the new file opened beside the document, which is closed afterwards (and
+// gone again on a failure).
+uint32_t WriteTextInto(FileHandle file, const std::string& written) {
+  Shell& shell = *Editor.ShellServices;
+  uint32_t code = StreamTextInto(file);
+  shell.CloseFile(file);
+  if (code != 0) shell.RemoveFile(written);
+  return code;
+}
+
+// The read-only question of a plain save. False: the answer was No.
+bool MayOverwriteReadOnly(const std::string& path) {
+  std::string question = path + ": READ ONLY!\rOverwrite?";
+  return Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Puts the written file in place of the document's file and gives it the attributes kept (a
+// read-only file is made writable only for the moment of the replacement). On a failure the old
+// file stays as it was and the new one is removed.
+uint32_t PutInPlace(const std::string& written, const std::string& path, bool existed, uint32_t keep) {
+  Shell& shell = *Editor.ShellServices;
+  bool cleared = existed && (keep & FileAttributeReadOnly) && shell.SetFileAttributesOf(path, FileAttributeArchive);
+  if (!shell.ReplaceFileWith(written, path)) {
+    uint32_t code = std::max<uint32_t>(LastError(), 1);
+    if (cleared) shell.SetFileAttributesOf(path, keep);
+    shell.RemoveFile(written);
+    return code;
+  }
+  shell.SetFileAttributesOf(path, keep);
+  return 0;
+}
+
+// What a plain save finds: the attributes to restore afterwards (archive for a new file).
+struct Target {
+  bool Exists = false;
+  uint32_t Keep = FileAttributeArchive;
+};
+Target LookUp(const std::string& path) {
+  Target target;
+  FileEntry entry;
+  if (Editor.ShellServices->FindFileEntry(path, &entry)) {
+    target.Exists = true;
+    target.Keep = entry.Attributes;
+  }
+  return target;
+}
+
+// A link, a file of several names or one whose rights a new file would not have must be written
+// where it is: a new file put in its place would leave the link's target with the old text,
+// split the names, or change who may read it.
+bool NeedsWritingInPlace(const std::string& path) {
+  FileIdentity identity;
+  if (!Editor.ShellServices->DescribeFile(path, &identity)) return true;
+  return identity.Linked || identity.LinkCount > 1 || identity.AccessRights.empty();
+}
+bool SameRights(const std::string& path, const std::string& fresh) {
+  FileIdentity old, made;
+  Shell& shell = *Editor.ShellServices;
+  return shell.DescribeFile(path, &old) && shell.DescribeFile(fresh, &made) && !old.AccessRights.empty() &&
+         old.AccessRights == made.AccessRights;
+}
+
+// Every byte of the file at path into the open file, flushed. Returns 0 or the error code.
+uint32_t CopyBytes(const std::string& path, FileHandle into) {
+  Shell& shell = *Editor.ShellServices;
+  FileHandle from = shell.OpenFileForReading(path);
+  if (!from) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = 0;
+  std::string chunk(size_t(ReadChunk), '\0');
+  for (;;) {
+    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
+    if (got < 0) code = std::max<uint32_t>(LastError(), 1);
+    if (got <= 0) break;
+    if (!shell.WriteToFile(into, chunk.data(), got)) {
+      code = std::max<uint32_t>(LastError(), 1);
+      break;
+    }
+  }
+  shell.CloseFile(from);
+  if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
+  return code;
+}
+
+// The file at path rewritten from its start with what `write` puts there, and cut after it.
+template <typename Write>
+uint32_t RewriteFile(const std::string& path, Write write) {
+  Shell& shell = *Editor.ShellServices;
+  FileHandle file = shell.OpenFileForWriting(path);
+  if (!file) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = write(file);
+  if (code == 0 && !shell.CutFileHere(file)) code = std::max<uint32_t>(LastError(), 1);
+  if (code == 0 && !shell.FlushFile(file)) code = std::max<uint32_t>(LastError(), 1);
+  shell.CloseFile(file);
+  return code;
+}
+
+// The save that keeps the file it writes: a complete copy of the old contents goes aside first
+// (beside the document, or in the folder of temporary files when the document's folder takes no
+// new files; as the backup itself for F12), then the text is written into the file itself. A
+// write that fails puts the old contents back from the copy. The copy goes only after success,
+// so there is never a moment without either the whole old or the whole new text.
+uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
+  Shell& shell = *Editor.ShellServices;
+  std::string copy;
+  FileHandle aside = shell.CreateFileBeside(path, &copy);
+  if (!aside && !backup) aside = shell.CreateTemporaryFile(&copy);
+  if (!aside) return std::max<uint32_t>(LastError(), 1);
+  uint32_t code = CopyBytes(path, aside);
+  shell.CloseFile(aside);
+  if (code == 0 && backup) {
+    FileEntry entry;
+    if (shell.FindFileEntry(*backup, &entry)) shell.RemoveFile(*backup);
+    if (shell.RenameFile(copy, *backup))
+      copy = *backup;
+    else
+      code = std::max<uint32_t>(LastError(), 1);
+  }
+  if (code != 0) {
+    shell.RemoveFile(copy);
+    return code;
+  }
+  code = RewriteFile(path, StreamTextInto);
+  if (code == 0) {
+    if (!backup) shell.RemoveFile(copy);
+    return 0;
+  }
+  const uint32_t restored = RewriteFile(path, [&](FileHandle file) { return CopyBytes(copy, file); });
+  if (restored == 0) {
+    if (!backup) shell.RemoveFile(copy);
+    return code;
+  }
+  // Neither the new text nor the old one could be written: the copy is all there is.
+  std::string text = shell.Utf8FromAnsiText(shell.SystemMessageText(code));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  text += "\r" + path + ": the file could not be written, nor put back as it was.\rIts previous contents are kept in " +
+          copy;
+  shell.ShowUnicodeMessage(text, AppName, MB_OK | MB_ICONSTOP);
+  return AlreadyReported;
+}
+
+// Writes the text to the existing or new file at path, the attributes kept restored afterwards.
+// backup: F12, the previous contents go there. Returns 0, the error code to report, or
+// AlreadyReported when the failure was shown already.
+uint32_t WriteDocumentFile(const std::string& path, const Target& target, const std::string* backup) {
+  Shell& shell = *Editor.ShellServices;
+  bool inPlace = target.Exists && NeedsWritingInPlace(path);
+  std::string written;
+  FileHandle file = 0;
+  if (!inPlace) {
+    file = shell.CreateFileBeside(path, &written);
+    // A folder where the user may write the file but not make new ones.
+    if (!file && !target.Exists) return std::max<uint32_t>(LastError(), 1);
+    if (!file || (target.Exists && !SameRights(path, written))) {
+      if (file) {
+        shell.CloseFile(file);
+        shell.RemoveFile(written);
+      }
+      inPlace = true;
+    }
+  }
+  if (inPlace) {
+    // F12 asks no read-only question when it moves the file aside; writing into it is another matter.
+    if (backup && (target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return AlreadyReported;
+    bool cleared = (target.Keep & FileAttributeReadOnly) && shell.SetFileAttributesOf(path, FileAttributeArchive);
+    uint32_t code = SaveInPlace(path, backup);
+    if (cleared || code == 0) shell.SetFileAttributesOf(path, target.Keep);
+    return code;
+  }
+  uint32_t code = WriteTextInto(file, written);
+  if (code != 0) return code;
+  if (!backup) return PutInPlace(written, path, target.Exists, target.Keep);
+  // F12: the old file becomes the backup, the new one takes its name with the archive attribute.
+  FileEntry entry;
+  if (shell.FindFileEntry(*backup, &entry)) shell.RemoveFile(*backup);
+  shell.RenameFile(path, *backup);  // fails for a document that has no file yet; that is fine
+  Target left = LookUp(path);
+  if ((left.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) {
+    shell.RemoveFile(written);
+    return AlreadyReported;
+  }
+  return PutInPlace(written, path, left.Exists, left.Keep);
+}
+
+bool Usable() { return Editor.EditWindow && Editor.ShellServices; }
+
+// A name the file system would not take, or would take for a device, is refused with a box
+// before anything is opened or created: a file named «nul.txt» reads as empty and swallows
+// every save.
+bool NameUsable(std::string_view path) {
+  PathProblem problem = CheckDocumentPath(path);
+  if (problem == PathProblem::None) return true;
+  Editor.ShellServices->ShowUnicodeMessage(PathProblemText(path, problem), AppName, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// Where the document dialogs start: the document's folder, or for an untitled text the folder
+// last used.
+std::string FolderOfPath(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  if (slash == std::string_view::npos || path.size() < 3 || path[1] != ':') {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\' && slash != std::string_view::npos)
+      return std::string(path.substr(0, slash));
+    return {};
+  }
+  // "C:" alone would be the drive's current folder; its root keeps the backslash.
+  return std::string(path.substr(0, slash == 2 ? 3 : slash));
+}
+
+void RememberFolderOf(std::string_view path) {
+  std::string folder = FolderOfPath(path);
+  if (!folder.empty()) Editor.LastDocumentFolder = folder;
+}
+
+std::string DialogFolder() {
+  return DocumentIsUntitled() ? Editor.LastDocumentFolder : FolderOfPath(Editor.DocumentPath);
+}
+
+}  // namespace
+
+namespace {
+
+// "[name] - TAVO2.962 UMO" for a path, the name as the directory spells it.
+std::string CaptionFor(const std::string& path, bool untitled) {
+  std::string name = path;
+  FileEntry entry;
+  if (!untitled && Editor.ShellServices->FindFileEntry(name, &entry) && !entry.StoredName.empty())
+    name = entry.StoredName;
+  return "[" + name + TitleSuffix;
+}
+
+enum class Load { Done, LeftAsItWas, MadeUntitled };
+
+// OpenDocument. The caption names the file and the window is painted before the file is read
+// (a large file takes seconds): an open that then fails or is stopped puts the caption back.
+Load LoadDocument(std::string_view path) {
+  Shell& shell = *Editor.ShellServices;
+  EditControl& edit = *Editor.EditWindow;
+  Bytes bytes;
+  uint32_t code = 0;
+  auto nameTheFile = [&] {
+    shell.SetMainWindowCaption(CaptionFor(std::string(path), false));
+    shell.PaintMainWindow();
+  };
+  switch (ReadWholeDocumentFile(path, &bytes, &code, nameTheFile)) {
+    case FileRead::Read:
+      break;
+    case FileRead::CannotOpen:
+      return Load::LeftAsItWas;
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+      ReportError(code);
+      return Load::LeftAsItWas;
+  }
+  // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
+  // and the user is told so before a save can write the file without them.
+  size_t zeros = std::erase(bytes, '\0');
+  // The file's code page is given to the new text as it goes in: switching it after the load
+  // would make the control take in the whole text a second time.
+  const uint8_t guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
+  // A control that runs out of memory part-way may take the program down with it.
+  if (!edit.HasRoomFor(bytes, guess, true)) {
+    ReportError(NotEnoughMemory);
+    return Load::LeftAsItWas;
+  }
+  {
+    // The new text is whole in the control before it takes the old one's place, so Escape can
+    // stop the load and leave the document as it was.
+    LongWork work(&shell, bytes.size(), true);
+    MemoryStream stream;
+    stream.Buffer = bytes.data();
+    stream.Count = int32_t(bytes.size());
+    stream.Work = &work;
+    // A format that names a character set may switch the keyboard layout.
+    const uintptr_t layout = shell.CurrentKeyboardLayout();
+    const int32_t taken = StreamWholeFromMemory(stream, guess, CodePageCharFormat(guess), false);
+    shell.ActivateKeyboardLayoutHandle(layout);
+    if (taken < 0) return Load::LeftAsItWas;
+  }
+  if (guess != Editor.CodePageMode) {
+    Editor.CodePageMode = guess;
+    ShowCodePageMark();
+  }
+  if (edit.GetTextLength() != int32_t(bytes.size())) {
+    // The control ran out of room part-way: it now holds a piece of the new file, which must not
+    // be saved under the name of the document it replaced, nor undone by that document's steps.
+    ClearUndoStore();
+    SetDocumentPath(UntitledName);
+    UpdateTitle();
+    ReportError(NotEnoughMemory);
+    return Load::MadeUntitled;
+  }
+  ClearUndoStore();
+  edit.SetModify(false);
+  SetDocumentPath(path);
+  RememberFolderOf(path);
+  AddRecentFile(Editor.DocumentPath, true);
+  UpdateTitle();
+  if (zeros > 0) {
+    std::string warning = std::string(Editor.DocumentPath) + ": " + std::to_string(zeros) +
+                          " ZERO BYTE(S)!\rThey cannot be kept in the text and were left out;\r"
+                          "saving writes the file without them.";
+    shell.ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return Load::Done;
+}
+
+}  // namespace
+
+bool OpenDocument(std::string_view path) {
+  if (!Usable()) return false;
+  if (!NameUsable(path)) return false;
+  const std::string caption = Editor.ShellServices->MainWindowCaption();
+  switch (LoadDocument(path)) {
+    case Load::Done:
+      return true;
+    case Load::LeftAsItWas:
+      if (Editor.ShellServices->MainWindowCaption() != caption) Editor.ShellServices->SetMainWindowCaption(caption);
+      return false;
+    case Load::MadeUntitled:
+      return false;
+  }
+  return false;
+}
+
+void ChooseAndOpenDocument() {
+  if (!Usable()) return;
+  DocumentFileDialog dialog;
+  dialog.Purpose = DocumentFileDialog::Open;
+  dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
+  if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return;
+  FileTypeIndex = dialog.TypeIndex;
+  RememberFolderOf(dialog.FileName);
+  OpenDocument(dialog.FileName);
+}
+
+void OpenRecentFile(int position) {
+  if (!AskSaveChanges()) return;
+  std::string list = ReadSettingString(Setting::LIST.Name, Setting::LIST.MaxChars + 1);
+  if (position < 0 || size_t(position) >= list.size()) return;
+  char digit = list[size_t(position)];
+  if (digit < '0' || digit > '9') return;
+  std::string path = RecentFilePath(digit - '0');
+  if (OpenDocument(path)) return;
+  ForgetRecentFile(digit - '0');
+  ResetRecentFileItems();
+}
+
+void InsertFile() {
+  if (!Usable()) return;
+  DocumentFileDialog dialog;
+  dialog.Purpose = DocumentFileDialog::Insert;
+  dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
+  if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return;
+  FileTypeIndex = dialog.TypeIndex;
+  RememberFolderOf(dialog.FileName);
+  if (!NameUsable(dialog.FileName)) return;
+  Bytes bytes;
+  uint32_t code = 0;
+  if (ReadWholeDocumentFile(dialog.FileName, &bytes, &code) != FileRead::Read) return;
+  std::erase(bytes, '\0');
+  if (!Editor.EditWindow->HasRoomFor(bytes, Editor.EditWindow->GetCodePage(), false)) {
+    ReportError(NotEnoughMemory);
+    return;
+  }
+  EditControl& edit = *Editor.EditWindow;
+  const size_t records = Editor.UndoStore.size();
+  TakeUndoSnapshot(WholeText, 0);
+  const CharRange selection = edit.ExGetSel();
+  const int32_t rest = edit.GetTextLength() - (selection.cpMax - selection.cpMin);
+  if (int64_t(bytes.size()) < int64_t(rest)) {
+    // Into a longer text the file goes alone; laying out the rest again would cost more than
+    // being able to stop it is worth.
+    LongWork work(Editor.ShellServices, bytes.size(), false);
+    MemoryStream stream;
+    stream.Buffer = bytes.data();
+    stream.Count = int32_t(bytes.size());
+    stream.Work = &work;
+    StreamInFromMemory(stream, SF_TEXT | SFF_SELECTION);
+    return;
+  }
+  // The whole new text goes in as one, so that Escape can stop it with nothing changed.
+  Bytes whole = edit.GetTextRange({0, selection.cpMin});
+  whole += bytes;
+  bytes = Bytes();
+  whole += edit.GetTextRange({selection.cpMax, -1});
+  const int32_t inserted = int32_t(whole.size()) - rest;
+  if (!ReplaceWholeTextInMode(whole, true)) {
+    Editor.UndoStore.resize(records);
+    return;
+  }
+  edit.SetSel(selection.cpMin + inserted, selection.cpMin + inserted);
+}
+
+void NewDocument() {
+  if (!Editor.EditWindow) return;
+  Editor.EditWindow->SetText("");
+  ClearUndoStore();
+  Editor.EditWindow->SetModify(false);
+  SetDocumentPath(UntitledName);
+  UpdateTitle();
+}
+
+bool SaveDocument() {
+  if (!Usable()) return false;
+  std::string path = Editor.DocumentPath;
+  Target target = LookUp(path);
+  if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
+  uint32_t code = WriteDocumentFile(path, target, nullptr);
+  if (code != 0) {
+    if (code != AlreadyReported) ReportError(code);
+    return false;
+  }
+  Editor.EditWindow->SetModify(false);
+  return true;
+}
+
+bool SaveDocumentAs() {
+  if (!Usable()) return false;
+  DocumentFileDialog dialog;
+  dialog.Purpose = DocumentFileDialog::SaveAs;
+  dialog.FileName = Editor.DocumentPath;
+  dialog.TypeIndex = FileTypeIndex;
+  dialog.Folder = DialogFolder();
+  if (!Editor.ShellServices->RunDocumentFileDialog(dialog)) return false;
+  FileTypeIndex = dialog.TypeIndex;
+  RememberFolderOf(dialog.FileName);
+  // A name no file can have (too long for DocumentPath, a device, refused characters): the
+  // document keeps its own.
+  if (!NameUsable(dialog.FileName)) return false;
+  SetDocumentPath(dialog.FileName);
+  bool saved = SaveDocument();
+  if (saved) {
+    AddRecentFile(Editor.DocumentPath, false);
+    ClearUndoStore();
+  }
+  UpdateTitle();
+  return saved;
+}
+
+bool SaveWithBackup() {
+  if (!Usable()) return false;
+  if (DocumentIsUntitled()) return SaveCommandFlow();
+  std::string path = Editor.DocumentPath;
+  std::string backup = path + ".BAK";
+  // The new text is complete on disk before the old file and the old backup are touched.
+  uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
+  if (code != 0) {
+    if (code != AlreadyReported) ReportError(code);
+    return false;
+  }
+  Editor.EditWindow->SetModify(false);
+  return true;
+}
+
+bool SaveCommandFlow() { return DocumentIsUntitled() ? SaveDocumentAs() : SaveDocument(); }
+
+bool AskSaveChanges() {
+  if (!DocumentIsUntitled()) RecordCaretForRecentFile();
+  if (!DocumentChanged()) return true;
+  std::string question = std::string("Save changes to ") + Editor.DocumentPath + "?";
+  switch (Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      // Only a save that succeeded lets the text go.
+      return SaveCommandFlow();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UpdateTitle() {
+  if (!Editor.ShellServices) return;
+  Editor.ShellServices->SetMainWindowCaption(CaptionFor(Editor.DocumentPath, DocumentIsUntitled()));
+}
+
+void NewCommand(uint16_t) {
+  if (AskSaveChanges()) NewDocument();
+}
+void OpenCommand(uint16_t) {
+  if (AskSaveChanges()) ChooseAndOpenDocument();
+}
+void SaveCommand(uint16_t) { SaveCommandFlow(); }
+void SaveAsCommand(uint16_t) { SaveDocumentAs(); }
+void InsertFileCommand(uint16_t) { InsertFile(); }
+void SaveWithBackupCommand(uint16_t) { SaveWithBackup(); }
+void RecentFileCommand(uint16_t command) { OpenRecentFile(int(command) - FirstRecentFileCommand); }

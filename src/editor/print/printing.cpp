@@ -1,0 +1,175 @@
+#include "editor/print/printing.h"
+
+#include <cstdio>
+
+#include "editor/state/state.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
+#include "editor/print/preview.h"
+
+PrintState Printing;
+PrintServices* PrintSystem = nullptr;
+
+#ifndef MB_DEFBUTTON2
+constexpr uint32_t MB_DEFBUTTON2 = 0x100;
+#endif
+
+namespace {
+
+constexpr uint16_t PageNumberingCommand = 23;
+
+// The whole text of the control, bytes as stored.
+Bytes DocumentText() {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return {};
+  return edit->GetTextRange(CharRange{0, edit->GetTextLength()});
+}
+
+int32_t FormatInto(PrinterContext& context, BytesView text, int32_t start, int32_t end, const PageLayout& layout,
+                   LaidOutPage* page) {
+  const PageMetrics m = context.Metrics();
+  const TwipRect& r = layout.Text;
+  return FormatPage(text, start, end, TwipsToDeviceX(m, r.Right - r.Left), TwipsToDeviceY(m, r.Bottom - r.Top),
+                    context.DocumentMeasurer(), page);
+}
+
+// Disables the main window for as long as it lives.
+class MainWindowDisabled {
+ public:
+  MainWindowDisabled() { PrintSystem->EnableMainWindow(false); }
+  ~MainWindowDisabled() { PrintSystem->EnableMainWindow(true); }
+  MainWindowDisabled(const MainWindowDisabled&) = delete;
+  MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
+};
+
+}  // namespace
+
+void ResetPrintState() { Printing = PrintState{}; }
+
+std::string PageNumberText(uint32_t page) {
+  char text[16];
+  std::snprintf(text, sizeof text, "-%u-", page);
+  return text;
+}
+
+int32_t CountPages(PrinterContext& context, BytesView text, const PageLayout& layout) {
+  const int32_t length = int32_t(text.size());
+  LaidOutPage page;
+  int32_t start = 0, count = 0, next = 0;
+  do {
+    next = FormatInto(context, text, start, length, layout, &page);
+    ++count;
+    start = next;
+  } while (next < length && count < PageCountLimit);
+  return count;
+}
+
+int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job) {
+  const PageMetrics metrics = context.Metrics();
+  const uint16_t copiesOfEachPage = job.Collate ? 1 : job.Copies;
+  const uint16_t collatedCopies = job.Collate ? job.Copies : 1;
+  LaidOutPage laid;
+  int32_t sent = 0;
+  for (uint16_t copy = 0; copy < collatedCopies; ++copy) {
+    uint32_t page = 1;
+    int32_t start = job.Start;
+    int32_t next = start;
+    do {
+      std::string number;
+      TwipRect band;
+      if (layout.NumberBand) {
+        number = PageNumberText(page);
+        int32_t width = 0, height = 0;
+        context.MeasureNumber(number, &width, &height);
+        band = NumberBand(layout, metrics, width, height);
+      }
+      next = FormatInto(context, text, start, job.End, layout, &laid);
+      if (!job.PageRange || page >= job.FromPage) {
+        for (uint16_t c = 0; c < copiesOfEachPage; ++c) {
+          context.StartPage();
+          if (layout.NumberBand) context.DrawNumber(number, band);
+          context.DrawPage(text, laid, layout.Text);
+          context.EndPage();
+          ++sent;
+        }
+      }
+      ++page;
+      start = next;
+    } while (next < job.End && page <= job.LastPage);
+  }
+  return sent;
+}
+
+void PageSetup(uint16_t) {
+  if (!PrintSystem) return;
+  MarginSet margins = Printing.PageMargins;
+  if (PrintSystem->RunPageSetupDialog(&margins)) Printing.PageMargins = margins;
+}
+
+void CountPagesAndAskNumbering(uint16_t) {
+  if (!PrintSystem) return;
+  int32_t count = 0;
+  if (std::unique_ptr<PrinterContext> context = PrintSystem->GetPrinterContext()) {
+    MainWindowDisabled disabled;
+    const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.PageMargins, Printing.PageNumbering);
+    count = CountPages(*context, DocumentText(), layout);
+  }
+  char caption[48];
+  if (count > 0 && count < PageCountLimit)
+    std::snprintf(caption, sizeof caption, "Total %u Page(s)", unsigned(count));
+  else
+    std::snprintf(caption, sizeof caption, "EnumPage() failed");
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
+  const int answer =
+      shell->ShowMessage("Include Number of Pages?", caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  Printing.PageNumbering = answer == IDYES;
+  shell->CheckMenuItem(PageNumberingCommand, Printing.PageNumbering);
+}
+
+void PrintDocument(uint16_t) {
+  EditControl* edit = Editor.EditWindow;
+  if (!PrintSystem || !edit) return;
+  const CharRange selection = edit->ExGetSel();
+  PrintDialogParams params;
+  params.AllowSelection = selection.cpMax - selection.cpMin >= 2;
+  std::unique_ptr<PrinterContext> context = PrintSystem->RunPrintDialog(params);
+  if (!context) return;
+  if (!context->StartDocument(PrintSystem->MainWindowCaption(), params.PrintToFile)) return;
+  MainWindowDisabled disabled;
+  const Bytes text = DocumentText();
+  PrintJob job;
+  job.Copies = params.Copies ? params.Copies : 1;
+  job.Collate = params.Collate;
+  job.PageRange = params.PageRange;
+  if (params.PageRange) {
+    job.FromPage = params.FromPage;
+    job.LastPage = params.ToPage;
+  }
+  job.End = int32_t(text.size());
+  if (params.Selection && params.AllowSelection && selection.cpMax >= selection.cpMin) {
+    job.Start = selection.cpMin;
+    job.End = selection.cpMax;
+  }
+  const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.PageMargins, Printing.PageNumbering);
+  PrintPages(*context, text, layout, job);
+  context->EndDocument();
+}
+
+void PreviewDocument(uint16_t) {
+  if (!PrintSystem) return;
+  std::unique_ptr<PrinterContext> context = PrintSystem->GetPrinterContext();
+  if (!context) return;
+  PreviewSession session;
+  session.Context = context.get();
+  session.Metrics = context->Metrics();
+  session.Layout = ComputePageLayout(session.Metrics, Printing.PageMargins, Printing.PageNumbering);
+  session.ShowNumber = session.Layout.NumberBand;
+  session.Text = DocumentText();
+  OpenPreview(session);
+  PrintSystem->RunPreviewDialog(session);
+}
+
+void ReleasePrinting() {
+  if (PrintSystem) PrintSystem->ReleasePrinterChoice();
+}

@@ -1,0 +1,23 @@
+// The whole text put in anew, below both the undo history and the code-page mode, which each
+// replace a long text this way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/types.h"
+#include "platform/edit_control.h"
+
+// From this length on a whole text goes into the control as a whole, stoppably.
+inline constexpr size_t LongWorkText = 256 * 1024;
+
+// The character format of a mode, built from its settings ("SizeW"/"EffW"/"SetW"/"FontW" and
+// the others, "Cl"): bold and italic only from the effects, the low byte of the character set,
+// the modern family when no face is named.
+CharFormat CodePageCharFormat(uint8_t mode);
+
+// All of the text replaced by `bytes` shown in the control's mode, as stoppable long work (the
+// bar after a while, Escape): false when it was stopped, the text then as it was. Undoable, the
+// control's one step brings the text before back, as a stream over the whole text leaves it;
+// otherwise the control has nothing to undo. Either way the document is modified afterwards.
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable);

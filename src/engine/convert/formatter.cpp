@@ -1,0 +1,129 @@
+#include "engine/convert/formatter.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::array<bool, 256> BlankBytes = [] {
+  std::array<bool, 256> blank{};
+  for (uint8_t b : {0, 9, 10, 13, 32}) blank[b] = true;
+  return blank;
+}();
+inline bool IsBlank(char c) { return BlankBytes[static_cast<uint8_t>(c)]; }
+
+struct Word {
+  size_t Start;
+  size_t Length;
+};
+
+}  // namespace
+
+Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSettings& settings) {
+  return FormatParagraphsPiece(command, block, settings, true, true);
+}
+
+Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const FormatSettings& settings, bool first,
+                            bool last) {
+  int64_t right = settings.RightMargin;
+  int64_t left = settings.LeftIndent;
+  int64_t firstIndent = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
+  if (left >= right - 8) left = 0;
+  if (firstIndent >= right - 8) firstIndent = 0;
+  // A negative count of blanks cannot be written; it counts as none, for the width too.
+  left = std::max<int64_t>(left, 0);
+  firstIndent = std::max<int64_t>(firstIndent, 0);
+  // A later piece goes on where a line feed ended the previous one: on a line of its own.
+  if (!first) firstIndent = left;
+
+  const size_t n = block.size();
+  Bytes out;
+  out.reserve(n + n / 4 + 64);
+  std::vector<Word> words;
+  out.append(static_cast<size_t>(firstIndent), ' ');
+  int64_t indent = firstIndent;
+  size_t p = 0;
+  bool firstLine = true;
+  while (p < n) {
+    if (!firstLine) {
+      out.append(static_cast<size_t>(left), ' ');
+      indent = left;
+    }
+    firstLine = false;
+    const int64_t width = right - indent;
+
+    // Greedy fill; `used` is the words' length laid out with single blanks (-1 for no word).
+    words.clear();
+    int64_t used = -1;
+    for (;;) {
+      bool lineBreak = false;
+      while (p < n && IsBlank(block[p])) {
+        if (!settings.IgnoreBreaks && block[p] == '\n') {
+          ++p;
+          lineBreak = true;
+          break;
+        }
+        ++p;
+      }
+      if (lineBreak || p >= n) break;
+      size_t start = p;
+      while (p < n && !IsBlank(block[p])) ++p;
+      size_t length = p - start;
+      if (!words.empty() && used + 1 + static_cast<int64_t>(length) > width) {
+        p = start;  // given back: it begins the next line
+        break;
+      }
+      words.push_back({start, length});
+      used += 1 + static_cast<int64_t>(length);
+    }
+
+    const size_t k = words.size();
+    const int64_t free = width - used;
+    const bool lastLine = p >= n && last;
+    int64_t lead = 0, gapBase = 1, gapExtra = 0;
+    switch (command) {
+      case FormatJustify:
+        if (free > 0 && k > 1 && !lastLine) {
+          gapBase = free / static_cast<int64_t>(k - 1) + 1;
+          gapExtra = free % static_cast<int64_t>(k - 1);
+        }
+        break;
+      case FormatCentre:
+        lead = free > 0 ? free / 2 : 0;
+        break;
+      case FormatRight:
+        lead = free > 0 ? free : 0;
+        break;
+      default:
+        break;
+    }
+    out.append(static_cast<size_t>(lead), ' ');
+    for (size_t i = 0; i < k; ++i) {
+      if (i > 0) out.append(static_cast<size_t>(gapBase + (static_cast<int64_t>(i) <= gapExtra ? 1 : 0)), ' ');
+      out.append(block.substr(words[i].Start, words[i].Length));
+    }
+    out.append("\r\n");
+  }
+  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out.append("\r\n");
+  return out;
+}
+
+CharRange WidenToWholeLines(BytesView text, CharRange selection) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  int32_t start = std::clamp(selection.cpMin, 0, n);
+  int32_t end = selection.cpMax < 0 ? n : std::clamp(selection.cpMax, 0, n);
+  if (end < start) std::swap(start, end);
+
+  size_t newline = start > 0 ? text.rfind('\n', static_cast<size_t>(start - 1)) : BytesView::npos;
+  int32_t lineStart = newline == BytesView::npos ? 0 : static_cast<int32_t>(newline) + 1;
+  if (lineStart == start) return {start, end};
+
+  size_t next = text.find('\n', static_cast<size_t>(end));
+  int32_t lineEnd = n;
+  if (next != BytesView::npos) {
+    lineEnd = static_cast<int32_t>(next);
+    if (lineEnd > 0 && text[lineEnd - 1] == '\r') --lineEnd;
+  }
+  return {lineStart, std::max(end, lineEnd)};
+}

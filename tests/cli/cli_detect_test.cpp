@@ -1,0 +1,81 @@
+// tavo2-cli detect, run as a user runs it: one line per file with the editor's guess.
+#include <gtest/gtest.h>
+
+#include "cli_fixture.h"
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/codepages/code_page_tables.h"
+#include "engine/files/code_page_guess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Result = CliResult;
+
+class CliDetect : public CliFixture {
+ protected:
+  Result Run(const std::string& args) const { return CliFixture::Run("detect " + args); }
+};
+
+TEST_F(CliDetect, OneLinePerFileWithTheDisplayName) {
+  Write("ansi.txt", std::string(AnsiBytes("Съешь же ещё этих мягких французских булок, да выпей чаю.")));
+  Write("oem.txt", std::string(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐")));
+  Write("koi8.txt", std::string(EncodeInCodePage(CodePageKoi8, "Привет, Мир! Вот Текст, Где Слова С Большой Буквы.")));
+  Write("prose.koi8", std::string(EncodeInCodePage(CodePageKoi8, "мы долго шли вдоль реки, пока не стемнело.")));
+  Write("empty.txt", "");
+  Write("name with space.txt", "plain");
+  Result r = Run("ansi.txt oem.txt koi8.txt prose.koi8 empty.txt 'name with space.txt'");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "ansi.txt\tANSI (1251)\noem.txt\tOEM (866)\nkoi8.txt\tKOI8 R\nprose.koi8\tKOI8 R\n"
+            "empty.txt\tANSI (1251)\n"
+            "name with space.txt\tANSI (1251)\n");
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(CliDetect, TheSampleIsTheTextWithoutZeroBytes) {
+  // 4,092 zero bytes and then box drawing: the control drops the zeros, so the box drawing is
+  // the beginning of the text the editor guesses from.
+  Write("zeros.bin", std::string(CodePageSampleSize, '\0') + std::string(10, '\xB0'));
+  // Box drawing only after the sample: nothing counts.
+  Write("late.txt", std::string(CodePageSampleSize, 'x') + std::string(100, '\xB0'));
+  Result r = Run("zeros.bin late.txt");
+  EXPECT_EQ(r.Exit, 0);
+  EXPECT_EQ(r.Out, "zeros.bin\tOEM (866)\nlate.txt\tANSI (1251)\n");
+}
+
+TEST_F(CliDetect, ADashIsStandardInputWithTheSameSample) {
+  std::string oem(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝\r\n░▒▓ Итог ┐"));
+  Write("oem.txt", oem);
+  CliResult r = CliFixture::Run("detect oem.txt -", oem);
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Out, "oem.txt\tOEM (866)\n-\tOEM (866)\n");
+  // As for a file, zero bytes are taken out and only the first 4,092 bytes looked at.
+  r = CliFixture::Run("detect -", std::string(CodePageSampleSize, '\0') + std::string(CodePageSampleSize, 'x') + oem);
+  EXPECT_EQ(r.Out, "-\tANSI (1251)\n");
+  r = CliFixture::Run("detect -", std::string(CodePageSampleSize, '\0') + oem);
+  EXPECT_EQ(r.Out, "-\tOEM (866)\n");
+}
+
+TEST_F(CliDetect, UnreadableFilesAreReportedAndTheRestGoesOn) {
+  Write("plain.txt", "plain");
+  fs::create_directory(dir_ / "folder");
+  Result r = Run("missing.txt folder plain.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_EQ(r.Out, "plain.txt\tANSI (1251)\n");
+  EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("folder"), std::string::npos) << r.Err;
+
+  Result none = Run("");
+  EXPECT_EQ(none.Exit, 2);
+  EXPECT_EQ(none.Out, "");
+}
+
+}  // namespace

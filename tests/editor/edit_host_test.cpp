@@ -1,0 +1,168 @@
+// A new text control's set-up and the word-wrap switch, which makes the control anew: the text,
+// the selection, the modified flag and the undo history come through it.
+#include "editor/commands/edit_host.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/codepages/code_page_tables.h"
+#include "editor/commands/commands.h"
+#include "editor/state/settings.h"
+#include "edit_host_fixture.h"
+#include "editor/view/status_bar.h"
+
+namespace {
+
+// The controls the switch makes, one after the other; the fixture's own is the first.
+std::vector<std::unique_ptr<TextModel>> Made;
+int CreateFailures = 0;  // how many of the next creations fail
+int Creations = 0, Destructions = 0, Layouts = 0;
+
+bool CreateControl() {
+  ++Creations;
+  if (CreateFailures > 0) {
+    --CreateFailures;
+    return false;
+  }
+  Made.push_back(std::make_unique<TextModel>());
+  Made.back()->ExLimitText(0);  // as a fresh control, whatever it is given afterwards
+  Editor.EditWindow = Made.back().get();
+  ConfigureEditWindow(0xC0C0C0);
+  return true;
+}
+void DestroyControl() {
+  ++Destructions;
+  Editor.EditWindow = nullptr;
+}
+void LayOut() { ++Layouts; }
+
+class EditHost : public EditHostFlow {
+ protected:
+  void SetUp() override {
+    EditHostFlow::SetUp();
+    Made.clear();
+    CreateFailures = Creations = Destructions = Layouts = 0;
+    saved_ = EditWindowLifecycle;
+    EditWindowLifecycle = {CreateControl, DestroyControl, LayOut};
+  }
+  void TearDown() override {
+    EditWindowLifecycle = saved_;
+    EditHostFlow::TearDown();
+    Made.clear();
+  }
+  EditControl& Now() { return *Editor.EditWindow; }
+  std::string NowText() { return Now().GetTextRange({0, -1}); }
+
+ private:
+  EditWindowHooks saved_;
+};
+
+TEST_F(EditHost, ANewControlGetsTheLimitTheBackgroundTheLooksAndTheInsertMode) {
+  Editor.TextLimit = 0x3FFFFFFF;
+  Editor.OverwriteMode = true;
+  Editor.CodePageMode = CodePageOem;
+  Editor.ShownSelection = {4, 4};
+  ConfigureEditWindow(0x00ABCDEF);
+  EXPECT_EQ(text.TextLimit(), 0x3FFFFFFFu);
+  EXPECT_EQ(text.BackgroundColor(), 0x00ABCDEFu) << "without \"Bk\": the system's window colour";
+  EXPECT_EQ(text.GetCodePage(), CodePageOem);
+  ASSERT_FALSE(text.FormatCalls().empty());
+  EXPECT_EQ(text.FormatCalls().back().Format.CharSet, 255) << "the OEM mode's character set";
+  EXPECT_FALSE(Editor.OverwriteMode);
+  EXPECT_EQ(shell.StatusTexts[InsertModePart], "Insert");
+  EXPECT_EQ(shell.StatusTexts[CaretPart], "   1:1") << "the caret is shown even where it was shown before";
+  EXPECT_EQ(shell.StatusTexts[CodePagePart], "OEM (866)");
+
+  WriteSettingInt("Bk", 0x112233);
+  ConfigureEditWindow(0x00ABCDEF);
+  EXPECT_EQ(text.BackgroundColor(), 0x112233u);
+}
+
+TEST_F(EditHost, WordWrapKeepsTextSelectionAndModifiedFlagBothWays) {
+  constexpr auto koi8 = EncodeInCodePage(CodePageKoi8, "Строка один\r\nСтрока два\r\n\r\nконец");
+  const std::string document(koi8.View());
+  for (bool modified : {true, false}) {
+    Start(document, 7, 20);
+    Editor.CodePageMode = CodePageKoi8;
+    text.SetModify(modified);
+    Editor.WordWrap = WordWrapNone;
+
+    ToggleWordWrap();
+    ASSERT_NE(Editor.EditWindow, &text) << "the control is made anew";
+    EXPECT_EQ(Editor.WordWrap, WordWrapAtEdge);
+    EXPECT_EQ(NowText(), document);
+    EXPECT_EQ(Now().ExGetSel(), (CharRange{7, 20}));
+    EXPECT_EQ(Now().GetModify(), modified);
+    EXPECT_EQ(Now().GetCodePage(), CodePageKoi8) << "shown in the document's code page";
+    EXPECT_EQ(ReadSettingInt(Setting::WW), 0);
+    EXPECT_TRUE(shell.CheckedMenuItems[25]);
+
+    ToggleWordWrap();
+    EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+    EXPECT_EQ(NowText(), document);
+    EXPECT_EQ(Now().ExGetSel(), (CharRange{7, 20}));
+    EXPECT_EQ(Now().GetModify(), modified);
+    EXPECT_EQ(ReadSettingInt(Setting::WW), 1048704);
+    EXPECT_FALSE(shell.CheckedMenuItems[25]);
+    Editor.EditWindow = &text;
+  }
+  EXPECT_EQ(Destructions, 4);
+  EXPECT_EQ(Layouts, 4) << "every new control is placed";
+}
+
+TEST_F(EditHost, TheUndoHistorySurvivesTheSwitchTheControlsOwnUndoDoesNot) {
+  Start("abc", 3, 3);
+  Type("de");
+  text.SetSel(0, 1);
+  text.ReplaceSel(true, "A");  // the control's own one-step undo now has a step
+  ToggleWordWrap();
+  EXPECT_FALSE(Now().CanUndo());
+  EXPECT_EQ(NowText(), "Abcde");
+  UndoLastChange();
+  EXPECT_EQ(NowText(), "Abcd") << "the editor's history works on the new control";
+}
+
+TEST_F(EditHost, TheSwitchResetsOverwriteModeAndShowsTheCaret) {
+  Start("one\r\ntwo", 6, 6);
+  Editor.OverwriteMode = true;
+  ToggleWordWrap();
+  EXPECT_FALSE(Editor.OverwriteMode);
+  EXPECT_EQ(shell.StatusTexts[InsertModePart], "Insert");
+  EXPECT_EQ(shell.StatusTexts[CaretPart], "   2:2");
+}
+
+TEST_F(EditHost, WhenTheNewStyleCannotBeMadeTheOldOneKeepsTheText) {
+  Start("precious text", 3, 5);
+  text.SetModify(true);
+  Editor.WordWrap = WordWrapNone;
+  CreateFailures = 1;
+  ToggleWordWrap();
+  ASSERT_NE(Editor.EditWindow, nullptr);
+  EXPECT_EQ(NowText(), "precious text");
+  EXPECT_EQ(Now().ExGetSel(), (CharRange{3, 5}));
+  EXPECT_TRUE(Now().GetModify());
+  EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+  EXPECT_EQ(ReadSettingInt(Setting::WW), 1048704);
+  EXPECT_FALSE(shell.CheckedMenuItems[25]);
+  EXPECT_EQ(Creations, 2);
+}
+
+TEST_F(EditHost, WhenNoControlCanBeMadeTheControlStaysAbsent) {
+  Start("gone");
+  CreateFailures = 2;
+  ToggleWordWrap();
+  EXPECT_EQ(Editor.EditWindow, nullptr);
+  ToggleWordWrap();  // nothing to switch
+  EXPECT_EQ(Creations, 2);
+}
+
+TEST_F(EditHost, CommandTwentyFiveIsTheSwitch) {
+  Start("x");
+  Editor.WordWrap = WordWrapAtEdge;
+  EXPECT_TRUE(RunCommand(25));
+  EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+  EXPECT_EQ(NowText(), "x");
+}
+
+}  // namespace

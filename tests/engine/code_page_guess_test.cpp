@@ -1,0 +1,270 @@
+// The code-page guess over the beginning of a text: the three counts and the decision, and the
+// letter-pair second opinion where the counts say ANSI.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/codepages/code_page_tables.h"
+#include "engine/files/code_page_guess.h"
+#include "engine/files/russian_letter_pairs.h"
+
+namespace {
+
+std::string Bytes(BytesView view) { return std::string(view); }
+
+TEST(CodePageGuess, RealTextsOfEachPage) {
+  constexpr auto ansiText = AnsiBytes("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+  constexpr auto oemText = OemBytes(
+      "╔══════════╗\r\n║ Отчёт    ║\r\n╟──────────╢\r\n║ ░▒▓ итог ║\r\n╚══════════╝\r\n"
+      "┌────┐\r\n│ Да │\r\n└────┘\r\n");
+  constexpr auto koi8Text =
+      EncodeInCodePage(CodePageKoi8, "Привет, Мир! Вот Текст На Русском Языке, Где Слова С Большой Буквы.");
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t expected;
+  } cases[] = {
+      {"empty", "", CodePageAnsi},
+      {"plain ASCII", "Hello, world!\r\nNothing to see here.\r\n", CodePageAnsi},
+      {"Windows-1251 prose", Bytes(ansiText), CodePageAnsi},
+      {"DOS 866 box drawing", Bytes(oemText), CodePageOem},
+      {"KOI8-R capitalised words", Bytes(koi8Text), CodePageKoi8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectCodePage(c.text), c.expected) << c.name;
+}
+
+TEST(CodePageGuess, CountsEachMarkerOnce) {
+  // Every ANSI marker, every OEM marker, and three KOI8-R triples (space, capital, small).
+  std::string text(reinterpret_cast<const char*>(AnsiMarkerBytes), sizeof AnsiMarkerBytes);
+  text.append(reinterpret_cast<const char*>(OemMarkerBytes), sizeof OemMarkerBytes);
+  text += " \xF0\xD2 \xE0\xC0 \xFF\xDF";
+  CodePageCounts counts = CountCodePageMarkers(text);
+  EXPECT_EQ(counts.Ansi, 8u + 1u) << "the 8 markers, and the FF of the last triple";
+  EXPECT_EQ(counts.Oem, 15u);
+  EXPECT_EQ(counts.Koi8, 3u);
+}
+
+TEST(CodePageGuess, TripleBoundaries) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint32_t koi8;
+  } cases[] = {
+      {"digit before", "1\xE0\xC0", 1},
+      {"carriage return before", "\r\xE0\xC0", 1},
+      {"byte 60 before", "\x60\xE0\xC0", 1},
+      {"letter a before does not count", "a\xE0\xC0", 0},
+      {"capital below E0", " \xDF\xC0", 0},
+      {"small above DF", " \xE0\xE0", 0},
+      {"small below C0", " \xE0\xBF", 0},
+      {"small at DF, capital at FF", " \xFF\xDF", 1},
+      {"overlapping starts", "  \xE0\xC0\xC0", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountCodePageMarkers(c.text).Koi8, c.koi8) << c.name;
+}
+
+TEST(CodePageGuess, DecisionOrder) {
+  auto repeat = [](const char* bytes, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += bytes;
+    return s;
+  };
+  const char* ansi = "\xFF";       // я in Windows-1251
+  const char* oem = "\xB0";        // ░ in DOS 866
+  const char* koi8 = " \xF0\xD2";  // a KOI8-R capitalised word start (and no other marker)
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t expected;
+  } cases[] = {
+      {"OEM beats ANSI", repeat(ansi, 2) + repeat(oem, 3), CodePageOem},
+      {"equal ANSI and OEM stay ANSI", repeat(ansi, 3) + repeat(oem, 3), CodePageAnsi},
+      {"KOI8 beats ANSI", repeat(ansi, 1) + repeat(koi8, 2), CodePageKoi8},
+      {"equal ANSI and KOI8 stay ANSI", repeat(ansi, 2) + repeat(koi8, 2), CodePageAnsi},
+      {"OEM wins when both beat ANSI", repeat(oem, 2) + repeat(koi8, 5), CodePageOem},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectCodePage(c.text), c.expected) << c.name;
+}
+
+TEST(CodePageGuess, OnlyTheSampleDecides) {
+  std::string text(CodePageSampleSize, ' ');
+  text += std::string(100, '\xB0');  // box drawing past the sample
+  EXPECT_EQ(CountCodePageMarkers(text).Oem, 0u);
+  EXPECT_EQ(DetectCodePage(text), CodePageAnsi);
+  text[CodePageSampleSize - 1] = '\xB0';  // the last byte of the sample counts
+  EXPECT_EQ(DetectCodePage(text), CodePageOem);
+
+  // A triple must lie within the sample: bytes past it read as 0.
+  std::string ends(CodePageSampleSize + 2, ' ');
+  ends.replace(CodePageSampleSize - 3, 3, " \xE0\xC0");
+  EXPECT_EQ(CountCodePageMarkers(ends).Koi8, 1u) << "triple ending at the sample's last byte";
+  ends.replace(CodePageSampleSize - 3, 5, "  \xE0\xC0 ");
+  EXPECT_EQ(CountCodePageMarkers(ends).Koi8, 0u) << "triple cut by the end of the sample";
+  std::string shortText = " \xE0";
+  EXPECT_EQ(CountCodePageMarkers(shortText).Koi8, 0u) << "a text that ends inside a triple";
+}
+
+// The same Russian texts in each of the three code pages, and a few only one page has.
+struct Fragment {
+  const char* name;
+  std::string ansi, oem, koi8;
+};
+#define RUSSIAN(name, utf8)                                                                        \
+  Fragment {                                                                                       \
+    name, Bytes(EncodeInCodePage(CodePageAnsi, utf8)), Bytes(EncodeInCodePage(CodePageOem, utf8)), \
+        Bytes(EncodeInCodePage(CodePageKoi8, utf8))                                                \
+  }
+
+const std::vector<Fragment>& Fragments() {
+  static const std::vector<Fragment> fragments = {
+      RUSSIAN("short, 40 bytes", "мы пошли домой через старый парк у реки"),
+      RUSSIAN("short sentence", "Дети играли во дворе до самой темноты."),
+      RUSSIAN("lower-case prose",
+              "когда закончилась зима, мы поехали в деревню к дедушке, где он держал пчёл и коз, "
+              "и каждое утро пили парное молоко с тёплым хлебом."),
+      RUSSIAN("long prose, several lines",
+              "Вечером в гостиницу приехала большая группа туристов. Они долго стояли у стойки, "
+              "заполняли бланки и спорили, кому достанется номер с видом на море.\r\n"
+              "Администратор терпеливо объясняла, что все номера одинаковые, а вид из окна зависит "
+              "только от этажа.\r\nК полуночи шум наконец утих, и в холле остался только "
+              "дежурный, который читал газету и пил остывший чай.\r\n"),
+      RUSSIAN("upper case", "ВНИМАНИЕ! ДВЕРИ ЗАКРЫВАЮТСЯ. СЛЕДУЮЩАЯ СТАНЦИЯ - ПАРК КУЛЬТУРЫ."),
+      RUSSIAN("upper-case heading and text",
+              "ПРАВИЛА ПОЛЬЗОВАНИЯ\r\nкнигу можно взять домой на две недели, а словари читают "
+              "только в зале.\r\n"),
+      RUSSIAN("mixed with Latin",
+              "Запустите make install, затем откройте файл config.ini и укажите путь к папке data."),
+      RUSSIAN("mostly Latin, some Russian",
+              "Options: --input FILE, --output FILE, --quiet (без сообщений), --force (перезаписать)"),
+      RUSSIAN("with ё and ъ", "Объём её подъёма ещё не измерен, зато съёмка шла всё утро."),
+      RUSSIAN("with digits and punctuation",
+              "Итого: 12 шт. по 150 руб., всего 1800 руб.; оплата до 25.03, доставка - в апреле."),
+  };
+  return fragments;
+}
+
+TEST(CodePageGuess, RussianProseInEachCodePage) {
+  for (const Fragment& f : Fragments()) {
+    EXPECT_EQ(DetectCodePage(f.ansi), CodePageAnsi) << f.name << " in Windows-1251";
+    EXPECT_EQ(DetectCodePage(f.oem), CodePageOem) << f.name << " in DOS 866";
+    EXPECT_EQ(DetectCodePage(f.koi8), CodePageKoi8) << f.name << " in KOI8-R";
+  }
+}
+
+TEST(CodePageGuess, TextsOfOneCodePage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t expected;
+  } cases[] = {
+      {"DOS 866 box drawing, few letters",
+       Bytes(OemBytes("┌──────┬──────┐\r\n│ Имя  │ Цена │\r\n├──────┼──────┤\r\n│ чай  │   40 │\r\n"
+                      "└──────┴──────┘\r\n")),
+       CodePageOem},
+      {"DOS 866 box drawing around prose",
+       Bytes(OemBytes("╔════════════════════════════════════╗\r\n"
+                      "║ программа запущена, ждите ответа  ║\r\n"
+                      "╚════════════════════════════════════╝\r\n")),
+       CodePageOem},
+      {"KOI8-R capitalised words", Bytes(EncodeInCodePage(CodePageKoi8, "Мир Труд Май Весна Лето Осень")),
+       CodePageKoi8},
+      {"Windows-1251 with quotes and dashes",
+       Bytes(AnsiBytes("«Да, — сказал он, — приходите завтра», и закрыл за собой дверь.")), CodePageAnsi},
+      {"Windows-1251 upper case", Bytes(AnsiBytes("СРОЧНО! ДОКЛАД НУЖЕН К ПОНЕДЕЛЬНИКУ, БЕЗ ОПОЗДАНИЙ.")),
+       CodePageAnsi},
+      {"Latin only", "The quick brown fox jumps over the lazy dog, twice.\r\n", CodePageAnsi},
+      {"bytes that are no text", std::string("\x01\x9C\xC4\x11\xFE\x00\x8B\xE3\x7F\xB7\xD1", 11), CodePageAnsi},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectCodePage(c.text), c.expected) << c.name;
+}
+
+// The counts come first: what they read as DOS 866 or KOI8-R stays so, whatever the letters say.
+TEST(CodePageGuess, TheCountsDecideFirst) {
+  std::string ansiProse = Fragments()[3].ansi;
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t expected;
+  } cases[] = {
+      // Windows-1251 prose with more degree signs (B0, a DOS 866 marker) than ANSI markers.
+      {"OEM markers outnumber ANSI ones", ansiProse + std::string(200, '\xB0'), CodePageOem},
+      // A Windows-1251 text of small-then-capital pairs after spaces: KOI8-R capitalised words.
+      {"KOI8-R triples outnumber ANSI markers", Bytes(AnsiBytes("аБ вГ дЕ жЗ иК лМ нО пР")), CodePageKoi8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DetectCodePageByMarkers(c.text), c.expected) << c.name;
+    EXPECT_EQ(DetectCodePage(c.text), c.expected) << c.name;
+  }
+  for (const Fragment& f : Fragments()) {
+    for (const std::string* text : {&f.ansi, &f.oem, &f.koi8}) {
+      if (DetectCodePageByMarkers(*text) != CodePageAnsi) {
+        EXPECT_EQ(DetectCodePage(*text), DetectCodePageByMarkers(*text)) << f.name;
+      }
+    }
+  }
+}
+
+TEST(CodePageGuess, TheLettersLookAtTheSampleOnly) {
+  const std::string koi8 = Fragments()[2].koi8;
+  ASSERT_EQ(DetectCodePage(koi8), CodePageKoi8);
+  std::string late = std::string(CodePageSampleSize, ' ') + koi8;
+  EXPECT_EQ(DetectCodePage(late), CodePageAnsi) << "the prose lies past the sample";
+  std::string inside = std::string(CodePageSampleSize - koi8.size(), ' ') + koi8 + std::string(5000, '\xFF');
+  EXPECT_EQ(DetectCodePage(inside), CodePageKoi8) << "the prose ends the sample; what follows plays no part";
+}
+
+// Every Russian letter, small and capital, in each of the three code pages, reads as its own
+// letter: a two-letter word scores the table's entry for that pair.
+TEST(CodePageGuess, EachCodePageReadsItsOwnLetters) {
+  static constexpr char32_t Small[] = U"абвгдежзийклмнопрстуфхцчшщъыьэюяё";
+  static constexpr char32_t Capital[] = U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯЁ";
+  for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8}) {
+    for (int a = 0; a < RussianLetterCount; ++a) {
+      for (int b = 0; b < RussianLetterCount; ++b) {
+        std::string word = {char(CodePageByte(page, Capital[a])), char(CodePageByte(page, Small[b]))};
+        ASSERT_EQ(RussianPairScore(word, page), RussianLetterPairs[a][b]) << int(page) << " " << a << " " << b;
+        word = {char(CodePageByte(page, Small[a])), ' ', char(CodePageByte(page, Small[b]))};
+        ASSERT_EQ(RussianPairScore(word, page), 0) << "no pair across a space";
+      }
+    }
+  }
+  // Box drawing and Latin letters are no Russian letters in any page.
+  EXPECT_EQ(RussianPairScore(Bytes(OemBytes("═╬═║░")), CodePageOem), 0);
+  EXPECT_EQ(RussianPairScore("abcdef", CodePageAnsi), 0);
+  EXPECT_EQ(RussianPairScore(Fragments()[2].ansi, CodePageIso), 0) << "only the three document pages";
+}
+
+// A UTF-8 line in a page; quotes and dashes the page lacks become the plain ones its texts use.
+std::string EncodeUtf8InCodePage(uint8_t page, const std::string& utf8) {
+  std::string out;
+  for (size_t pos = 0; pos < utf8.size();) {
+    char32_t c = code_page_text::DecodeUtf8(utf8, pos);
+    int b = CodePageByte(page, c);
+    if (b < 0 && (c == U'«' || c == U'»')) b = '"';
+    if (b < 0 && (c == U'—' || c == U'–')) b = '-';
+    EXPECT_GE(b, 0) << "U+" << std::hex << uint32_t(c) << " in page " << int(page);
+    out += char(b);
+  }
+  return out;
+}
+
+// Russian prose written for these tests and not learnt by the table: every line of it, in each
+// code page, is read in its own.
+TEST(CodePageGuess, HeldOutProseInEachCodePage) {
+  std::ifstream file(TAVO_SOURCE_DIR "/tests/data/code_page_guess/prose.txt", std::ios::binary);
+  ASSERT_TRUE(file) << "tests/data/code_page_guess/prose.txt";
+  std::string line;
+  int lines = 0;
+  while (std::getline(file, line)) {
+    if (line.empty()) continue;
+    ++lines;
+    for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
+      EXPECT_EQ(DetectCodePage(EncodeUtf8InCodePage(page, line)), page) << int(page) << ": " << line;
+  }
+  EXPECT_GE(lines, 40);
+}
+
+}  // namespace
