@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/convert/case_layout.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/convert/case_layout.h"
 
 namespace {
 

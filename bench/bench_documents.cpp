@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
+#include "editor/files/document.h"
 #include "editor/state/state.h"
 #include "engine/files/code_page_guess.h"
-#include "editor/files/document.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

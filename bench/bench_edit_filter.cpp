@@ -17,10 +17,10 @@
 #include "editor/commands/edit_filter.h"
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
-#include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
-#include "platform/portable/text_model.h"
 #include "editor/view/status_bar.h"
+#include "platform/portable/memory_settings.h"
+#include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 // Every allocation of the program is counted, so that a benchmark can tell how many a step made.
 // The replaced new allocates with malloc, so free is its match, whatever the compiler infers.

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "editor/print/printing.h"
 #include "engine/print/page_formatter.h"
 #include "engine/print/page_layout.h"
-#include "editor/print/printing.h"
 
 namespace {
 

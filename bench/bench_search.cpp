@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/search/find.h"
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
-#include "editor/search/find.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 # Every test tier: native unit, logic and contract tests (the sanitized build in
 # build/native-test); the contract on the real control under Wine (32- and 64-bit); the
 # end-to-end tests of the real editor under Wine and Xvfb.
-# An argument picks one tier: native, fuzz, wine or e2e.
+# First the layers' include rules (scripts/check-layers.py). An argument picks one tier: layers,
+# native, fuzz, wine or e2e.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 tier=${1:-all}
@@ -13,6 +14,10 @@ run_tier() {  # name, command...
   echo "== $name"
   if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failed+=("$name"); fi
 }
+
+if [ "$tier" = all ] || [ "$tier" = layers ]; then
+  run_tier layers python3 "$ROOT/scripts/check-layers.py"
+fi
 
 if [ "$tier" = all ] || [ "$tier" = native ]; then
   run_tier native bash -c "cd '$ROOT/build/native-test' && ctest --output-on-failure"
@@ -42,7 +47,7 @@ if [ "$tier" = all ] || [ "$tier" = fuzz ]; then
   run_tier fuzz run_fuzz
 fi
 
-if [ "$tier" != native ] && [ "$tier" != fuzz ]; then
+if [ "$tier" != native ] && [ "$tier" != fuzz ] && [ "$tier" != layers ]; then
   . "$ROOT/scripts/wine-env.sh"
   ensure_display || exit 1
   trap stop_display EXIT

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/calc/calc.h"
 #include "cli/cli.h"
+#include "engine/calc/calc.h"
 
 namespace {
 

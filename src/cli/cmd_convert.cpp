@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "engine/convert/case_layout.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/convert/case_layout.h"
 
 namespace {
 

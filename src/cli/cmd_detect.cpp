@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "engine/types.h"
 #include "engine/files/code_page_guess.h"
+#include "engine/types.h"
 
 namespace {
 

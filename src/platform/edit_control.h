@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/caret_keys.h"
 #include "engine/types.h"
+#include "platform/caret_keys.h"
 
 // EM_STREAMIN / EM_STREAMOUT formats.
 constexpr uint32_t SF_TEXT = 1;

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/convert/case_layout.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/convert/case_layout.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/convert/cleanups.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/convert/cleanups.h"
 #include "engine/convert/formatter.h"
 #include "engine/convert/multi_replace.h"
 

@@ -6,8 +6,8 @@
 // named), to look at what a user sees; it closes after N seconds when given.
 #include "contract_suite.h"
 #include "engine/codepages/unicode_tables.h"
-#include "platform/win32/rich_edit_control.h"
 #include "engine/convert/html_tags.h"
+#include "platform/win32/rich_edit_control.h"
 
 #include <windows.h>
 #include <richedit.h>

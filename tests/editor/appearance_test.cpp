@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
-#include "text_flow_fixture.h"
 #include "editor/view/colors.h"
-#include "engine/convert/html_tags.h"
 #include "editor/view/font_dialog.h"
+#include "engine/codepages/code_page_tables.h"
+#include "engine/convert/html_tags.h"
+#include "text_flow_fixture.h"
 
 namespace {
 

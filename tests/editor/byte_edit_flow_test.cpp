@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/tools/byte_edit.h"
 #include "editor/state/state.h"
+#include "editor/tools/byte_edit.h"
 #include "support/scripted_shell.h"
 
 namespace {

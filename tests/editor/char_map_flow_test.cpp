@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
-#include "editor/undo/undo.h"
-#include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
-#include "platform/portable/text_model.h"
 #include "editor/tools/char_map.h"
+#include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
+#include "platform/portable/memory_settings.h"
+#include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

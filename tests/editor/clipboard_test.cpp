@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/commands/commands.h"
 #include "edit_host_fixture.h"
+#include "editor/commands/commands.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

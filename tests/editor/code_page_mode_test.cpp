@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
-#include "text_flow_fixture.h"
 #include "editor/view/code_page_mode.h"
+#include "engine/codepages/code_page_tables.h"
+#include "text_flow_fixture.h"
 
 namespace {
 

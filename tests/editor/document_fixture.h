@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "editor/files/file_types.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
-#include "editor/files/file_types.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 class DocumentFlow : public ::testing::Test {
  protected:

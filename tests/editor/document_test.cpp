@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/commands/commands.h"
 #include "document_fixture.h"
+#include "editor/commands/commands.h"
 #include "editor/files/document.h"
 #include "editor/files/recent_files.h"
 #include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

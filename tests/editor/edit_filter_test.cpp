@@ -3,11 +3,11 @@
 // the insert mode and the text limit.
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/commands/edit_filter.h"
 #include "edit_host_fixture.h"
+#include "editor/commands/edit_filter.h"
 #include "editor/files/document.h"
 #include "editor/view/status_bar.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

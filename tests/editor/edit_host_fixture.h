@@ -15,8 +15,8 @@
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 class EditHostFlow : public ::testing::Test {
  protected:

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
+#include "edit_host_fixture.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
-#include "edit_host_fixture.h"
 #include "editor/view/status_bar.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands/commands.h"
 #include "document_fixture.h"
-#include "editor/files/document.h"
-#include "engine/files/path_names.h"
-#include "editor/files/recent_files.h"
 #include "editor/chrome/menus.h"
+#include "editor/commands/commands.h"
+#include "editor/files/document.h"
+#include "editor/files/recent_files.h"
+#include "engine/files/path_names.h"
 
 namespace {
 

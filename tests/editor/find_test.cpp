@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
+#include "editor/search/find.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
-#include "editor/search/find.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/convert/frames.h"
 #include "editor/commands/commands.h"
+#include "editor/convert/convert_dialog.h"
+#include "editor/convert/frames.h"
 #include "editor/state/settings.h"
 #include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
 #include "text_flow_fixture.h"
-#include "editor/convert/convert_dialog.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/convert/cleanups.h"
-#include "engine/codepages/code_page_tables.h"
-#include "editor/convert/frames.h"
-#include "editor/commands/commands.h"
-#include "editor/text/long_work.h"
 #include "document_fixture.h"
+#include "editor/commands/commands.h"
+#include "editor/convert/frames.h"
 #include "editor/files/document.h"
-#include "editor/undo/undo.h"
 #include "editor/search/find.h"
+#include "editor/text/long_work.h"
+#include "editor/undo/undo.h"
 #include "editor/view/code_page_mode.h"
+#include "engine/codepages/code_page_tables.h"
+#include "engine/convert/cleanups.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/state/state.h"
 #include "editor/chrome/menus.h"
+#include "editor/state/state.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

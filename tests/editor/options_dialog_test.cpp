@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/commands/commands.h"
-#include "text_flow_fixture.h"
 #include "editor/view/status_bar.h"
+#include "text_flow_fixture.h"
 
 namespace {
 

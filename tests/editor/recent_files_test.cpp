@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
 #include "document_fixture.h"
 #include "editor/files/document.h"
 #include "editor/files/recent_files.h"
+#include "engine/codepages/code_page_tables.h"
 
 namespace {
 

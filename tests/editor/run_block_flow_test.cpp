@@ -8,10 +8,10 @@
 #include <string>
 
 #include "editor/state/state.h"
+#include "editor/tools/run_block.h"
 #include "platform/portable/memory_settings.h"
 #include "support/scripted_shell.h"
 #include "text_flow_fixture.h"
-#include "editor/tools/run_block.h"
 
 namespace {
 

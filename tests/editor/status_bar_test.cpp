@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/commands/commands.h"
 #include "edit_host_fixture.h"
+#include "editor/commands/commands.h"
 
 namespace {
 

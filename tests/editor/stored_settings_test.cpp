@@ -10,19 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/convert/frames.h"
 #include "editor/commands/edit_host.h"
-#include "editor/state/settings.h"
 #include "editor/commands/startup.h"
-#include "editor/state/state.h"
-#include "editor/files/recent_files.h"
-#include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
-#include "platform/portable/text_model.h"
-#include "editor/search/find.h"
-#include "editor/view/code_page_mode.h"
 #include "editor/convert/convert_dialog.h"
+#include "editor/convert/frames.h"
+#include "editor/files/recent_files.h"
+#include "editor/search/find.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "editor/view/code_page_mode.h"
+#include "engine/codepages/code_page_tables.h"
+#include "platform/portable/memory_settings.h"
+#include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 namespace {
 

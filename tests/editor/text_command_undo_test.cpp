@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/commands/commands.h"
 #include "editor/state/state.h"
-#include "text_flow_fixture.h"
 #include "editor/tools/run_block.h"
+#include "engine/codepages/code_page_tables.h"
+#include "text_flow_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
 #include "platform/portable/memory_settings.h"
-#include "support/scripted_shell.h"
 #include "platform/portable/text_model.h"
+#include "support/scripted_shell.h"
 
 // Settings in memory that also keep the order of the writes, for the flows whose writes come in
 // a given order.

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
+#include "editor/chrome/menus.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
 #include "text_flow_fixture.h"
-#include "editor/chrome/menus.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "editor/commands/commands.h"
 #include "editor/undo/undo.h"
-#include "text_flow_fixture.h"
 #include "editor/view/code_page_mode.h"
+#include "text_flow_fixture.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/files/file_types.h"
-#include "engine/files/path_names.h"
-#include "engine/codepages/code_page_tables.h"
-#include "editor/state/state.h"
 #include "editor/convert/convert_dialog.h"
+#include "editor/files/file_types.h"
+#include "editor/state/state.h"
 #include "editor/view/status_bar.h"
+#include "engine/codepages/code_page_tables.h"
+#include "engine/files/path_names.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shell.h"
+#include "editor/chrome/options_dialog.h"
 #include "editor/search/find.h"
 #include "editor/view/font_dialog.h"
-#include "editor/chrome/options_dialog.h"
+#include "platform/shell.h"
 
 class ScriptedShell : public Shell {
  public:

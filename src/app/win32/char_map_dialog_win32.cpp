@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "editor/tools/char_map.h"
 #include "platform/win32/rich_edit_control.h"
 #include "resources/char_map_dialog_ids.h"
-#include "editor/tools/char_map.h"
 
 namespace {
 

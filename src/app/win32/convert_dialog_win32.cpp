@@ -2,9 +2,9 @@
 // hands the positions back when "=>" is pressed. Every decision is in editor/convert/convert_dialog.cpp.
 #include <windows.h>
 
+#include "editor/convert/convert_dialog.h"
 #include "engine/types.h"
 #include "resources/convert_dialog_ids.h"
-#include "editor/convert/convert_dialog.h"
 
 namespace {
 

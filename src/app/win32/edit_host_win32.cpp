@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "app/win32/app_win32.h"
+#include "app/win32/ole_callback_win32.h"
 #include "editor/commands/edit_filter.h"
 #include "editor/commands/edit_host.h"
 #include "editor/state/state.h"
-#include "app/win32/app_win32.h"
-#include "platform/win32/wide_text.h"
-#include "app/win32/ole_callback_win32.h"
 #include "platform/win32/rich_edit_control.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 

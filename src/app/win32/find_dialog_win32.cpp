@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "resources/find_dialog_ids.h"
 #include "editor/search/find.h"
 #include "engine/search/search_text.h"
+#include "resources/find_dialog_ids.h"
 
 namespace {
 

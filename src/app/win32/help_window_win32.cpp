@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource_ids.h"
 #include "editor/chrome/help_sections.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

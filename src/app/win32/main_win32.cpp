@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "editor/state/settings.h"
+#include "app/win32/app_win32.h"
+#include "app/win32/print_system_win32.h"
+#include "app/win32/toolbar_win32.h"
+#include "app/win32/win32_shell.h"
 #include "editor/commands/startup.h"
+#include "editor/state/settings.h"
 #include "editor/state/state.h"
 #include "engine/files/path_names.h"
-#include "app/win32/app_win32.h"
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/wide_text.h"
-#include "app/win32/win32_shell.h"
-#include "app/win32/print_system_win32.h"
 #include "resources/resource_ids.h"
-#include "app/win32/toolbar_win32.h"
 
 namespace {
 

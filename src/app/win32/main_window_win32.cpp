@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "editor/commands/commands.h"
-#include "editor/state/settings.h"
-#include "editor/commands/startup.h"
-#include "editor/state/state.h"
-#include "editor/files/document.h"
-#include "platform/edit_control.h"
 #include "app/win32/app_win32.h"
-#include "editor/print/printing.h"
-#include "resources/resource_ids.h"
-#include "editor/view/status_bar.h"
-#include "app/win32/status_bar_win32.h"
-#include "editor/chrome/menus.h"
 #include "app/win32/menus_win32.h"
+#include "app/win32/status_bar_win32.h"
 #include "app/win32/toolbar_win32.h"
+#include "editor/chrome/menus.h"
+#include "editor/commands/commands.h"
+#include "editor/commands/startup.h"
+#include "editor/files/document.h"
+#include "editor/print/printing.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "editor/view/status_bar.h"
+#include "platform/edit_control.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

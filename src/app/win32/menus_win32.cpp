@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "editor/commands/commands.h"
-#include "editor/state/state.h"
-#include "editor/files/recent_files.h"
-#include "platform/win32/wide_text.h"
-#include "editor/chrome/menus.h"
 #include "app/win32/toolbar_win32.h"
+#include "editor/chrome/menus.h"
+#include "editor/commands/commands.h"
+#include "editor/files/recent_files.h"
+#include "editor/state/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "editor/chrome/options_dialog.h"
 #include "editor/state/state.h"
 #include "resources/options_dialog_ids.h"
-#include "editor/chrome/options_dialog.h"
 
 namespace {
 

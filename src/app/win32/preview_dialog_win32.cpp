@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "editor/state/settings.h"
-#include "editor/state/state.h"
 #include "app/win32/print_gdi_win32.h"
 #include "app/win32/print_system_win32.h"
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
 #include "resources/preview_dialog_ids.h"
 
 namespace {

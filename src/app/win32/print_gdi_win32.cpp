@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/codepages/unicode_tables.h"
 #include "editor/state/state.h"
 #include "editor/view/code_page_mode.h"
+#include "engine/codepages/unicode_tables.h"
 
 namespace {
 

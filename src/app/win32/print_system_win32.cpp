@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "editor/state/state.h"
 #include "app/win32/print_gdi_win32.h"
 #include "app/win32/print_system_win32.h"
 #include "editor/print/printing.h"
+#include "editor/state/state.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "editor/tools/byte_edit.h"
-#include "editor/state/state.h"
-#include "platform/win32/wide_text.h"
+#include "app/win32/status_bar_win32.h"
 #include "app/win32/win32_shell.h"
 #include "editor/search/find.h"
-#include "app/win32/status_bar_win32.h"
+#include "editor/state/state.h"
+#include "editor/tools/byte_edit.h"
 #include "editor/tools/char_map.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/state/settings.h"
+#include "app/win32/status_bar_win32.h"
 #include "app/win32/win32_shell.h"
 #include "editor/chrome/options_dialog.h"
-#include "app/win32/status_bar_win32.h"
 #include "editor/chrome/toolbar.h"
+#include "editor/state/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/win32/win32_shell.h"
 // Before the platform headers: the colour chooser's header names the find flags as macros.
-#include "editor/view/font_dialog.h"
 #include "app/win32/help_window_win32.h"
+#include "editor/view/font_dialog.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -14,12 +14,12 @@
 #include <cstring>
 #include <string>
 
-#include "resources/resource_ids.h"
-#include "editor/state/state.h"
-#include "editor/files/file_types.h"
-#include "editor/convert/convert_dialog.h"
-#include "platform/win32/wide_text.h"
 #include "editor/chrome/menus.h"
+#include "editor/convert/convert_dialog.h"
+#include "editor/files/file_types.h"
+#include "editor/state/state.h"
+#include "platform/win32/wide_text.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

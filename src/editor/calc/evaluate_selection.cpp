@@ -1,9 +1,9 @@
 #include "editor/calc/evaluate_selection.h"
 
-#include "engine/calc/calc.h"
+#include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
-#include "editor/state/state.h"
+#include "engine/calc/calc.h"
 #include "platform/shell.h"
 
 namespace {

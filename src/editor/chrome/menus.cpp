@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/state/state.h"
 #include "editor/files/recent_files.h"
+#include "editor/state/state.h"
 
 const OwnerDrawnItem OwnerDrawnItems[OwnerDrawnItemCount] = {
     {0, 7},   {0, 8},   {0, 9},  {0, 900}, {0, 901}, {0, 902}, {0, 903}, {0, 904}, {0, 905}, {0, 906}, {0, 907},

@@ -4,8 +4,8 @@
 
 #include "editor/state/state.h"
 #include "editor/undo/undo.h"
-#include "platform/shell.h"
 #include "editor/view/status_bar.h"
+#include "platform/shell.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "editor/chrome/menus.h"
 #include "editor/state/state.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
-#include "editor/chrome/menus.h"
 
 std::string ProgramBitmapPath(std::string_view programFilePath, int index) {
   if (index < 0 || index > 1) return {};

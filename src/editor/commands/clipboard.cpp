@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/text/edit_ops.h"
 #include "editor/state/state.h"
+#include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 

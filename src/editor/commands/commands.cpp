@@ -3,29 +3,29 @@
 #include <algorithm>
 #include <iterator>
 
-#include "editor/tools/byte_edit.h"
 #include "editor/calc/evaluate_selection.h"
-#include "editor/convert/frames.h"
+#include "editor/chrome/options_dialog.h"
+#include "editor/chrome/toolbar.h"
 #include "editor/commands/clipboard.h"
 #include "editor/commands/dispatcher_ops.h"
 #include "editor/commands/edit_host.h"
-#include "editor/state/state.h"
+#include "editor/convert/convert_dialog.h"
+#include "editor/convert/frames.h"
 #include "editor/files/document.h"
-#include "editor/undo/undo.h"
-#include "platform/edit_control.h"
-#include "platform/shell.h"
 #include "editor/print/printing.h"
 #include "editor/search/find.h"
+#include "editor/state/state.h"
+#include "editor/tools/byte_edit.h"
 #include "editor/tools/char_map.h"
 #include "editor/tools/run_block.h"
 #include "editor/tools/script_change.h"
+#include "editor/undo/undo.h"
 #include "editor/view/code_page_mode.h"
 #include "editor/view/colors.h"
-#include "editor/convert/convert_dialog.h"
 #include "editor/view/font_dialog.h"
-#include "editor/chrome/options_dialog.h"
 #include "editor/view/status_bar.h"
-#include "editor/chrome/toolbar.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "editor/commands/dispatcher_ops.h"
 
+#include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
-#include "editor/state/state.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 

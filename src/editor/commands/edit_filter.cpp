@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/commands/commands.h"
-#include "editor/state/state.h"
 #include "editor/files/document.h"
+#include "editor/state/state.h"
 #include "editor/undo/undo.h"
-#include "platform/edit_control.h"
 #include "editor/view/status_bar.h"
+#include "engine/codepages/code_page_tables.h"
+#include "platform/edit_control.h"
 
 namespace {
 

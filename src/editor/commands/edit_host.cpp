@@ -3,13 +3,13 @@
 #include <memory>
 #include <new>
 
-#include "editor/text/edit_ops.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
-#include "platform/edit_control.h"
-#include "platform/shell.h"
+#include "editor/text/edit_ops.h"
 #include "editor/view/code_page_mode.h"
 #include "editor/view/status_bar.h"
+#include "platform/edit_control.h"
+#include "platform/shell.h"
 
 EditWindowHooks EditWindowLifecycle;
 

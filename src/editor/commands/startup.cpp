@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
+#include "engine/codepages/code_page_tables.h"
 #include "platform/shell.h"
 
 ParsedCommandLine ParseCommandLine(std::string_view line) {

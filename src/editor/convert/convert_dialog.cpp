@@ -1,9 +1,9 @@
 #include "editor/convert/convert_dialog.h"
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/convert/frames.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
+#include "engine/codepages/code_page_tables.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 

@@ -6,20 +6,20 @@
 #include <optional>
 #include <utility>
 
+#include "editor/state/settings.h"
+#include "editor/state/state.h"
+#include "editor/text/edit_ops.h"
+#include "editor/text/long_work.h"
+#include "editor/undo/undo.h"
+#include "editor/view/code_page_mode.h"
+#include "engine/codepages/code_page_tables.h"
 #include "engine/convert/case_layout.h"
 #include "engine/convert/cleanups.h"
-#include "engine/codepages/code_page_tables.h"
 #include "engine/convert/formatter.h"
 #include "engine/convert/multi_replace.h"
 #include "engine/convert/rtf_reader.h"
-#include "editor/text/edit_ops.h"
-#include "editor/text/long_work.h"
-#include "editor/state/settings.h"
-#include "editor/state/state.h"
-#include "editor/undo/undo.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
-#include "editor/view/code_page_mode.h"
 
 namespace {
 

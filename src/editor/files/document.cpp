@@ -5,18 +5,18 @@
 #include <new>
 #include <string>
 
-#include "editor/text/edit_ops.h"
-#include "editor/text/long_work.h"
+#include "editor/files/file_types.h"
+#include "editor/files/recent_files.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
-#include "engine/files/code_page_guess.h"
-#include "editor/files/file_types.h"
-#include "engine/files/path_names.h"
-#include "editor/files/recent_files.h"
+#include "editor/text/edit_ops.h"
+#include "editor/text/long_work.h"
 #include "editor/undo/undo.h"
+#include "editor/view/code_page_mode.h"
+#include "engine/files/code_page_guess.h"
+#include "engine/files/path_names.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
-#include "editor/view/code_page_mode.h"
 
 namespace {
 

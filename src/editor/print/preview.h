@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/types.h"
 #include "engine/print/page_formatter.h"
 #include "engine/print/page_layout.h"
+#include "engine/types.h"
 
 class PrinterContext;
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "editor/print/preview.h"
 #include "editor/state/state.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
-#include "editor/print/preview.h"
 
 PrintState Printing;
 PrintServices* PrintSystem = nullptr;

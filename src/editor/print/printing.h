@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/types.h"
 #include "engine/print/page_formatter.h"
 #include "engine/print/page_layout.h"
+#include "engine/types.h"
 
 // One device context of the print system; deleting the object deletes the context.
 class PrinterContext {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "editor/text/long_work.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
+#include "editor/text/long_work.h"
 #include "editor/undo/undo.h"
+#include "engine/search/search_text.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
-#include "engine/search/search_text.h"
 
 SearchState Search;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/state/undo_record.h"
 #include "engine/files/path_names.h"
 #include "engine/types.h"
-#include "editor/state/undo_record.h"
 
 class EditControl;
 class SettingsStore;

@@ -1,10 +1,10 @@
 #include "editor/tools/char_map.h"
 
-#include "engine/codepages/code_page_tables.h"
-#include "editor/text/edit_ops.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
+#include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
+#include "engine/codepages/code_page_tables.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 

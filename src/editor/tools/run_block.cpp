@@ -1,9 +1,9 @@
 #include "editor/tools/run_block.h"
 
+#include "editor/files/document.h"
+#include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
-#include "editor/state/state.h"
-#include "editor/files/document.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 

@@ -4,12 +4,12 @@
 #include <new>
 #include <utility>
 
+#include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/text/long_work.h"
-#include "editor/state/state.h"
-#include "platform/edit_control.h"
 #include "editor/text/whole_text.h"
 #include "editor/view/code_page_mode.h"
+#include "platform/edit_control.h"
 
 bool UndoAllocationFailsForTesting = false;
 

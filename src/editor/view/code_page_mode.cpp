@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "editor/text/edit_ops.h"
-#include "editor/text/long_work.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
+#include "editor/text/edit_ops.h"
+#include "editor/text/long_work.h"
 #include "editor/text/whole_text.h"
 #include "platform/shell.h"
 

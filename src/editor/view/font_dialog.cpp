@@ -1,10 +1,10 @@
 #include "editor/view/font_dialog.h"
 
-#include "engine/codepages/code_page_tables.h"
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
-#include "platform/shell.h"
 #include "editor/view/code_page_mode.h"
+#include "engine/codepages/code_page_tables.h"
+#include "platform/shell.h"
 
 namespace {
 

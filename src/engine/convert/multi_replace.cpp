@@ -9,8 +9,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/convert/byte_expansion.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/convert/byte_expansion.h"
 #include "engine/files/path_names.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
