@@ -8,6 +8,7 @@ the layers below); this also covers headers no target compiles on its own and th
 
     scripts/check-layers.py            # exit 1 with one line per fault
     scripts/check-layers.py --counts   # also: how often each folder includes each other one
+    scripts/check-layers.py --root DIR # another tree laid out the same way
 """
 import collections
 import os
@@ -55,13 +56,20 @@ def target_layer(name):
 def source_files():
     for top in ("src", "tests", "bench"):
         for folder, _, names in os.walk(os.path.join(ROOT, top)):
+            # The end-to-end driver and its hook are programs of their own beside the editor.
+            if os.path.relpath(folder, ROOT).startswith(os.path.join("tests", "e2e")):
+                continue
             for name in sorted(names):
                 if name.endswith((".h", ".cpp")):
                     yield os.path.relpath(os.path.join(folder, name), ROOT)
 
 
 def main():
-    counts = "--counts" in sys.argv[1:]
+    global ROOT
+    args = sys.argv[1:]
+    counts = "--counts" in args
+    if "--root" in args:
+        ROOT = os.path.abspath(args[args.index("--root") + 1])
     faults = []
     folder_edges = collections.defaultdict(collections.Counter)
     for path in source_files():
@@ -75,14 +83,15 @@ def main():
             kind, name = m.groups()
             where = f"{path}:{number}"
             if kind == "<":
-                if PLATFORM_HEADERS.match(os.path.basename(name)) and not WIN32_CODE.search(path) \
-                        and not path.startswith("tests/e2e/"):
+                if PLATFORM_HEADERS.match(os.path.basename(name)) and not WIN32_CODE.search(path):
                     faults.append(f"{where}: <{name}> is the platform's API; only Win32 code includes it")
                 continue
-            # A name beside the file (a test's own fixture) is its own folder's.
-            if os.path.exists(os.path.join(ROOT, os.path.dirname(path), name)):
+            # A name beside the file (a test's own fixture) is its own folder's; a way up out of
+            # the folder ("../") names no layer.
+            climbs = ".." in name.split("/")
+            if not climbs and os.path.exists(os.path.join(ROOT, os.path.dirname(path), name)):
                 continue
-            layer = target_layer(name)
+            layer = None if climbs else target_layer(name)
             if part is None or layer is None:
                 faults.append(f"{where}: \"{name}\" names no layer (write it from the layer's folder)")
                 continue

@@ -16,7 +16,8 @@ run_tier() {  # name, command...
 }
 
 if [ "$tier" = all ] || [ "$tier" = layers ]; then
-  run_tier layers python3 "$ROOT/scripts/check-layers.py"
+  run_tier layers bash -c "set -o pipefail; python3 '$ROOT/tests/layers/check_layers_test.py' 2>&1 | tail -1 &&
+                          python3 '$ROOT/scripts/check-layers.py'"
 fi
 
 if [ "$tier" = all ] || [ "$tier" = native ]; then
