@@ -185,6 +185,8 @@ class Shell {
 
   // Asks the main window to close (the closing asks to save first).
   virtual void CloseMainWindow() = 0;
+  // The same request, queued: it is handled once the current command has returned.
+  virtual void PostCloseMainWindow() = 0;
 
   // ---- Find and replace, the byte editor and the tools -------------------------------------
   // The find dialog (dialog resource 1) in the mode params names, owned by the main window:

@@ -1108,51 +1108,55 @@ TEST_P(EditControlContract, NoKeyLeavesASelectionEndInsideABreak) {
 }
 
 // Left and Right pass a whole break in one step, as one character, and a lone 13 or 10 too;
-// Delete and Backspace take a whole break. From a caret, without Shift or Ctrl.
+// Delete and Backspace take a whole break. From a caret, without Shift or Ctrl; on a text with
+// every kind of break, and on one where they follow each other (10 13 is two breaks).
 TEST_P(EditControlContract, ArrowsAndDeletionsTakeABreakAsOne) {
-  const auto breaks = BreaksOf(kBreakText);
-  const int32_t length = int32_t(kBreakText.size());
-  auto breakFrom = [&](int32_t p) {
-    for (auto b : breaks)
-      if (b.first == p) return b.second;
-    return -1;
-  };
-  auto breakTo = [&](int32_t p) {
-    for (auto b : breaks)
-      if (b.second == p) return b.first;
-    return -1;
-  };
-  for (int32_t p = 0; p <= length; ++p) {
-    if (InsideABreak(kBreakText, p)) continue;
-    SCOPED_TRACE("from " + std::to_string(p));
-    const int32_t right = p == length ? p : breakFrom(p) >= 0 ? breakFrom(p) : p + 1;
-    const int32_t left = p == 0 ? p : breakTo(p) >= 0 ? breakTo(p) : p - 1;
+  for (const std::string& sample : {kBreakText, std::string("ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\r\nmn")}) {
+    SCOPED_TRACE("text of " + std::to_string(sample.size()) + " bytes");
+    const auto breaks = BreaksOf(sample);
+    const int32_t length = int32_t(sample.size());
+    auto breakFrom = [&](int32_t p) {
+      for (auto b : breaks)
+        if (b.first == p) return b.second;
+      return -1;
+    };
+    auto breakTo = [&](int32_t p) {
+      for (auto b : breaks)
+        if (b.second == p) return b.first;
+      return -1;
+    };
+    for (int32_t p = 0; p <= length; ++p) {
+      if (InsideABreak(sample, p)) continue;
+      SCOPED_TRACE("from " + std::to_string(p));
+      const int32_t right = p == length ? p : breakFrom(p) >= 0 ? breakFrom(p) : p + 1;
+      const int32_t left = p == 0 ? p : breakTo(p) >= 0 ? breakTo(p) : p - 1;
 
-    Load(*edit, kBreakText);
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Right, false, false);
-    EXPECT_EQ(edit->ExGetSel(), (CharRange{right, right})) << "Right";
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Left, false, false);
-    EXPECT_EQ(edit->ExGetSel(), (CharRange{left, left})) << "Left";
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Right, true, false);
-    EXPECT_EQ(edit->ExGetSel(), (CharRange{p, right})) << "Shift+Right";
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Left, true, false);
-    EXPECT_EQ(edit->ExGetSel(), (CharRange{left, p})) << "Shift+Left";
-    // A second Shift+Left goes on from the moving end; the other end stays.
-    edit->PressKey(ControlKey::Left, true, false);
-    const int32_t further = left == 0 ? 0 : breakTo(left) >= 0 ? breakTo(left) : left - 1;
-    EXPECT_EQ(edit->ExGetSel(), (CharRange{further, p})) << "Shift+Left twice";
+      Load(*edit, sample);
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Right, false, false);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{right, right})) << "Right";
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Left, false, false);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{left, left})) << "Left";
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Right, true, false);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{p, right})) << "Shift+Right";
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Left, true, false);
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{left, p})) << "Shift+Left";
+      // A second Shift+Left goes on from the moving end; the other end stays.
+      edit->PressKey(ControlKey::Left, true, false);
+      const int32_t further = left == 0 ? 0 : breakTo(left) >= 0 ? breakTo(left) : left - 1;
+      EXPECT_EQ(edit->ExGetSel(), (CharRange{further, p})) << "Shift+Left twice";
 
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Delete, false, false);
-    EXPECT_EQ(All(*edit), kBreakText.substr(0, size_t(p)) + kBreakText.substr(size_t(right))) << "Delete";
-    Load(*edit, kBreakText);
-    edit->SetSel(p, p);
-    edit->PressKey(ControlKey::Backspace, false, false);
-    EXPECT_EQ(All(*edit), kBreakText.substr(0, size_t(left)) + kBreakText.substr(size_t(p))) << "Backspace";
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Delete, false, false);
+      EXPECT_EQ(All(*edit), sample.substr(0, size_t(p)) + sample.substr(size_t(right))) << "Delete";
+      Load(*edit, sample);
+      edit->SetSel(p, p);
+      edit->PressKey(ControlKey::Backspace, false, false);
+      EXPECT_EQ(All(*edit), sample.substr(0, size_t(left)) + sample.substr(size_t(p))) << "Backspace";
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "document_fixture.h"
 #include "editor/commands/commands.h"
 #include "editor/files/document.h"
+#include "editor/text/long_work.h"
 #include "editor/files/recent_files.h"
 #include "editor/undo/undo.h"
 #include "engine/codepages/code_page_tables.h"
@@ -435,6 +436,33 @@ TEST_F(Document, TheQuestionComesOnlyForARealChange) {
   shell.MessageBoxAnswers = {IDCANCEL};
   EXPECT_FALSE(AskSaveChanges());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Save changes to C:\\Docs\\letter.txt?"});
+}
+
+// A close asked while long work runs (the platform may hand the window its close from inside
+// the work) is held: no question, no close; once the work ends the close is asked for again,
+// and then the question decides as always.
+TEST_F(Document, ACloseDuringLongWorkWaitsForItsEndAndThenAsks) {
+  shell.Files[Letter] = "text";
+  ASSERT_TRUE(OpenDocument(Letter));
+  text.SetModify(true);
+  Editor.UntrackedChanges = true;
+  shell.Calls.clear();
+  {
+    LongWork outer(&shell, 100, true);
+    {
+      LongWork inner(&shell, 10, true);
+      EXPECT_FALSE(MainWindowMayClose());
+    }
+    EXPECT_TRUE(shell.Calls.empty()) << "an inner work's end does not end the outer one";
+    EXPECT_FALSE(MainWindowMayClose());
+  }
+  EXPECT_EQ(shell.Calls, std::vector<std::string>{"PostCloseMainWindow"});
+  shell.MessageBoxAnswers = {IDNO};
+  EXPECT_TRUE(MainWindowMayClose());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Save changes to C:\\Docs\\letter.txt?"});
+  // A close asked outside long work posts nothing again.
+  { LongWork later(&shell, 10, true); }
+  EXPECT_EQ(shell.CallsStartingWith("PostClose").size(), 1u);
 }
 
 TEST_F(Document, AnswersToTheQuestion) {

@@ -234,6 +234,45 @@ TEST_F(EditFilter, BackspaceAndDeleteAtTheCaretRecordTheBytesAndLeaveTheKeyToThe
   EXPECT_EQ(All(), "ab\r\ncd") << "the whole break comes back";
 }
 
+// Delete and Backspace at every caret position of a text with every kind of line break, the
+// key going to the portable control as the filter leaves it (which deletes as the platform's
+// does): one byte, or the pair 13 10; 13 13 10 is a lone 13 and a pair. Ctrl+Z gives back every
+// byte in its place, and the caret where it was.
+TEST_F(EditFilter, DeleteAndBackspaceAtOddBreaksAreUndoneByteForByte) {
+  const std::string base = "ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\r\nmn";
+  // What each key takes at a caret: Delete the bytes after it, Backspace those before it.
+  auto taken = [&](bool forward, int32_t caret) -> std::string {
+    if (forward) return base.compare(size_t(caret), 2, "\r\n") == 0 ? "\r\n" : base.substr(size_t(caret), 1);
+    return caret >= 2 && base.compare(size_t(caret) - 2, 2, "\r\n") == 0 ? "\r\n" : base.substr(size_t(caret) - 1, 1);
+  };
+  for (bool forward : {true, false}) {
+    for (int32_t caret = 0; caret <= int32_t(base.size()); ++caret) {
+      Start(base, caret, caret);
+      if (Selection().cpMin != caret) continue;  // inside a break: the control keeps no caret there
+      if (forward ? caret == int32_t(base.size()) : caret == 0) continue;
+      SCOPED_TRACE(std::string(forward ? "Delete" : "Backspace") + " at " + std::to_string(caret));
+      Editor.UndoStore.clear();
+      if (!FilterKeyDown(forward ? EditKey::Delete : EditKey::Backspace, false))
+        text.PressKey(forward ? ControlKey::Delete : ControlKey::Backspace, false, false);
+      const std::string gone = taken(forward, caret);
+      const size_t at = forward ? size_t(caret) : size_t(caret) - gone.size();
+      EXPECT_EQ(All(), std::string(base).erase(at, gone.size()));
+      Undo();
+      EXPECT_EQ(All(), base);
+      EXPECT_EQ(Selection(), (CharRange{caret, caret}));
+    }
+  }
+  // Without the multi-level history the control's own one step takes the deletion back.
+  Editor.MultiLevelUndo = false;
+  for (auto [key, caret] : {std::pair{EditKey::Delete, 22}, std::pair{EditKey::Backspace, 25}}) {
+    Start(base, caret, caret);
+    ASSERT_TRUE(FilterKeyDown(key, false));
+    EXPECT_NE(All(), base);
+    text.Undo();
+    EXPECT_EQ(All(), base);
+  }
+}
+
 TEST_F(EditFilter, CtrlBackspaceAndCtrlDeleteDeleteAWordThemselvesWithMultiLevelUndo) {
   Start("alpha beta gamma", 11, 11);  // before "gamma"
   EXPECT_TRUE(FilterKeyDown(EditKey::Backspace, true));

@@ -153,6 +153,7 @@ int ScriptedShell::ReadStandardInputChar() {
 void ScriptedShell::OpenHelpIndex() { Record("OpenHelpIndex"); }
 void ScriptedShell::ShowAbout() { Record("ShowAbout"); }
 void ScriptedShell::CloseMainWindow() { Record("CloseMainWindow"); }
+void ScriptedShell::PostCloseMainWindow() { Record("PostCloseMainWindow"); }
 
 std::vector<std::string> ScriptedShell::CallsStartingWith(std::string_view prefix) const {
   std::vector<std::string> lines;

@@ -43,6 +43,7 @@ class ScriptedShell : public Shell {
   void OpenHelpIndex() override;
   void ShowAbout() override;
   void CloseMainWindow() override;
+  void PostCloseMainWindow() override;
 
   // Document files, kept in Files (every path spelt exactly as the tests give it).
   bool FindFileEntry(std::string_view path, FileEntry* entry) override;

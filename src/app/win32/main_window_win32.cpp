@@ -146,10 +146,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (HWND edit = EditHwnd()) ::SetFocus(edit);
       break;
     case WM_CLOSE:
-      if (!Editor.EditWindow || AskSaveChanges()) ::DestroyWindow(window);
+      if (MainWindowMayClose()) ::DestroyWindow(window);
       return 0;
     case WM_QUERYENDSESSION:
-      return AskSaveChanges() ? TRUE : FALSE;
+      return MainWindowMayClose() ? TRUE : FALSE;
     case WM_DESTROY:
       StorePlacementAtExit();
       ShutDownEditor();

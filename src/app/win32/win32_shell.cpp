@@ -197,6 +197,10 @@ void Win32Shell::CloseMainWindow() {
   if (HWND window = MainWindowHandle()) ::SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
+void Win32Shell::PostCloseMainWindow() {
+  if (HWND window = MainWindowHandle()) ::PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 // ---- Document files ---------------------------------------------------------------------------
 
 namespace {

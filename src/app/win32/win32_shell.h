@@ -30,6 +30,7 @@ class Win32Shell : public Shell {
   void OpenHelpIndex() override;
   void ShowAbout() override;
   void CloseMainWindow() override;
+  void PostCloseMainWindow() override;
 
   bool FindFileEntry(std::string_view path, FileEntry* entry) override;
   FileHandle OpenFileForReading(std::string_view path) override;

@@ -64,6 +64,21 @@ int32_t FinalBreakLength(EditControl& edit, CharRange selection) {
   return tail[0] == '\r' ? 2 : 1;
 }
 
+// Delete and Backspace take one byte, or the pair 13 10. The control's own lines count 13 13 10
+// as one break and would take all three bytes at once; there the filter deletes itself, the lone
+// 13 (Delete before it) or the pair (Backspace after it), so that the undo step, which saves two
+// bytes, gives back exactly what went. No selection end may rest inside that break, so the
+// break is replaced by what stays of it. True when the filter deleted.
+bool DeleteAtTripleBreak(EditControl& edit, int32_t caret, bool forward) {
+  const int32_t start = forward ? caret : caret - 3;
+  if (start < 0 || edit.GetTextRange({start, start + 3}) != "\r\r\n") return false;
+  TakeUndoSnapshot(forward ? DeletedChar : BackspacedChar, 0);
+  edit.SetSel(start, start + 3);
+  edit.ReplaceSel(!Editor.MultiLevelUndo, forward ? "\r\n" : "\r");
+  if (forward) edit.SetSel(caret, caret);
+  return true;
+}
+
 bool DeleteKeyDown(EditControl& edit) {
   CharRange selection = edit.ExGetSel();
   // The final break stays when the selection starts inside a line; one that starts at a line's
@@ -80,6 +95,7 @@ bool DeleteKeyDown(EditControl& edit) {
     ClearSelectionAsBlock(edit);
     return true;
   }
+  if (DeleteAtTripleBreak(edit, selection.cpMin, true)) return true;
   TakeUndoSnapshot(DeletedChar, 0);
   return false;
 }
@@ -109,6 +125,7 @@ bool FilterKeyDown(EditKey key, bool ctrlHeld) {
         ClearSelectionAsBlock(*edit);
         return true;
       }
+      if (DeleteAtTripleBreak(*edit, edit->ExGetSel().cpMin, false)) return true;
       TakeUndoSnapshot(BackspacedChar, 0);
       return false;
     case EditKey::Enter: {

@@ -601,6 +601,14 @@ bool AskSaveChanges() {
   }
 }
 
+bool MainWindowMayClose() {
+  if (LongWorkRunning()) {
+    HoldCloseUntilLongWorkEnds();
+    return false;
+  }
+  return !Editor.EditWindow || AskSaveChanges();
+}
+
 void UpdateTitle() {
   if (!Editor.ShellServices) return;
   Editor.ShellServices->SetMainWindowCaption(CaptionFor(Editor.DocumentPath, DocumentIsUntitled()));

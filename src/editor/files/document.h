@@ -33,6 +33,10 @@ bool SaveCommandFlow();
 // Asks whether to save a changed document before it is abandoned. True: the caller may go on.
 // False on Cancel, and when the save that the answer Yes ran did not succeed.
 bool AskSaveChanges();
+// Whether the main window may close now (its close button, Alt+F4, a close command, the end of
+// the session): never in the middle of long work, which holds the close until it ends and then
+// asks again; otherwise as the save question decides.
+bool MainWindowMayClose();
 
 // "[name] - TAVO2.962 UMO", the name as the directory spells it.
 void UpdateTitle();

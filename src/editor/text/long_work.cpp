@@ -4,7 +4,12 @@
 
 namespace {
 LongWork* Running = nullptr;  // the outermost long work under way
-}
+bool CloseHeld = false;
+}  // namespace
+
+bool LongWorkRunning() { return Running != nullptr; }
+
+void HoldCloseUntilLongWorkEnds() { CloseHeld = Running != nullptr; }
 
 LongWork::LongWork(Shell* shell, uint64_t total, bool stoppable)
     : Shell_(shell), Outer_(Running), Total_(total), Stoppable_(stoppable) {
@@ -16,9 +21,14 @@ LongWork::LongWork(Shell* shell, uint64_t total, bool stoppable)
 LongWork::~LongWork() {
   if (Outer_) return;
   Running = nullptr;
-  if (!Shown_) return;
-  Shell_->ShowProgress(0, 0);
-  Shell_->ShowWaitCursor(false);
+  if (Shown_) {
+    Shell_->ShowProgress(0, 0);
+    Shell_->ShowWaitCursor(false);
+  }
+  if (CloseHeld) {
+    CloseHeld = false;
+    if (Shell_) Shell_->PostCloseMainWindow();
+  }
 }
 
 bool LongWork::Advance(uint64_t done) {

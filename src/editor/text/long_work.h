@@ -20,6 +20,12 @@
 
 class Shell;
 
+// Whether long work is under way (a close asked meanwhile must wait for its end).
+bool LongWorkRunning();
+// A close of the main window asked during long work: once the outermost work ends the close is
+// asked for again (posted, so that it comes after the command that ran the work).
+void HoldCloseUntilLongWorkEnds();
+
 inline constexpr uint64_t LongWorkShowAfterMs = 250;
 // How often the shown bar is repainted at most while it moves (and once more at its end).
 inline constexpr uint64_t LongWorkBarEveryMs = 250;
