@@ -22,6 +22,9 @@ constexpr uint32_t MB_YESNOCANCEL = 0x3;
 #ifndef MB_YESNO
 constexpr uint32_t MB_YESNO = 0x4;
 #endif
+#ifndef MB_DEFBUTTON2
+constexpr uint32_t MB_DEFBUTTON2 = 0x100;
+#endif
 #ifndef MB_ICONSTOP
 constexpr uint32_t MB_ICONSTOP = 0x10;
 #endif

@@ -83,11 +83,26 @@ zeros="$folder/zeros.bin"
 printf 'ab\0cd\0e' >"$zeros"
 driver drop 1 "$(winpath "$zeros")" >/dev/null
 e2e_wait_for "the zero-byte warning" "TAVO2
-$(winpath "$zeros" | sed 's/\\/\\\\/g'): 2 ZERO BYTE(S)!\\rThey cannot be kept in the text and were left out;\\rsaving writes the file without them." box
+$(winpath "$zeros" | sed 's/\\/\\\\/g'): нулевых байтов: 2.\\rВ тексте их быть не может, они пропущены;\\rперед записью поверх этого файла редактор спросит ещё раз." box
 e2e_dialog_screenshot documents-zero-bytes >/dev/null
 driver press 1
 expect_eq "the text without its zeros" 'abcde' "$(driver text)"
 expect_eq "the file itself" "6162006364006" "$(hex_of "$zeros" | cut -c1-13)"
+# Changed and saved over, it asks first; Enter takes the default, a new name, and the file
+# keeps its zeros.
+e2e_type x
+e2e_wait_for "the letter typed" 'xabcde' text
+e2e_key ctrl+s
+e2e_wait_for "the question before the save over the file" "TAVO2
+$(winpath "$zeros" | sed 's/\\/\\\\/g'):\\rв этом файле есть нулевые байты (2), которых нет в тексте.\\rЗаписать текст поверх файла без них?\\r«Нет» — сохранить под новым именем, а файл оставить как есть." box
+e2e_dialog_screenshot documents-zero-bytes-save >/dev/null
+e2e_dialog_key Return
+e2e_wait_for "the Save As dialog after the default answer" "#32770	Сохранить как" others
+copy="$folder/zeros-copy.bin"
+driver file-dialog "$(winpath "$copy")" 0 || fail "the Save As dialog could not be answered"
+e2e_until "$E2E_WAIT_S" '[ -f "$copy" ]' || fail "the copy was not written"
+expect_eq "the copy: the text" "786162636465" "$(hex_of "$copy")"
+expect_eq "the file still holds its zeros" "61620063640065" "$(hex_of "$zeros")"
 
 # A file held open by another program: the platform's message, and the file stays.
 held="$folder/held.txt"

@@ -123,4 +123,28 @@ e2e_until 20 '[ "$(hex_of "$doc")" = "$expected" ]' ||
   fail "the saved file: expected $expected, got $(hex_of "$doc")"
 note "saved: $(hex_of "$doc")"
 note "screenshot: $(e2e_screenshot line-breaks)"
+
+# Breaks of every kind side by side. Delete before 13 13 10 takes the lone 13, Backspace after
+# it the pair 13 10; Ctrl+Z gives back every byte in its place, and the file saved afterwards
+# is the file opened.
+odd="$E2E_WORK/odd-breaks.txt"
+printf 'ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\r\nmn' >"$odd"
+driver drop 1 "$(winpath "$odd")" >/dev/null
+e2e_wait_for "the file of odd breaks" "$(hex_of "$odd")" bytes
+for step in "22|Delete|ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\nmn" "25|BackSpace|ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\rmn" \
+  "19|Delete|ab\r\ncd\ref\ngh\r\n\r\nij\nkl\r\r\nmn" "19|BackSpace|ab\r\ncd\ref\ngh\r\n\r\nij\rkl\r\r\nmn" \
+  "16|BackSpace|ab\r\ncd\ref\ngh\r\nij\n\rkl\r\r\nmn" "7|BackSpace|ab\r\ncdef\ngh\r\n\r\nij\n\rkl\r\r\nmn"; do
+  IFS='|' read -r at key after <<<"$step"
+  driver select "$at" "$at" >/dev/null
+  e2e_key "$key"
+  e2e_wait_for "$key at $at" "$(hex "$after")" bytes
+  e2e_key ctrl+z
+  e2e_wait_for "Ctrl+Z after $key at $at" "$(hex_of "$odd")" bytes
+  expect_eq "the caret after Ctrl+Z of $key at $at" "$at $at" "$(driver sel)"
+done
+cp "$odd" "$E2E_WORK/odd-original.txt"
+e2e_type z
+e2e_key BackSpace
+e2e_key ctrl+s
+e2e_until 20 'cmp -s "$odd" "$E2E_WORK/odd-original.txt"' || fail "the saved odd breaks: $(hex_of "$odd")"
 echo "PASS [$E2E_NAME]"

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "editor/commands/commands.h"
+#include "editor/commands/edit_host.h"
 #include "editor/state/settings.h"
+#include "editor/text/whole_text.h"
 #include "editor/view/colors.h"
 #include "editor/view/font_dialog.h"
 #include "engine/codepages/code_page_tables.h"
@@ -198,6 +200,31 @@ TEST_F(Appearance, TheColourChooserOpensOnTheSettingAndAChosenColourIsStoredAndA
   EXPECT_EQ(text.BackgroundColor(), 0x0000FFu);
   EXPECT_FALSE(text.GetModify()) << "a colour is not a change of the document";
   EXPECT_EQ(Selection(), (CharRange{2, 4}));
+}
+
+// Text and background stored as one colour (every setting 0, say) would hide the text: both
+// are shown in their defaults then, and any two different colours as they are stored.
+TEST_F(Appearance, TextAndBackgroundOfOneColourAreShownInTheDefaults) {
+  shell.WindowColor = 0xE0E0E0;
+  struct Case {
+    int32_t Cl, Bk;  // -1: not stored
+    ColorRef Text, Background;
+  } cases[] = {
+      {0, 0, 8, 0xE0E0E0},
+      {0xE0E0E0, -1, 8, 0xE0E0E0},  // the text in the window's own colour
+      {0x123456, 0x123456, 8, 0xE0E0E0},
+      {0, 0xFFFFFF, 0, 0xFFFFFF},
+      {0x0000FF, -1, 0x0000FF, 0xE0E0E0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Cl) + " on " + std::to_string(c.Bk));
+    recording.Values.clear();
+    WriteSettingInt("Cl", c.Cl);
+    if (c.Bk >= 0) WriteSettingInt("Bk", c.Bk);
+    ConfigureEditWindow(shell.WindowColor);
+    EXPECT_EQ(text.BackgroundColor(), c.Background);
+    EXPECT_EQ(CodePageCharFormat(CodePageAnsi).TextColor, c.Text);
+  }
 }
 
 TEST_F(Appearance, ACancelledChooserChangesNothingAndDoesNotHighlight) {

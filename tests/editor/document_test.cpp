@@ -240,9 +240,49 @@ TEST_F(Document, ZeroBytesAreToldBeforeAnythingIsLost) {
   ASSERT_TRUE(OpenDocument("C:\\Docs\\data.bin"));
   EXPECT_EQ(All(), "abcde") << "the control holds no zero";
   EXPECT_EQ(Boxes(), std::vector<std::string>{
-                         "MessageBox(TAVO2): C:\\Docs\\data.bin: 3 ZERO BYTE(S)!\rThey cannot be kept in the text "
-                         "and were left out;\rsaving writes the file without them."});
+                         "MessageBox(TAVO2): C:\\Docs\\data.bin: нулевых байтов: 3.\rВ тексте их быть не может, они "
+                         "пропущены;\rперед записью поверх этого файла редактор спросит ещё раз."});
   EXPECT_EQ(shell.Files["C:\\Docs\\data.bin"], std::string("ab\0cd\0\0e", 8)) << "the file itself is untouched";
+}
+
+// The first save over a file whose zero bytes the text lost asks once more: «Нет» (the
+// default) saves under a new name and keeps the file, Cancel writes nothing, «Да» writes over
+// it, and from then on a save asks no more.
+TEST_F(Document, TheFirstSaveOverAFileThatLostZeroBytesAsksFirst) {
+  const std::string data = "C:\\Docs\\data.bin", original("ab\0cd\0\0e", 8);
+  const std::string question =
+      "MessageBox(TAVO2): C:\\Docs\\data.bin:\rв этом файле есть нулевые байты (3), которых нет в тексте.\r"
+      "Записать текст поверх файла без них?\r«Нет» — сохранить под новым именем, а файл оставить как есть.";
+  shell.Files[data] = original;
+  ASSERT_TRUE(OpenDocument(data));
+  text.SetModify(true);
+  shell.Calls.clear();
+  shell.MessageBoxAnswers = {IDCANCEL};
+  EXPECT_FALSE(RunCommand(9) && !text.GetModify());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(shell.Files[data], original);
+  EXPECT_TRUE(text.GetModify());
+
+  shell.Calls.clear();
+  shell.MessageBoxAnswers = {IDNO};
+  shell.FileDialogAnswers = {{"C:\\Docs\\data-copy.bin", 1}};
+  RunCommand(9);
+  EXPECT_EQ(shell.Files[data], original) << "the file keeps its zero bytes";
+  EXPECT_EQ(shell.Files["C:\\Docs\\data-copy.bin"], "abcde");
+  EXPECT_STREQ(Editor.DocumentPath, "C:\\Docs\\data-copy.bin");
+
+  // Opened again and saved over with «Да»: the next save asks nothing.
+  ASSERT_TRUE(OpenDocument(data));
+  text.SetModify(true);
+  shell.Calls.clear();
+  shell.MessageBoxAnswers = {IDYES};
+  RunCommand(9);
+  EXPECT_EQ(shell.Files[data], "abcde");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  text.SetModify(true);
+  shell.Calls.clear();
+  RunCommand(9);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

@@ -268,8 +268,10 @@ std::vector<SettingUse> StoredSettings::Uses() {
         {Record({44, 0, 1, INT32_MIN, -1, -1, -1, 10, 20, 610, 420}), "none"},
         {Record({44, 0, 1, -1, -1, -1, INT32_MAX, 10, 20, 610, 420}), "none"},
         {Record({44, 0, 1, -1, -1, -1, -1, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}), "none"}}},
+      // White text on the default white background could not be seen: the default colour.
       {"Cl", Kind::Integer, format(0, [](const CharFormat& f) { return f.TextColor; }), "8",
-       join(colour, badColour("8"))},
+       join({{Dword(0), "0"}, {Dword(0x00FFFFFF), "8"}, {Dword(0x000000FF), "255"}, {Dword(0x00FF0000), "16711680"}},
+            badColour("8"))},
       {"Bk", Kind::Integer,
        [this] {
          ConfigureEditWindow(0x00C0C0C0);

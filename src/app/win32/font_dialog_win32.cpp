@@ -84,7 +84,7 @@ void OpenDialog(HWND dialog, FontDialogRun& run) {
   run.Sample->SetCodePage(params.CodePage);
   run.Sample->SetText(params.Sample);
   run.Sample->SetCharFormat(SCF_ALL, FontSampleFormat(params, true));
-  run.Sample->SetBkgndColor(ColorRef(ReadSettingInt(Setting::Bk, int32_t(::GetSysColor(COLOR_WINDOW)))));
+  run.Sample->SetBkgndColor(ShownBackgroundColor(ColorRef(::GetSysColor(COLOR_WINDOW))));
 }
 
 // Every change in a list or a box shows at once; the picture keeps its colour.

@@ -23,7 +23,7 @@ PreviewWindow* WindowOf(HWND dialog) {
   return reinterpret_cast<PreviewWindow*>(::GetWindowLongPtrA(dialog, GWLP_USERDATA));
 }
 
-COLORREF BackgroundColour() { return COLORREF(ReadSettingInt(Setting::Bk, int32_t(::GetSysColor(COLOR_WINDOW)))); }
+COLORREF BackgroundColour() { return COLORREF(ShownBackgroundColor(ColorRef(::GetSysColor(COLOR_WINDOW)))); }
 
 void PlacePicture(HWND dialog, PreviewWindow& window) {
   RECT client{}, button{};

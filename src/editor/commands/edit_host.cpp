@@ -36,7 +36,7 @@ void ConfigureEditWindow(ColorRef systemWindowColor) {
   EditControl* edit = Editor.EditWindow;
   if (!edit) return;
   edit->ExLimitText(Editor.TextLimit);
-  edit->SetBkgndColor(ColorRef(ReadSettingInt(Setting::Bk, int32_t(systemWindowColor))));
+  edit->SetBkgndColor(ShownBackgroundColor(systemWindowColor));
   ApplyCodePage();
   Editor.OverwriteMode = false;
   ShowInsertModeInStatus();

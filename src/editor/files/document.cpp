@@ -425,10 +425,12 @@ Load LoadDocument(std::string_view path) {
   RememberFolderOf(path);
   AddRecentFile(Editor.DocumentPath, true);
   UpdateTitle();
+  Editor.LostBytesPath = zeros > 0 ? std::string(Editor.DocumentPath) : std::string();
+  Editor.LostBytesCount = zeros;
   if (zeros > 0) {
-    std::string warning = std::string(Editor.DocumentPath) + ": " + std::to_string(zeros) +
-                          " ZERO BYTE(S)!\rThey cannot be kept in the text and were left out;\r"
-                          "saving writes the file without them.";
+    std::string warning = std::string(Editor.DocumentPath) + ": нулевых байтов: " + std::to_string(zeros) +
+                          ".\rВ тексте их быть не может, они пропущены;\r"
+                          "перед записью поверх этого файла редактор спросит ещё раз.";
     shell.ShowUnicodeMessage(warning, AppName, MB_OK | MB_ICONEXCLAMATION);
   }
   return Load::Done;
@@ -535,6 +537,24 @@ void NewDocument() {
 bool SaveDocument() {
   if (!Usable()) return false;
   std::string path = Editor.DocumentPath;
+  // The file still holds the zero bytes the text lost on loading: written over, they are gone.
+  // Asked once; the default keeps the file and saves under a new name.
+  const bool overLostBytes = !Editor.LostBytesPath.empty() && path == Editor.LostBytesPath;
+  if (overLostBytes) {
+    const std::string question = path + ":\rв этом файле есть нулевые байты (" +
+                                 std::to_string(Editor.LostBytesCount) +
+                                 "), которых нет в тексте.\rЗаписать текст поверх файла без них?\r"
+                                 "«Нет» — сохранить под новым именем, а файл оставить как есть.";
+    switch (Editor.ShellServices->ShowUnicodeMessage(question, AppName,
+                                                     MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2)) {
+      case IDYES:
+        break;
+      case IDNO:
+        return SaveDocumentAs();
+      default:
+        return false;
+    }
+  }
   Target target = LookUp(path);
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
   uint32_t code = WriteDocumentFile(path, target, nullptr);
@@ -542,6 +562,7 @@ bool SaveDocument() {
     if (code != AlreadyReported) ReportError(code);
     return false;
   }
+  if (overLostBytes) Editor.LostBytesPath.clear();
   Editor.EditWindow->SetModify(false);
   return true;
 }

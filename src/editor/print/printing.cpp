@@ -10,9 +10,6 @@
 PrintState Printing;
 PrintServices* PrintSystem = nullptr;
 
-#ifndef MB_DEFBUTTON2
-constexpr uint32_t MB_DEFBUTTON2 = 0x100;
-#endif
 
 namespace {
 

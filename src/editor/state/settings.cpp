@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editor/state/state.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -170,3 +171,21 @@ bool WriteWindowPlacement(std::string_view record) {
   if (!Editor.Settings || record.size() != WindowPlacementSize) return false;
   return Editor.Settings->SetValue(Setting::DEF, SettingType::Binary, record, false);
 }
+
+namespace {
+
+bool ColorsAlike(ColorRef windowColor) {
+  return ReadSettingInt(Setting::Cl) == ReadSettingInt(Setting::Bk, int32_t(windowColor));
+}
+
+}  // namespace
+
+ColorRef ShownTextColor(ColorRef windowColor) {
+  return ColorRef(ColorsAlike(windowColor) ? Setting::Cl.Default : ReadSettingInt(Setting::Cl));
+}
+
+ColorRef ShownBackgroundColor(ColorRef windowColor) {
+  return ColorsAlike(windowColor) ? windowColor : ColorRef(ReadSettingInt(Setting::Bk, int32_t(windowColor)));
+}
+
+ColorRef WindowColor() { return Editor.ShellServices ? Editor.ShellServices->SystemWindowColor() : 0xFFFFFF; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/types.h"
 #include "platform/settings_store.h"
 
 inline constexpr const char* SettingsSubkey = "Software\\Vorn\\Tavo2c";
@@ -103,6 +104,14 @@ int32_t CheckedSettingInt(const SettingRule& rule, int32_t stored, int32_t fallb
 // its row of the table.
 int32_t ReadSettingInt(std::string_view name, int32_t defaultValue);
 inline int32_t ReadSettingInt(const IntSetting& setting) { return ReadSettingInt(setting.Name, setting.Default); }
+
+// The text colour "Cl" and the background "Bk" as the text is shown (windowColor: the system's
+// window colour, the background's default). Stored as one colour (every value 0, say) the text
+// could not be seen: then both are their defaults.
+ColorRef ShownTextColor(ColorRef windowColor);
+// The system's window colour as the shell gives it; white without a shell.
+ColorRef WindowColor();
+ColorRef ShownBackgroundColor(ColorRef windowColor);
 // The buffer receives the stored text, or the empty string when the value is missing, is not a
 // text, or does not fit in capacity bytes (terminator included) or in its row's length.
 void ReadSettingString(std::string_view name, char* buffer, size_t capacity);

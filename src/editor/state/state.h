@@ -78,6 +78,10 @@ struct EditorState {
   // Document.
   char DocumentPath[DocumentPathCapacity] = "NoName";  // UTF-8
   std::string LastDocumentFolder;                      // where the document dialogs start for an untitled text
+  // The file whose load left zero bytes out of the text, and how many: the first save over it
+  // asks once more. Empty when the document lost nothing.
+  std::string LostBytesPath;
+  size_t LostBytesCount = 0;
   uint8_t CodePageMode = CodePageAnsi;
   UndoHistory UndoStore;
   bool UntrackedChanges = false;  // start-up sets it to !MultiLevelUndo

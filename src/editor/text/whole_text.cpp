@@ -21,7 +21,7 @@ CharFormat CodePageCharFormat(uint8_t mode) {
       uint32_t(ReadSettingInt(PerCodePageSetting(EffGroup, mode), Setting::EffDefault)) & (CFE_BOLD | CFE_ITALIC);
   format.Height = ReadSettingInt(PerCodePageSetting(SizeGroup, mode), Setting::SizeWhenApplied);
   format.Offset = 0;
-  format.TextColor = ColorRef(ReadSettingInt(Setting::Cl));
+  format.TextColor = ShownTextColor(WindowColor());
   format.CharSet = uint8_t(ReadSettingInt(PerCodePageSetting(SetGroup, mode), SetDefaults[mode]) & 0xFF);
   ReadSettingString(PerCodePageSetting(FontGroup, mode), format.FaceName, sizeof format.FaceName);
   format.PitchAndFamily = format.FaceName[0] == '\0' ? ModernFamily : 0;

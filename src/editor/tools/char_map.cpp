@@ -34,7 +34,7 @@ void PrepareCharacterMap(EditControl& map, ColorRef windowColor) {
   format.Mask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC;
   map.SetCodePage(Editor.CodePageMode);
   map.SetCharFormat(SCF_ALL, format);
-  map.SetBkgndColor(ColorRef(ReadSettingInt(Setting::Bk, int32_t(windowColor))));
+  map.SetBkgndColor(ShownBackgroundColor(windowColor));
   map.SetText(CharacterMapText());
 }
 

@@ -69,7 +69,7 @@ CharFormat FontSampleFormat(const FontDialogParams& params, bool withColor) {
   format.Effects = params.Effects & (CFE_BOLD | CFE_ITALIC);
   format.Height = params.Height;
   format.CharSet = uint8_t(params.CharSet & 0xFF);
-  if (withColor) format.TextColor = ColorRef(ReadSettingInt(Setting::Cl));
+  if (withColor) format.TextColor = ShownTextColor(WindowColor());
   const size_t n = params.Face.size() < sizeof format.FaceName ? params.Face.size() : sizeof format.FaceName - 1;
   params.Face.copy(format.FaceName, n);
   format.FaceName[n] = '\0';
