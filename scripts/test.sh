@@ -55,10 +55,27 @@ if [ "$tier" != native ] && [ "$tier" != fuzz ] && [ "$tier" != layers ]; then
   ensure_prefix
 fi
 
+# Wine may fail to start a program at all in a prefix it has just made ("ShellExecuteEx"
+# failed, seen once for the 64-bit contract): such a start is tried once more; a test that ran
+# and failed is not.
+run_contract() {  # exe
+  local log code
+  log=$(mktemp)
+  wine "$1" --gtest_brief=1 2>&1 | tee "$log"
+  code=${PIPESTATUS[0]}
+  if [ "$code" != 0 ] && ! grep -q '\[==========\]' "$log" && grep -qa ShellExecuteEx "$log"; then
+    echo "-- the program did not start; once more"
+    wine "$1" --gtest_brief=1
+    code=$?
+  fi
+  rm -f "$log"
+  return "$code"
+}
+
 if [ "$tier" = all ] || [ "$tier" = wine ]; then
   for arch in win32 win64; do
     exe=$ROOT/build/$arch/tavo2-contract.exe
-    [ -f "$exe" ] && run_tier "contract-$arch" wine "$exe" --gtest_brief=1
+    [ -f "$exe" ] && run_tier "contract-$arch" run_contract "$exe"
   done
 fi
 
