@@ -30,7 +30,7 @@ ALLOWED = {
     "tests/fuzz": {"engine"},
     "tests/platform": {"engine", "platform"},
     "tests/contract": {"engine", "platform"},
-    "tests/support": {"engine", "platform", "editor"},
+    "tests/support": {"engine", "platform", "editor", "support"},
     "tests/editor": {"engine", "platform", "editor", "support", "resources"},
     "bench": {"engine", "platform", "editor", "support"},
 }
@@ -95,7 +95,7 @@ def main():
             if part is None or layer is None:
                 faults.append(f"{where}: \"{name}\" names no layer (write it from the layer's folder)")
                 continue
-            if layer not in ALLOWED[part] and not part.endswith("/" + layer):
+            if layer not in ALLOWED[part]:
                 faults.append(f"{where}: {part} may include only {', '.join(sorted(ALLOWED[part]))}; "
                               f"\"{name}\" reaches {layer}")
                 continue

@@ -1,15 +1,10 @@
 // The calculator's text side: the 15-digit general format, the tidying of decimal points and
 // spaces, CalculateText, and independence from the C locale and from the x87 unit's mode.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <clocale>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "engine/calc/calc.h"
