@@ -1160,6 +1160,57 @@ TEST_P(EditControlContract, ArrowsAndDeletionsTakeABreakAsOne) {
   }
 }
 
+// Every end stays within the text, whatever the key: Right, Shift+Right and Ctrl+Right at the
+// end, and select-all. Ctrl+Right goes to the next word's start and Ctrl+Left to the start of
+// the word before, over every kind of break, and never the other way.
+TEST_P(EditControlContract, KeysKeepTheSelectionWithinTheTextAndWordsGoOneWay) {
+  const std::string sample = "ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\r\nmn";
+  const int32_t length = int32_t(sample.size());
+  const std::vector<int32_t> words = {0, 4, 7, 10, 16, 20, 25};
+  Load(*edit, sample);
+  edit->SetSel(length, length);
+  edit->PressKey(ControlKey::Right, false, false);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{length, length})) << "Right at the end";
+  edit->PressKey(ControlKey::Right, false, true);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{length, length})) << "Ctrl+Right at the end";
+  edit->SetSel(0, -1);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, length})) << "select all";
+  edit->PressKey(ControlKey::Right, true, false);
+  EXPECT_EQ(edit->ExGetSel(), (CharRange{0, length})) << "Shift+Right over all";
+  // What the selection really is, typed over: nothing of the text may stay or go beyond it.
+  edit->ReplaceSel(true, "x");
+  EXPECT_EQ(All(*edit), "x");
+
+  for (int32_t p = 0; p <= length; ++p) {
+    if (InsideABreak(sample, p)) continue;
+    SCOPED_TRACE("from " + std::to_string(p));
+    int32_t next = length, previous = 0;
+    for (int32_t w : words) {
+      if (w > p && next == length) next = w;
+      if (w < p) previous = w;
+    }
+    Load(*edit, sample);
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Right, false, true);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{next, next})) << "Ctrl+Right";
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Left, false, true);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{previous, previous})) << "Ctrl+Left";
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Right, true, true);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{p, next})) << "Ctrl+Shift+Right";
+    // The moving end goes on from where it is; the other one stays.
+    edit->SetSel(p, p);
+    edit->PressKey(ControlKey::Left, true, true);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{previous, p})) << "Ctrl+Shift+Left";
+    edit->PressKey(ControlKey::Right, true, true);
+    const auto after = std::upper_bound(words.begin(), words.end(), previous);
+    const int32_t again = after == words.end() ? length : *after;
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{std::min(p, again), std::max(p, again)}))
+        << "Ctrl+Shift+Right after Ctrl+Shift+Left";
+  }
+}
+
 // Typing after a key: the character goes in beside the break, never into it.
 TEST_P(EditControlContract, TextInsertedAfterAKeyKeepsTheBreakWhole) {
   Load(*edit, "abc\r\ndef");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opening documents: the code-page guess switches the mode (status bar and the bytes shown), the
-# caption names the file, nothing is converted; files that cannot be opened change nothing.
+# caption names the file, nothing is converted; a file that cannot be opened says why and changes
+# nothing.
 . "$(dirname "$0")/lib.sh"
 
 reg_delete_settings
@@ -47,27 +48,34 @@ e2e_wait_for "mode after the ASCII file" "ANSI (1251)" status 2
 expect_eq "the ASCII text" 'Plain ASCII text.\r\n' "$(driver text)"
 
 # Files that cannot be opened, dropped on the editor: a folder, a file held by another program.
-# Nothing changes and nothing is shown. A path longer than 259 characters is refused with a box.
+# Each is answered with a box that names the file and the system's reason; the document stays.
+# A path longer than 259 characters is refused with a box too.
 mkdir -p "$E2E_WORK/a folder"
 held="$E2E_WORK/held.txt"
 printf 'held\r\n' >"$held"
-driver hold "$(winpath "$held")" 20000 >"$E2E_WORK/hold.out" &
+driver hold "$(winpath "$held")" 60000 >"$E2E_WORK/hold.out" &
 holder=$!
 e2e_until "$E2E_WAIT_S" '[ -s "$E2E_WORK/hold.out" ]'
 [ -s "$E2E_WORK/hold.out" ] || fail "the file could not be held open"
 long="$E2E_WORK/$(printf 'd%.0s' $(seq 1 120))/$(printf 'n%.0s' $(seq 1 150)).txt"
 for name in "$E2E_WORK/a folder" "$held"; do
   driver drop 1 "$(winpath "$name")" >/dev/null 2>&1
-  sleep 0.5
-  expect_eq "caption after dropping «${name:0:60}»" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"
-  expect_eq "windows after dropping «${name:0:60}»" "" "$(driver others)"
-  expect_eq "text after dropping «${name:0:60}»" 'Plain ASCII text.\r\n' "$(driver text)"
+  e2e_wait_dialog "TAVO2"
+  said=$(driver box)
+  note "dropped ${name##*/}: ${said//$'\n'/ | }"
+  case "$said" in *"$(e2e_escaped "$(winpath "$name")")"*) ;; *) fail "the box after dropping «${name##*/}» does not name it: «$said»" ;; esac
+  # The system's reason comes first, in the Russian of the platform.
+  printf '%s\n' "$said" | sed -n 2p | grep -q '[А-Яа-я]' || fail "no reason in Russian after dropping «${name##*/}»: «$said»"
+  driver press 1
+  e2e_wait_no_dialog
+  expect_eq "caption after dropping «${name##*/}»" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"
+  expect_eq "text after dropping «${name##*/}»" 'Plain ASCII text.\r\n' "$(driver text)"
 done
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 driver drop 1 "$(winpath "$long")" >/dev/null 2>&1
 e2e_wait_dialog "TAVO2"
-case "$(driver box)" in *"The path is too long"*) ;; *) fail "the box about the long path says «$(driver box)»" ;; esac
+case "$(driver box)" in *"Слишком длинный путь"*) ;; *) fail "the box about the long path says «$(driver box)»" ;; esac
 driver press 1
 e2e_wait_no_dialog
 expect_eq "caption after the long path" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"

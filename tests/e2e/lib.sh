@@ -138,6 +138,13 @@ driver() { wine "$TAVO_DRIVER" "$@"; }
 # A Windows path of a Linux one (the file need not exist).
 winpath() { winepath -w "$1" 2>/dev/null; }
 
+# A text as the driver prints it: a backslash doubled, CR and LF as \r and \n.
+e2e_escaped() {
+  local text=${1//\\/\\\\}
+  text=${text//$'\r'/\\r}
+  printf '%s' "${text//$'\n'/\\n}"
+}
+
 # --- the editor ------------------------------------------------------------------------------
 
 # Starts the editor with the given arguments and waits for its window; EDITOR_PID is the

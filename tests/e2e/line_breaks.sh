@@ -142,6 +142,22 @@ for step in "22|Delete|ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl\r\nmn" "25|BackSpace|ab\
   e2e_wait_for "Ctrl+Z after $key at $at" "$(hex_of "$odd")" bytes
   expect_eq "the caret after Ctrl+Z of $key at $at" "$at $at" "$(driver sel)"
 done
+# No key takes an end of the selection beyond the text (the control has a hidden break of its
+# own after it), and Ctrl+Right and Ctrl+Left go from word start to word start, one way only.
+e2e_key ctrl+End
+e2e_key Right
+e2e_wait_for "Right at the end" "27 27" sel
+e2e_key ctrl+a shift+Right
+e2e_wait_for "Ctrl+A, Shift+Right" "0 27" sel
+driver select 0 0 >/dev/null
+for at in 4 7 10 16 20 25 27 27; do
+  e2e_key ctrl+Right
+  e2e_wait_for "Ctrl+Right to $at" "$at $at" sel
+done
+for at in 25 20 16 10 7 4 0 0; do
+  e2e_key ctrl+Left
+  e2e_wait_for "Ctrl+Left to $at" "$at $at" sel
+done
 cp "$odd" "$E2E_WORK/odd-original.txt"
 e2e_type z
 e2e_key BackSpace

@@ -98,22 +98,49 @@ TEST_F(Document, TheModeIsSwitchedBeforeTheTextComesIn) {
   Editor.EditWindow = &text;
 }
 
-TEST_F(Document, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
+// A file that is there but cannot be read is said so, with the system's reason and its name;
+// a missing one fails quietly from the dialogs and is answered when the user named it.
+TEST_F(Document, FilesThatCannotBeOpenedSayWhyAndLeaveEverythingAsItWas) {
   shell.Files["C:\\Docs\\held.txt"] = "held";
   shell.LockedFiles = {"C:\\Docs\\held.txt"};
+  shell.SystemMessages = {{2, "The system cannot find the file specified.\r\n"},
+                          {5, "Access is denied.\r\n"},
+                          {32, "The process cannot access the file.\r\n"}};
   text.SetText("current");
   text.ReplaceSel(true, "!");
   SetDocumentPath(Letter);
-  // (A name that no file can have is refused with a box: see RefusedNamesAreSaidSo.)
-  for (std::string path :
-       {std::string("C:\\Docs\\missing.txt"), std::string("C:\\Docs"), std::string("C:\\Docs\\held.txt")}) {
-    EXPECT_FALSE(OpenDocument(path)) << path;
-    EXPECT_EQ(All(), "!current") << path;
-    EXPECT_TRUE(text.GetModify()) << path;
-    EXPECT_STREQ(Editor.DocumentPath, Letter.c_str()) << path;
+  UpdateTitle();
+  const std::string caption = shell.Caption;
+  const struct {
+    const char* path;
+    MissingFile missing;
+    const char* box;  // empty: none
+  } cases[] = {
+      {"C:\\Docs\\missing.txt", MissingFile::Quiet, ""},
+      {"C:\\Docs\\missing.txt", MissingFile::Say, "The system cannot find the file specified.\rC:\\Docs\\missing.txt"},
+      {"C:\\Docs", MissingFile::Quiet, "Access is denied.\rC:\\Docs"},
+      {"C:\\Docs\\held.txt", MissingFile::Quiet, "The process cannot access the file.\rC:\\Docs\\held.txt"},
+  };
+  for (const auto& c : cases) {
+    shell.Calls.clear();
+    EXPECT_FALSE(OpenDocument(c.path, c.missing)) << c.path;
+    EXPECT_EQ(All(), "!current") << c.path;
+    EXPECT_TRUE(text.GetModify()) << c.path;
+    EXPECT_STREQ(Editor.DocumentPath, Letter.c_str()) << c.path;
+    EXPECT_EQ(shell.Caption, caption) << c.path;
+    if (*c.box)
+      EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("MessageBox(TAVO2): ") + c.box}) << c.path;
+    else
+      EXPECT_TRUE(Boxes().empty()) << c.path;
   }
-  EXPECT_TRUE(Boxes().empty()) << "nothing is shown";
   EXPECT_EQ(List(), "");
+
+  // Insert says the same of a file it cannot read, and inserts nothing.
+  shell.Calls.clear();
+  shell.FileDialogAnswers = {{"C:\\Docs\\held.txt", 1}};
+  InsertFile();
+  EXPECT_EQ(All(), "!current");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): The process cannot access the file.\rC:\\Docs\\held.txt"});
 }
 
 // A control without the memory for the file takes nothing in: Open and Insert say so and leave

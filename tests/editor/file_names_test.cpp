@@ -208,6 +208,28 @@ TEST_F(FileNames, RefusedNamesAreSaidSo) {
   EXPECT_NE(PathProblemText("C:\\Docs\\nul.txt", PathProblem::DeviceName).find("NUL"), std::string::npos);
 }
 
+// The program speaks Russian: each refusal says why in Russian after the name it refuses.
+TEST_F(FileNames, RefusalsOfNamesAreInRussian) {
+  const struct {
+    PathProblem problem;
+    const char* reason;
+  } cases[] = {
+      {PathProblem::TooLong, "Слишком длинный путь"},
+      {PathProblem::DeviceName, "имена устройств"},
+      {PathProblem::RefusedCharacter, "< > : \" | ? *"},
+      {PathProblem::EndsBadly, "пробелом или точкой"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = PathProblemText("C:\\Docs\\x", c.problem);
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    if (c.problem != PathProblem::TooLong) {
+      EXPECT_EQ(text.rfind("C:\\Docs\\x\rТакое имя файлу дать нельзя: ", 0), 0u) << text;
+    }
+    for (const char* english : {"cannot", "The path", "name"})
+      EXPECT_EQ(text.find(english), std::string::npos) << text;
+  }
+}
+
 // ---- Where the dialogs start ------------------------------------------------------------------
 
 TEST_F(FileNames, DialogsStartInTheDocumentsFolderOrTheLastOneUsed) {

@@ -103,7 +103,7 @@ TEST_F(RunBlockFlow, ABatchThatDeletesTheBlockFileIsReportedAndChangesNothing) {
   RunBlock();
   EXPECT_EQ(All(), "text");
   EXPECT_EQ(Boxes(), std::vector<std::string>{
-                         "MessageBox(TAVO2): The system cannot find the file specified.\r\nC:\\Docs\\block.txt"});
+                         "MessageBox(TAVO2): The system cannot find the file specified.\rC:\\Docs\\block.txt"});
   EXPECT_FALSE(Editor.UntrackedChanges);
 }
 
@@ -117,7 +117,7 @@ TEST_F(RunBlockFlow, ABatchThatLocksTheBlockFileIsReportedAndChangesNothing) {
   RunBlock();
   EXPECT_EQ(All(), "text");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], "MessageBox(TAVO2): The file is in use.\r\nC:\\Docs\\block.txt");
+  EXPECT_EQ(Boxes()[0], "MessageBox(TAVO2): The file is in use.\rC:\\Docs\\block.txt");
 }
 
 TEST_F(RunBlockFlow, ABlockFileThatCannotBeCreatedIsReportedAndNothingRuns) {
@@ -128,7 +128,7 @@ TEST_F(RunBlockFlow, ABlockFileThatCannotBeCreatedIsReportedAndNothingRuns) {
   RunBlock();
   EXPECT_EQ(All(), "text");
   EXPECT_TRUE(seenLines.empty());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Access is denied.\r\nC:\\Docs\\block.txt"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Access is denied.\rC:\\Docs\\block.txt"});
 }
 
 TEST_F(RunBlockFlow, AnExistingFileOfTheBlockFilesNameIsKeptAsideAndPutBack) {
@@ -170,7 +170,7 @@ TEST_F(RunBlockFlow, AnExistingFileThatCannotBePutAsideStopsTheCommand) {
   EXPECT_EQ(All(), "abc");
   EXPECT_EQ(shell.Files[BlockPath], "held by another program");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_NE(Boxes()[0].find("cannot be put aside"), std::string::npos) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("убрать его в сторону не удаётся"), std::string::npos) << Boxes()[0];
 }
 
 TEST_F(RunBlockFlow, AFolderWithBlanksAndCyrillicLettersIsQuoted) {

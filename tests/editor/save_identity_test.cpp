@@ -139,7 +139,7 @@ TEST_F(SaveIdentity, WhenTheOldContentsCannotGoBackTheCopyStaysAndIsNamed) {
   ASSERT_EQ(shell.Files.count(copy), 1u);
   EXPECT_EQ(shell.Files[copy], "the old contents");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_NE(Boxes()[0].find("Its previous contents are kept in " + copy), std::string::npos) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("Его прежнее содержимое сохранено в " + copy), std::string::npos) << Boxes()[0];
 }
 
 // No copy can be made anywhere: nothing is written at all.

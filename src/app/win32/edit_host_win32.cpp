@@ -274,7 +274,12 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         Control->PressKey(key, ::GetKeyState(VK_SHIFT) < 0, ctrl);
         return 0;
       }
-      break;
+      if (!Control) break;
+      // The control's own keys (its select-all, Ctrl+A) follow the same rule as the caret keys.
+      const CharRange before = Control->ExGetSel();
+      const LRESULT result = ::CallWindowProcA(defaultProc, window, message, wParam, lParam);
+      Control->KeepSelectionOutOfBreaks(before, true);
+      return result;
     }
     case WM_KEYUP:
       CaretMayHaveMoved();

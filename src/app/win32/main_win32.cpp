@@ -17,17 +17,16 @@
 
 namespace {
 
-// A named document that cannot be opened is created empty; CREATE_NEW never truncates a file
-// that exists but could not be opened (for instance one locked by another program).
+// A named document that is not there is created empty. OPEN_ALWAYS never truncates a file that
+// exists but could not be read (for instance one locked by another program), and it follows a
+// symbolic link whose target is missing to create the target, as the link's name promises.
 // A name no file can have (a device such as «nul.txt») is left to the open that follows, which
 // refuses it with a message.
 void CreateMissingDocument(const std::string& name) {
   if (CheckDocumentPath(name) != PathProblem::None) return;
   std::wstring wide = Wide(name);
-  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 

@@ -43,9 +43,9 @@ void StorePlacementAtExit() {
 }  // namespace
 
 void OpenCommandLineDocument(const ParsedCommandLine& commandLine) {
-  // The name was made a full path already (main routine); a name too long or refused is said
-  // so, a document that cannot be opened leaves the editor untitled without a message.
-  if (!commandLine.Document.empty()) OpenDocument(commandLine.Document);
+  // The name was made a full path already (main routine), and a missing file created. A name
+  // that cannot be opened even so is answered with the reason, and the editor stays untitled.
+  if (!commandLine.Document.empty()) OpenDocument(commandLine.Document, MissingFile::Say);
 }
 
 void SetUpMenus() {

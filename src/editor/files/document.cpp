@@ -35,6 +35,9 @@ void ReportError(uint32_t code) {
 
 uint32_t LastError() { return Editor.ShellServices->LastErrorCode(); }
 
+// The platform's codes for a file, or a folder on its path, that is not there.
+bool MissingFileCode(uint32_t code) { return code == 2 || code == 3; }
+
 enum class FileRead { Read, CannotOpen, TooLarge, Failed };
 
 // The whole file in memory before anything of the current text is touched: a read that fails
@@ -47,7 +50,10 @@ FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* co
   *code = 0;
   if (Utf16Length(path) > DocumentPathMaxChars) return FileRead::CannotOpen;
   FileHandle file = shell.OpenFileForReading(path);
-  if (!file) return FileRead::CannotOpen;
+  if (!file) {
+    *code = LastError();
+    return FileRead::CannotOpen;
+  }
   int64_t size = shell.FileSizeOf(file);
   if (size > int64_t(Editor.TextLimit)) {
     shell.CloseFile(file);
@@ -260,11 +266,7 @@ uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
     return code;
   }
   // Neither the new text nor the old one could be written: the copy is all there is.
-  std::string text = shell.Utf8FromAnsiText(shell.SystemMessageText(code));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  text += "\r" + path + ": the file could not be written, nor put back as it was.\rIts previous contents are kept in " +
-          copy;
-  shell.ShowUnicodeMessage(text, AppName, MB_OK | MB_ICONSTOP);
+  ReportFileError(path, code, "Файл не удалось ни записать, ни вернуть в прежний вид.\rЕго прежнее содержимое сохранено в " + copy);
   return AlreadyReported;
 }
 
@@ -362,7 +364,7 @@ enum class Load { Done, LeftAsItWas, MadeUntitled };
 
 // OpenDocument. The caption names the file and the window is painted before the file is read
 // (a large file takes seconds): an open that then fails or is stopped puts the caption back.
-Load LoadDocument(std::string_view path) {
+Load LoadDocument(std::string_view path, MissingFile missing) {
   Shell& shell = *Editor.ShellServices;
   EditControl& edit = *Editor.EditWindow;
   Bytes bytes;
@@ -375,6 +377,9 @@ Load LoadDocument(std::string_view path) {
     case FileRead::Read:
       break;
     case FileRead::CannotOpen:
+      // A file that is there but cannot be read (no right to it, held by another program, a
+      // folder) is said so; only a file that is not there at all may fail quietly.
+      if (!MissingFileCode(code) || missing == MissingFile::Say) ReportFileError(path, code);
       return Load::LeftAsItWas;
     case FileRead::TooLarge:
     case FileRead::Failed:
@@ -438,11 +443,21 @@ Load LoadDocument(std::string_view path) {
 
 }  // namespace
 
-bool OpenDocument(std::string_view path) {
+void ReportFileError(std::string_view path, uint32_t code, std::string_view more) {
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
+  std::string text = shell->Utf8FromAnsiText(shell->SystemMessageText(code == 0 ? 10 : code));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  text += "\r" + std::string(path);
+  if (!more.empty()) text += "\r" + std::string(more);
+  shell->ShowUnicodeMessage(text, AppName, MB_OK | MB_ICONSTOP);
+}
+
+bool OpenDocument(std::string_view path, MissingFile missing) {
   if (!Usable()) return false;
   if (!NameUsable(path)) return false;
   const std::string caption = Editor.ShellServices->MainWindowCaption();
-  switch (LoadDocument(path)) {
+  switch (LoadDocument(path, missing)) {
     case Load::Done:
       return true;
     case Load::LeftAsItWas:
@@ -490,7 +505,10 @@ void InsertFile() {
   if (!NameUsable(dialog.FileName)) return;
   Bytes bytes;
   uint32_t code = 0;
-  if (ReadWholeDocumentFile(dialog.FileName, &bytes, &code) != FileRead::Read) return;
+  const FileRead read = ReadWholeDocumentFile(dialog.FileName, &bytes, &code);
+  // As with Open, a file that is there but cannot be read is said so.
+  if (read == FileRead::CannotOpen && !MissingFileCode(code)) ReportFileError(dialog.FileName, code);
+  if (read != FileRead::Read) return;
   std::erase(bytes, '\0');
   if (!Editor.EditWindow->HasRoomFor(bytes, Editor.EditWindow->GetCodePage(), false)) {
     ReportError(NotEnoughMemory);

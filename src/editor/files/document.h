@@ -6,10 +6,18 @@
 #include <cstdint>
 #include <string_view>
 
+// Whether an open of a file that is not there says so: the file dialogs and the recent files
+// fail quietly, a name the user gave on the command line is answered.
+enum class MissingFile { Quiet, Say };
+
 // Loads the file at the full path in place of the text. True when it was loaded; false leaves
-// the current document as it was (a file that cannot be opened says nothing, a file over
-// TextLimit or one that cannot be read is reported).
-bool OpenDocument(std::string_view path);
+// the current document as it was. Every failure is reported in a box, the system's reason and
+// the file's name, except a missing file when `missing` is Quiet.
+bool OpenDocument(std::string_view path, MissingFile missing = MissingFile::Quiet);
+
+// The box of a failed file operation: the system's text for the error code, the file, and what
+// more there is to say.
+void ReportFileError(std::string_view path, uint32_t code, std::string_view more = {});
 
 // The Open dialog, then OpenDocument with the chosen file; Cancel does nothing.
 void ChooseAndOpenDocument();

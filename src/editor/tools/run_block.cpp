@@ -16,13 +16,7 @@ bool FileExists(Shell& shell, std::string_view path) {
 
 // The box of a failed block-file operation: the platform's text for the error, then the file.
 void ReportBlockFileError(Shell& shell, std::string_view path, std::string_view more = {}) {
-  uint32_t code = shell.LastErrorCode();
-  if (code == 0) code = 10;
-  std::string text = shell.SystemMessageText(code);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  text += "\r\n" + std::string(path);
-  if (!more.empty()) text += "\r\n" + std::string(more);
-  shell.ShowMessage(text, AppName, MB_OK | MB_ICONSTOP);
+  ReportFileError(path, shell.LastErrorCode(), more);
 }
 
 // Puts a file kept aside back under the block file's name, in place of what the run left there.
@@ -30,7 +24,7 @@ void PutBack(Shell& shell, const std::string& blockPath, const std::string& kept
   if (kept.empty()) return;
   if (FileExists(shell, blockPath)) shell.RemoveFile(blockPath);
   if (!shell.RenameFile(kept, blockPath))
-    ReportBlockFileError(shell, blockPath, "The file that had this name before is kept as " + kept);
+    ReportBlockFileError(shell, blockPath, "Файл, который прежде носил это имя, сохранён как " + kept);
 }
 
 }  // namespace
@@ -114,7 +108,7 @@ void RunBlock() {
   if (FileExists(*shell, blockPath)) {
     kept = KeptAsideName(blockPath);
     if (kept.empty() || !shell->RenameFile(blockPath, kept)) {
-      ReportBlockFileError(*shell, blockPath, "A file of this name exists and cannot be put aside.");
+      ReportBlockFileError(*shell, blockPath, "Файл с этим именем уже есть, и убрать его в сторону не удаётся.");
       return;
     }
   }

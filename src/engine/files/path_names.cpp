@@ -208,17 +208,17 @@ std::string PathProblemText(std::string_view path, PathProblem problem) {
   switch (problem) {
     case PathProblem::TooLong:
       return FirstCharacters(text, 64) +
-             "...\rThe path is too long: a document's path may have at most 259 characters.";
+             "...\rСлишком длинный путь: путь документа может быть не длиннее 259 знаков.";
     case PathProblem::DeviceName:
       return text +
-             "\rThis name cannot be used for a file: CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, "
-             "with any extension.";
+             "\rТакое имя файлу дать нельзя: CON, PRN, AUX, NUL, COM1-COM9 и LPT1-LPT9 с любым расширением — "
+             "имена устройств.";
     case PathProblem::RefusedCharacter:
       return text +
-             "\rThis name cannot be used for a file: file names cannot hold < > : \" | ? * or control "
-             "characters.";
+             "\rТакое имя файлу дать нельзя: в именах файлов не бывает знаков < > : \" | ? * и управляющих "
+             "символов.";
     case PathProblem::EndsBadly:
-      return text + "\rThis name cannot be used for a file: a name cannot end with a space or a dot.";
+      return text + "\rТакое имя файлу дать нельзя: имя не может кончаться пробелом или точкой.";
     case PathProblem::None:
       break;
   }

@@ -388,7 +388,41 @@ void HoldKey(BYTE* state, int key, bool held) { state[key] = BYTE(held ? state[k
 void RichEditControl::PressKey(ControlKey key, bool shift, bool ctrl) {
   const CharRange before = ExGetSel();
   SendKey(VirtualKeyOf(key), shift, ctrl);
-  KeepSelectionOutOfBreaks(before, MovesForward(key));
+  if (ctrl && (key == ControlKey::Left || key == ControlKey::Right))
+    MoveByWord(before, key == ControlKey::Right, shift);
+  else
+    KeepSelectionOutOfBreaks(before, MovesForward(key));
+}
+
+// The control's own word steps under Wine land one word too far after a line break and beyond
+// the text at its end; the caret goes where the shared word rule says instead. The control's
+// step still tells which end of a selection the caret was at: the end it moved.
+void RichEditControl::MoveByWord(CharRange before, bool forward, bool shift) {
+  CHARRANGE now{};
+  Send(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&now));
+  int32_t from = forward ? before.cpMax : before.cpMin, anchor = forward ? before.cpMin : before.cpMax;
+  if (before.cpMin == before.cpMax) {
+    from = anchor = before.cpMin;
+  } else if (shift) {
+    // The end that stayed is the anchor (when the caret crossed it, the other end is there now).
+    const bool minStayed = now.cpMin == before.cpMin || now.cpMax == before.cpMin;
+    const bool maxStayed = now.cpMax == before.cpMax || now.cpMin == before.cpMax;
+    if (maxStayed && !minStayed) from = before.cpMin, anchor = before.cpMax;
+    if (minStayed && !maxStayed) from = before.cpMax, anchor = before.cpMin;
+  } else if (forward ? now.cpMin < before.cpMax : now.cpMin > before.cpMin) {
+    // A collapsed selection: a step that ended short of the far end began at the near one.
+    std::swap(from, anchor);
+  }
+  const int32_t to = FindWordBreak(forward ? WB_MOVEWORDRIGHT : WB_MOVEWORDLEFT, from);
+  if (!shift || to == anchor) {
+    SendSelection(to, to);
+  } else if (to > anchor) {
+    SendSelection(anchor, to);  // the control puts the caret at the greater end
+  } else {
+    // The caret at the smaller end: the control's own steps from the anchor, a byte at a time.
+    SendSelection(anchor, anchor);
+    for (int32_t step = anchor; step > to; --step) SendKey(VK_LEFT, true, false);
+  }
 }
 
 void RichEditControl::SendKey(unsigned virtualKey, bool shift, bool ctrl) {
@@ -424,17 +458,23 @@ void RichEditControl::KeepSelectionOutOfBreaks(CharRange before, bool forward) {
     const int32_t from = std::max(position - 2, 0);
     return PositionOutsideBreak(ReadBytes(from, std::min(position + 2, length)), position - from, position, ahead);
   };
-  const int32_t newActive = outside(active, forward);
-  if (newActive == active) return;
-  if (anchor == active) {
+  // The control lets its caret go past its hidden last break, and its select-all takes it in.
+  const int32_t newActive = std::min(outside(active, forward), length);
+  const int32_t newAnchor = anchor == active ? newActive : std::min(anchor, length);
+  if (newActive == active && newAnchor == anchor) return;
+  if (newAnchor == newActive) {
     SendSelection(newActive, newActive);
-  } else if (active > anchor) {
-    SendSelection(anchor, newActive);  // the control puts the caret at the greater end
+  } else if (newActive > newAnchor) {
+    SendSelection(newAnchor, newActive);  // the control puts the caret at the greater end
   } else {
     // The caret at the smaller end can only be moved there by the control's own keys: a
-    // character further in the same direction, once for each byte of the break left to pass.
-    for (int32_t step = active; step != newActive; step += forward ? 1 : -1)
-      SendKey(forward ? VK_RIGHT : VK_LEFT, true, false);
+    // character further, once for each byte left to pass.
+    int32_t step = active;
+    if (newAnchor != anchor) {
+      SendSelection(newAnchor, newAnchor);
+      step = newAnchor;
+    }
+    for (; step != newActive; step += step < newActive ? 1 : -1) SendKey(step < newActive ? VK_RIGHT : VK_LEFT, true, false);
   }
 }
 

@@ -58,6 +58,7 @@ class RichEditControl : public EditControl {
   // moving end that rests inside a line break goes past it when `forward`, to its start
   // otherwise; the end that stayed keeps its place.
   void KeepSelectionOutOfBreaks(CharRange before, bool forward);
+  void MoveByWord(CharRange before, bool forward, bool shift);
 
   std::string GetSelText() override;
   std::string GetTextRange(CharRange range) override;

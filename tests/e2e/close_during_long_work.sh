@@ -3,19 +3,17 @@
 # waits for the work and then asks the save question as always. «Нет» then closes without
 # writing; «Да» writes the converted text. The window is closed by a posted WM_CLOSE and, the
 # second time, by Alt+F4.
-#
-# Not run by make test yet (scripts/test.sh runs tests/e2e/*.sh only): under Wine the editor
-# ends in a page fault inside riched20.dll while «ПРОПИСНЫМИ» (501) works on the 20 MB text
-# after a word was typed, with no close asked at all; that has to be found first.
-. "$(dirname "$0")/../lib.sh"
-. "$(dirname "$0")/../screen_lib.sh"
+# The text is 10 MB: twice that, the 32-bit control runs out of its address space during the
+# conversion itself.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/screen_lib.sh"
 
 reg_delete_settings
 WORK=$E2E_WORK
 # shellcheck source=../../bench/generated_text.sh
 . "$E2E_ROOT/bench/generated_text.sh"
 big=$E2E_WORK/close-long.txt
-repeat_chunk "$big" 20
+repeat_chunk "$big" 10
 size=$(stat -c %s "$big")
 cp "$big" "$E2E_WORK/original.txt"
 LONG_S=300
