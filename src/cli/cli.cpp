@@ -63,7 +63,10 @@ bool CliArguments::Has(const char* name) const {
 namespace {
 unsigned JobsGiven = 0;  // 0: not given
 constexpr unsigned MaxJobs = 1024;
+constexpr long MaxWaitSeconds = 86400;
 }  // namespace
+
+int InPlaceWaitSeconds = 60;
 
 unsigned CliJobs() {
   if (JobsGiven > 0) return JobsGiven;
@@ -110,6 +113,20 @@ int ParseCliArguments(const char* command, int argc, char** argv, std::initializ
       if (value.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > long(MaxJobs))
         return UsageError("%s: --jobs wants a whole number from 1 to %u, not '%s'", command, MaxJobs, value.c_str());
       JobsGiven = static_cast<unsigned>(jobs);
+      continue;
+    }
+    if (name == "--wait" && rules.InPlace) {
+      if (equals == std::string::npos) {
+        if (i + 1 >= argc) return UsageError("%s: --wait needs a value", command);
+        value = argv[++i];
+      }
+      char* end = nullptr;
+      errno = 0;
+      long seconds = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > MaxWaitSeconds)
+        return UsageError("%s: --wait wants a whole number of seconds from 0 to %ld, not '%s'", command,
+                          MaxWaitSeconds, value.c_str());
+      InPlaceWaitSeconds = int(seconds);
       continue;
     }
     const CliOption* known = nullptr;
@@ -241,9 +258,13 @@ namespace {
 // Rewrites one file with --in-place; 0, or 1 after a message. make gives the new contents of
 // the file read.
 int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)>& make) {
+  if (StopSignalCaught()) return Failure("%s: not rewritten, the run was stopped", path);
   InPlaceFile file;
   std::string why;
-  if (!OpenInPlace(path, &file, &why)) {
+  const bool opened = OpenInPlace(path, &file, &why);
+  if (file.RolledBack)
+    Failure("%s: a killed run had left it half-written; its old text is put back first", path);
+  if (!opened) {
     if (file.NotRegular) return Failure("%s is not a regular file; it is left as it was", path);
     return Failure("cannot read %s: %s", path, why.c_str());
   }
@@ -320,6 +341,11 @@ void InParallelInOrder(size_t count, unsigned jobs, const std::function<Result(s
 // Rewrites the files in place, `jobs` at a time; 0, or 1 when any failed (each with its message).
 int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
                const std::function<ContentsMaker(InPlaceFile&)>& make) {
+  // A stop asked for by a signal ends the run only when no file is half-written.
+  CatchStopSignals();
+  struct EndBySignal {
+    ~EndBySignal() { EndByCaughtSignal(); }
+  } endBySignal;
   if (jobs < 2) {
     int result = 0;
     for (const char* file : files) result |= RewriteOne(file, make);
@@ -405,10 +431,10 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
     return RewriteAll(files, jobs, [&transform](InPlaceFile& in) -> ContentsMaker {
-      // A file with several links keeps its old text, to put it back if the write fails.
+      // A file written into keeps its old text, for its journal and to put it back if the write fails.
       std::string copy;
-      if (in.Links > 1) copy = in.Contents;
-      auto output = std::make_shared<std::string>(transform(in.Links > 1 ? copy : in.Contents));
+      if (in.WritesInPlace) copy = in.Contents;
+      auto output = std::make_shared<std::string>(transform(in.WritesInPlace ? copy : in.Contents));
       return [output](const std::function<bool(BytesView)>& write) { return write(*output); };
     });
   }

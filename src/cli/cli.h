@@ -97,15 +97,30 @@ struct InPlaceFile {
   intptr_t Handle = -1;
   uint64_t Device = 0, Inode = 0, Links = 0;
   uint32_t Mode = 0, Owner = 0, Group = 0;
+  // What the file looked like when it was read, to see a change made meanwhile by anyone.
+  int64_t Size = 0, Modified = 0, Changed = 0;  // bytes; nanoseconds of its times
+  // Written into the file itself rather than replaced: hard links, extended attributes or an
+  // access list, or an owner and group the new file could not be given.
+  bool WritesInPlace = false;
   bool NotRegular = false;  // set by OpenInPlace when it refuses a FIFO, device or folder
   bool Damaged = false;     // set by ReplaceInPlace when a failed write could not be undone
+  // Set by OpenInPlace when it found a killed run's journal and put the file's old text back.
+  bool RolledBack = false;
   InPlaceFile() = default;
   InPlaceFile(const InPlaceFile&) = delete;
   InPlaceFile& operator=(const InPlaceFile&) = delete;
   ~InPlaceFile();
 };
-// False with the system's reason in *why (or that it is not a regular file).
+// False with the system's reason in *why (or that it is not a regular file). The file stays
+// locked against other runs (and programs that lock files) until the InPlaceFile goes; a
+// file another holds is waited for, InPlaceWaitSeconds at most.
 bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why);
+extern int InPlaceWaitSeconds;
+// A stop asked for by a signal (SIGINT, SIGTERM, SIGHUP) during an in-place run: the file being
+// written is finished or left as it was, no other is begun, and the run then ends by that signal.
+void CatchStopSignals();
+int StopSignalCaught();
+void EndByCaughtSignal();
 // False with the reason in *why; the file is then left as it was.
 bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why);
 // The same with the new contents made piece by piece: make calls write for each piece in turn

@@ -1,26 +1,42 @@
-// --in-place on POSIX systems. The new text goes into a temporary file in the file's own folder
-// that nobody else can name or open: an unnamed one (O_TMPFILE) where the file system has them,
-// given a name only for the moment of the rename; otherwise one created exclusively under a
-// name no link can stand in for. Either is readable by the owner alone until it has the old
-// file's owner and mode. While a run holds its temporary file it keeps a lock on it, so that a
-// later run on the same file can tell a leftover of a killed run (no lock) from a live one.
+// --in-place on POSIX systems. The file is locked for the run (flock, which other runs take,
+// and a lock of the whole file as fcntl gives it, which other programs take), so two runs on
+// one file go one after the other. The new text goes into a temporary file in the file's own
+// folder that nobody else can name or open: an unnamed one (O_TMPFILE) where the file system
+// has them, given a name only for the moment of the rename; otherwise one created exclusively
+// under a name no link can stand in for, marked as ours by an extended attribute. Either is
+// readable by the owner alone until it has the old file's owner and mode.
 //
-// A file with several hard links cannot be replaced without splitting them: its old contents
-// are first copied aside, then the new ones are written into the file itself.
+// A file the rename would change otherwise — hard links it would split, extended attributes
+// and access lists it would lose, an owner it could not give — is written into instead, through
+// a journal: its old text copied aside with a header naming the file, flushed and marked
+// complete before the first byte of the file changes, and removed only once the new text is
+// flushed. A run that finds a complete journal of its file puts the old text back first.
+//
+// Just before the new text takes the file's place, the file's size and times are compared with
+// what they were when it was read: a change by any other program meanwhile leaves the file as
+// that program made it, and the run fails.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +53,19 @@ constexpr size_t NameMax = 255;
 constexpr size_t KeptNameBytes = NameMax - 1 - 11 - RandomLetters;
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// The extended attribute that marks a named temporary file as one of ours.
+constexpr const char* TemporaryAttribute = "user.tavo2-cli";
+// The journal: this line, then "<device> <inode> <length>\n" of the file, the file's old bytes,
+// and last the mark that it is complete.
+constexpr char JournalMagic[] = "tavo2-cli journal 1\n";
+constexpr char JournalComplete[] = "complete\n";
+
+std::atomic<int> CaughtSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { CaughtSignal = signal; }
+
+int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
 std::string NameStem(const std::string& base) {
   std::string stem(1, '.');
@@ -70,6 +99,21 @@ bool WriteAll(int fd, BytesView bytes, off_t offset, int* error) {
   return true;
 }
 
+bool ReadAll(int fd, std::string* bytes, int* error) {
+  char buffer[1 << 16];
+  for (off_t offset = 0;;) {
+    ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = errno;
+      return false;
+    }
+    if (n == 0) return true;
+    bytes->append(buffer, static_cast<size_t>(n));
+    offset += n;
+  }
+}
+
 struct Folder {
   int Fd = -1;
   ~Folder() {
@@ -85,7 +129,11 @@ struct Folder {
 // temporary files of this run are locked while they live, so one reading finds all there is.
 class LeftoverNames {
  public:
-  // Takes the names found for this stem in the folder (read now if it was not read before).
+  // The key of the journals' names, which no stem can be (a stem starts with a dot).
+  static constexpr const char* JournalsKey = "journals";
+
+  // Takes the names found for this stem in the folder (read now if it was not read before);
+  // the journals' names, for JournalsKey, stay for the other files of the folder.
   std::vector<std::string> Take(int folder, const std::string& stem) {
     struct stat status;
     if (fstat(folder, &status) != 0) return {};
@@ -95,6 +143,7 @@ class LeftoverNames {
     if (known == folders_.end()) known = folders_.emplace(id, Read(folder)).first;
     auto found = known->second.find(stem);
     if (found == known->second.end()) return {};
+    if (stem == JournalsKey) return found->second;
     std::vector<std::string> names = std::move(found->second);
     known->second.erase(found);
     return names;
@@ -110,12 +159,20 @@ class LeftoverNames {
       close(fd);
       return byStem;
     }
-    const size_t tail = std::strlen(Marker) + RandomLetters;
     while (dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (name.size() < 1 + tail || name.compare(name.size() - tail, std::strlen(Marker), Marker) != 0) continue;
-      if (name.find_first_not_of(RandomAlphabet, name.size() - RandomLetters) != std::string::npos) continue;
-      byStem[name.substr(0, name.size() - tail)].push_back(name);
+      if (name.size() < 1 + RandomLetters ||
+          name.find_first_not_of(RandomAlphabet, name.size() - RandomLetters) != std::string::npos)
+        continue;
+      const size_t tail = std::strlen(Marker) + RandomLetters;
+      if (name.size() >= 1 + tail && name.compare(name.size() - tail, std::strlen(Marker), Marker) == 0)
+        byStem[name.substr(0, name.size() - tail)].push_back(name);
+      // A journal may be of any name of the file (a hard-linked one has several): its header
+      // tells whose it is.
+      const size_t journalTail = std::strlen(AsideMarker) + RandomLetters;
+      if (name.size() >= 1 + journalTail &&
+          name.compare(name.size() - journalTail, std::strlen(AsideMarker), AsideMarker) == 0)
+        byStem[JournalsKey].push_back(name);
     }
     closedir(dir);
     return byStem;
@@ -130,19 +187,89 @@ LeftoverNames& Leftovers() {
   return leftovers;
 }
 
-// Removes what killed runs left of their temporary files for this file: names of the pattern
-// that are plain files and that no run holds locked. Copies aside are never touched: after a
-// killed write into a hard-linked file they hold its only complete text.
-void RemoveLeftovers(int folder, const std::string& base) {
-  for (const std::string& name : Leftovers().Take(folder, NameStem(base))) {
+bool IsJournalName(const std::string& name) {
+  const size_t tail = std::strlen(AsideMarker) + RandomLetters;
+  return name.size() >= tail && name.compare(name.size() - tail, std::strlen(AsideMarker), AsideMarker) == 0;
+}
+
+std::string JournalHeader(const InPlaceFile& file) {
+  return std::string(JournalMagic) + std::to_string(file.Device) + " " + std::to_string(file.Inode) + " " +
+         std::to_string(file.Contents.size()) + "\n";
+}
+
+// What a journal found in the folder says: whether it is one of a run on this file (its header
+// names the file's device and inode), and whether it is complete, with the old text then.
+enum class Journal { NotOurs, Incomplete, Complete };
+Journal ReadJournal(int fd, uint64_t device, uint64_t inode, std::string* old) {
+  // The header alone first: the journal of another file is not read through.
+  char head[128];
+  const ssize_t got = pread(fd, head, sizeof head, 0);
+  const std::string expected = std::string(JournalMagic) + std::to_string(device) + " " + std::to_string(inode) + " ";
+  if (got < ssize_t(expected.size()) || std::string(head, size_t(got)).rfind(expected, 0) != 0) return Journal::NotOurs;
+  std::string bytes;
+  int error = 0;
+  if (!ReadAll(fd, &bytes, &error) || bytes.rfind(JournalMagic, 0) != 0) return Journal::NotOurs;
+  size_t lineEnd = bytes.find('\n', std::strlen(JournalMagic));
+  if (lineEnd == std::string::npos) return Journal::NotOurs;
+  unsigned long long dev = 0, ino = 0, length = 0;
+  const std::string line = bytes.substr(std::strlen(JournalMagic), lineEnd - std::strlen(JournalMagic));
+  if (std::sscanf(line.c_str(), "%llu %llu %llu", &dev, &ino, &length) != 3) return Journal::NotOurs;
+  if (dev != device || ino != inode) return Journal::NotOurs;
+  const size_t start = lineEnd + 1, mark = std::strlen(JournalComplete);
+  if (bytes.size() != start + length + mark || bytes.compare(start + length, mark, JournalComplete) != 0)
+    return Journal::Incomplete;
+  *old = bytes.substr(start, length);
+  return Journal::Complete;
+}
+
+// Puts right what killed runs left for this file, while this run holds it locked: a complete
+// journal gives its old text back to the file (*rolledBack), an incomplete one (the file was
+// not touched yet) goes, and so do temporary files that carry our mark and that no run holds.
+// Nothing else is touched, whatever its name: a user's own ".a.tavo2-backup" stays.
+bool PutRightLeftovers(int folder, const std::string& base, int file, bool* rolledBack, std::string* why) {
+  struct stat status;
+  if (fstat(file, &status) != 0) return true;
+  std::vector<std::string> names = Leftovers().Take(folder, NameStem(base));
+  for (const std::string& journal : Leftovers().Take(folder, LeftoverNames::JournalsKey)) names.push_back(journal);
+  for (const std::string& name : names) {
     int leftover = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (leftover < 0) continue;
-    struct stat status;
-    if (fstat(leftover, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-        flock(leftover, LOCK_EX | LOCK_NB) == 0)
+    struct stat found;
+    const bool plain = fstat(leftover, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink == 1 &&
+                       flock(leftover, LOCK_EX | LOCK_NB) == 0;
+    if (plain && IsJournalName(name)) {
+      std::string old;
+      switch (ReadJournal(leftover, uint64_t(status.st_dev), uint64_t(status.st_ino), &old)) {
+        case Journal::NotOurs:
+          break;
+        case Journal::Incomplete:
+          unlinkat(folder, name.c_str(), 0);
+          break;
+        case Journal::Complete: {
+          int out = openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+          int error = 0;
+          const bool back = out >= 0 && WriteAll(out, old, 0, &error) && ftruncate(out, off_t(old.size())) == 0 &&
+                            fsync(out) == 0;
+          if (!back && !error) error = errno;
+          if (out >= 0) close(out);
+          if (!back) {
+            *why = "a killed run left it half-written and its old text could not be put back (" + Reason(error) +
+                   "); the old text is kept in " + name;
+            close(leftover);
+            return false;
+          }
+          unlinkat(folder, name.c_str(), 0);
+          fsync(folder);
+          *rolledBack = true;
+          break;
+        }
+      }
+    } else if (plain && fgetxattr(leftover, TemporaryAttribute, nullptr, 0) >= 0) {
       unlinkat(folder, name.c_str(), 0);
+    }
     close(leftover);
   }
+  return true;
 }
 
 // A new file in the folder, open for writing, mode 0600, locked. *named is empty for an
@@ -174,6 +301,8 @@ int CreateTemporary(int folder, const std::string& base, const char* marker, boo
     int fd = openat(folder, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
+      // The mark that lets a later run prove the file is ours; a journal carries its header.
+      if (std::strcmp(marker, Marker) == 0) fsetxattr(fd, TemporaryAttribute, "1", 1, 0);
       *named = name;
       return fd;
     }
@@ -208,7 +337,7 @@ bool NameTemporary(int fd, int folder, const std::string& base, std::string* nam
 bool StillThere(const InPlaceFile& file, int folder, const std::string& base, std::string* why) {
   struct stat now;
   if (fstatat(folder, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-    *why = errno == ENOENT ? "it was removed during the run" : Reason(errno);
+    *why = errno == ENOENT ? "it was removed or renamed during the run" : Reason(errno);
     return false;
   }
   if (static_cast<uint64_t>(now.st_dev) != file.Device || static_cast<uint64_t>(now.st_ino) != file.Inode) {
@@ -218,10 +347,29 @@ bool StillThere(const InPlaceFile& file, int folder, const std::string& base, st
   return true;
 }
 
+// Nobody changed the file since it was read: its size and its times are as they were then.
+bool Unchanged(const InPlaceFile& file, int fd, std::string* why) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) {
+    *why = Reason(errno);
+    return false;
+  }
+  if (int64_t(now.st_size) != file.Size || Nanoseconds(now.st_mtim) != file.Modified ||
+      Nanoseconds(now.st_ctim) != file.Changed) {
+    *why = "it was changed during the run";
+    return false;
+  }
+  return true;
+}
+
 // The new file gets the old one's owner (where this user may give it) and then its mode:
 // changing the owner can clear the set-id bits, so the mode comes last.
 bool TakeIdentity(int fd, const InPlaceFile& file, int* error) {
-  if (fchown(fd, file.Owner, file.Group) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), file.Group);
+  // OpenInPlace sent a file whose owner and group this user cannot give to the journal instead.
+  if (fchown(fd, file.Owner, file.Group) != 0) {
+    *error = errno;
+    return false;
+  }
   if (fchmod(fd, file.Mode & 07777) != 0) {
     *error = errno;
     return false;
@@ -230,10 +378,15 @@ bool TakeIdentity(int fd, const InPlaceFile& file, int* error) {
 }
 
 // Writes what make makes into fd from its start; the length written in *length.
-bool WriteMade(int fd, const ContentsMaker& make, off_t* length, int* error) {
+// A stop signal ends a stoppable write early (nothing of the file has changed yet).
+bool WriteMade(int fd, const ContentsMaker& make, off_t* length, int* error, bool stoppable) {
   *length = 0;
   *error = 0;
   bool ok = make([&](BytesView piece) {
+    if (stoppable && CaughtSignal) {
+      *error = EINTR;
+      return false;
+    }
     if (!WriteAll(fd, piece, *length, error)) return false;
     *length += static_cast<off_t>(piece.size());
     return true;
@@ -254,11 +407,12 @@ bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, con
   }
   // Written and flushed while only this user may read it; then it takes the old file's identity.
   off_t length = 0;
-  bool ok = WriteMade(fd, make, &length, &error);
+  bool ok = WriteMade(fd, make, &length, &error, true);
   if (ok && fsync(fd) != 0) ok = (error = errno, false);
   ok = ok && TakeIdentity(fd, *file, &error);
-  if (!ok) *why = Reason(error);
+  if (!ok) *why = error == EINTR && CaughtSignal ? "stopped by a signal" : Reason(error);
   if (ok && !StillThere(*file, folder, base, why)) ok = false;
+  if (ok && !Unchanged(*file, static_cast<int>(file->Handle), why)) ok = false;
   if (ok && named.empty() && !NameTemporary(fd, folder, base, &named, &error)) {
     ok = false;
     *why = Reason(error);
@@ -273,11 +427,12 @@ bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, con
   return ok;
 }
 
-// Hard links: the old text copied aside (and flushed) first, then the new one written over the
-// file itself and only then cut to its length, so the file is never empty on the way. If
-// that fails the old text is put back; the copy goes only once the file is whole again.
-bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base, const ContentsMaker& make,
-                         std::string* why) {
+// Written into the file itself: the journal (the old text with its header) flushed and marked
+// complete first, then the new text written over the file and only then cut to its length, so
+// the file is never empty on the way. If that fails the old text is put back; the journal goes
+// only once the file is whole again. A stop signal from here on waits for the end.
+bool ReplaceThroughJournal(InPlaceFile* file, int folder, const std::string& base, const ContentsMaker& make,
+                           std::string* why) {
   int out = openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (out < 0) {
     *why = Reason(errno);
@@ -298,16 +453,27 @@ bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base,
     close(out);
     return false;
   }
-  if (!WriteAll(copy, file->Contents, 0, &error) || fsync(copy) != 0) {
+  const std::string header = JournalHeader(*file);
+  const off_t marked = off_t(header.size() + file->Contents.size());
+  const bool journaled = WriteAll(copy, header, 0, &error) && WriteAll(copy, file->Contents, off_t(header.size()), &error) &&
+                         fsync(copy) == 0 && WriteAll(copy, JournalComplete, marked, &error) && fsync(copy) == 0 &&
+                         fsync(folder) == 0;
+  if (!journaled || CaughtSignal) {
     if (!error) error = errno;
-    *why = "cannot copy it aside: " + Reason(error);
+    *why = CaughtSignal ? "stopped by a signal" : "cannot copy it aside: " + Reason(error);
+    close(copy);
+    unlinkat(folder, aside.c_str(), 0);
+    close(out);
+    return false;
+  }
+  if (!Unchanged(*file, out, why)) {
     close(copy);
     unlinkat(folder, aside.c_str(), 0);
     close(out);
     return false;
   }
   off_t length = 0;
-  bool ok = WriteMade(out, make, &length, &error);
+  bool ok = WriteMade(out, make, &length, &error, false);
   if (ok && ftruncate(out, length) != 0) ok = (error = errno, false);
   if (ok && fsync(out) != 0) ok = (error = errno, false);
   bool whole = ok;
@@ -318,13 +484,59 @@ bool ReplaceThroughLinks(InPlaceFile* file, int folder, const std::string& base,
             ftruncate(out, static_cast<off_t>(file->Contents.size())) == 0 && fsync(out) == 0;
     if (!whole) {
       file->Damaged = true;
-      *why += "; its old text is kept in " + aside;
+      *why += "; its old text is kept in " + aside + ", and the next run puts it back";
     }
   }
   close(copy);
-  if (whole) unlinkat(folder, aside.c_str(), 0);
+  if (whole) {
+    unlinkat(folder, aside.c_str(), 0);
+    fsync(folder);
+  }
   close(out);
   return ok;
+}
+
+// Whether this user can give a new file the old one's owner and group.
+bool CanGiveIdentity(uid_t owner, gid_t group) {
+  if (geteuid() == 0) return true;
+  if (owner != geteuid()) return false;
+  if (group == getegid()) return true;
+  std::vector<gid_t> groups(size_t(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(int(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i)
+    if (groups[size_t(i)] == group) return true;
+  return false;
+}
+
+// Takes the file's lock for this run: flock for other runs, and a lock of the whole file for
+// programs that lock with fcntl. Waits up to InPlaceWaitSeconds for whoever holds it.
+bool LockForTheRun(int fd, bool writable, std::string* why) {
+  struct flock whole {};
+  whole.l_type = writable ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(InPlaceWaitSeconds);
+  bool flocked = false;
+  for (;;) {
+    if (!flocked) flocked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (flocked) {
+#ifdef F_OFD_SETLK
+      if (fcntl(fd, F_OFD_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES)) return true;
+#else
+      return true;
+#endif
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      return true;  // a file system without locks: nothing to wait for
+    }
+    if (CaughtSignal) {
+      *why = "stopped by a signal";
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *why = "another program holds it (waited " + std::to_string(InPlaceWaitSeconds) + " s)";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace
@@ -351,40 +563,97 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   }
   file->Target = resolved;
   std::free(resolved);
-  int fd = open(file->Target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *why = Reason(errno);
-    return false;
-  }
-  file->Handle = fd;
-  if (fstat(fd, &status) != 0) {
-    *why = Reason(errno);
-    return false;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    file->NotRegular = true;
-    *why = "not a regular file";
-    return false;
-  }
-  file->Device = static_cast<uint64_t>(status.st_dev);
-  file->Inode = static_cast<uint64_t>(status.st_ino);
-  file->Links = static_cast<uint64_t>(status.st_nlink);
-  file->Mode = static_cast<uint32_t>(status.st_mode);
-  file->Owner = static_cast<uint32_t>(status.st_uid);
-  file->Group = static_cast<uint32_t>(status.st_gid);
-  file->Contents.reserve(static_cast<size_t>(status.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+  const size_t slash = file->Target.rfind('/');
+  const std::string folderPath = slash == 0 ? "/" : file->Target.substr(0, slash);
+  const std::string base = file->Target.substr(slash + 1);
+  // Locked, the name must still stand for the file opened: a run that held the lock meanwhile
+  // may have put a new file in its place, and that one is then taken.
+  for (int attempt = 0;; ++attempt) {
+    bool writable = true;
+    int fd = open(file->Target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+      writable = false;
+      fd = open(file->Target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      *why = errno == EISDIR ? "not a regular file" : Reason(errno);
+      file->NotRegular = errno == EISDIR;
+      return false;
+    }
+    if (file->Handle != -1) CloseInPlaceHandle(file->Handle);
+    file->Handle = fd;
+    if (fstat(fd, &status) != 0) {
       *why = Reason(errno);
       return false;
     }
-    if (n == 0) break;
-    file->Contents.append(buffer, static_cast<size_t>(n));
+    if (!S_ISREG(status.st_mode)) {
+      file->NotRegular = true;
+      *why = "not a regular file";
+      return false;
+    }
+    if (!LockForTheRun(fd, writable, why)) return false;
+    struct stat named;
+    if (stat(file->Target.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+      break;
+    if (attempt == 100) {
+      *why = "it was replaced by another file during the run";
+      return false;
+    }
   }
+  Folder folder;
+  folder.Fd = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder.Fd >= 0 && !PutRightLeftovers(folder.Fd, base, static_cast<int>(file->Handle), &file->RolledBack, why))
+    return false;
+  const int fd = static_cast<int>(file->Handle);
+  struct stat before;
+  if (fstat(fd, &before) != 0) {
+    *why = Reason(errno);
+    return false;
+  }
+  file->Device = static_cast<uint64_t>(before.st_dev);
+  file->Inode = static_cast<uint64_t>(before.st_ino);
+  file->Links = static_cast<uint64_t>(before.st_nlink);
+  file->Mode = static_cast<uint32_t>(before.st_mode);
+  file->Owner = static_cast<uint32_t>(before.st_uid);
+  file->Group = static_cast<uint32_t>(before.st_gid);
+  file->Contents.clear();
+  file->Contents.reserve(static_cast<size_t>(before.st_size));
+  int error = 0;
+  if (!ReadAll(fd, &file->Contents, &error)) {
+    *why = Reason(error);
+    return false;
+  }
+  // A change while it was read would give a text that never was.
+  struct stat after;
+  if (fstat(fd, &after) != 0 || Nanoseconds(after.st_mtim) != Nanoseconds(before.st_mtim) ||
+      Nanoseconds(after.st_ctim) != Nanoseconds(before.st_ctim) || after.st_size != before.st_size ||
+      int64_t(file->Contents.size()) != int64_t(after.st_size)) {
+    *why = "it was changed during the run";
+    return false;
+  }
+  file->Size = int64_t(after.st_size);
+  file->Modified = Nanoseconds(after.st_mtim);
+  file->Changed = Nanoseconds(after.st_ctim);
+  const bool attributes = flistxattr(fd, nullptr, 0) > 0;
+  file->WritesInPlace = file->Links > 1 || attributes || !CanGiveIdentity(before.st_uid, before.st_gid);
   return true;
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int StopSignalCaught() { return CaughtSignal; }
+
+void EndByCaughtSignal() {
+  const int signal = CaughtSignal;
+  if (!signal) return;
+  std::fflush(stderr);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
 }
 
 bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* why) {
@@ -398,7 +667,6 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
     return false;
   }
   if (!StillThere(*file, folder.Fd, base, why)) return false;
-  RemoveLeftovers(folder.Fd, base);
-  if (file->Links > 1) return ReplaceThroughLinks(file, folder.Fd, base, make, why);
+  if (file->WritesInPlace) return ReplaceThroughJournal(file, folder.Fd, base, make, why);
   return ReplaceByRename(file, folder.Fd, base, make, why);
 }

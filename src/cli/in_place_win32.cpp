@@ -111,6 +111,7 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (::GetFileInformationByHandle(handle, &info)) file->Links = info.nNumberOfLinks;
+  file->WritesInPlace = file->Links > 1;
   char buffer[1 << 16];
   DWORD n = 0;
   while (::ReadFile(handle, buffer, sizeof buffer, &n, nullptr) && n > 0) file->Contents.append(buffer, n);
@@ -131,7 +132,7 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
   file->Handle = -1;
   DWORD error = 0;
   std::string temporary;
-  if (file->Links > 1) {
+  if (file->WritesInPlace) {
     HANDLE aside = CreateTemporary(folder, base, AsideMarker, &temporary, &error);
     if (aside == INVALID_HANDLE_VALUE) {
       *why = "cannot copy it aside: " + Reason(error);
@@ -188,3 +189,9 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
   if (!ok) ::DeleteFileA(temporary.c_str());
   return ok;
 }
+
+// Windows ends a console program on Ctrl+C by its own handler; the in-place runs there take no
+// signals of their own.
+void CatchStopSignals() {}
+int StopSignalCaught() { return 0; }
+void EndByCaughtSignal() {}

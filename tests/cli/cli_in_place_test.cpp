@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <set>
 #include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,40 @@ class CliInPlace : public CliFixture {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // A journal of the file as a run writes it before it writes into the file: its header, the
+  // old text and, when complete, the mark.
+  std::string Journal(const std::string& name, const std::string& old, bool complete) const {
+    struct stat status = LinkStatus(dir_ / name);
+    return "tavo2-cli journal 1\n" + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + " " +
+           std::to_string(old.size()) + "\n" + old + (complete ? "complete\n" : "");
+  }
+
+  // Waits (by the clock, up to 30 s) for a complete journal of `name` of the given old length;
+  // its name, or "" when none came.
+  std::string WaitForCompleteJournal(pid_t child, const std::string& name, size_t oldLength) const {
+    struct stat file = LinkStatus(dir_ / name);
+    const size_t whole = std::string("tavo2-cli journal 1\n").size() +
+                         (std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " +
+                          std::to_string(oldLength) + "\n")
+                             .size() +
+                         oldLength + 9;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& entry : Entries()) {
+        if (entry.rfind("." + name + ".tavo2-old-", 0) != 0) continue;
+        int fd = open((dir_ / entry).c_str(), O_RDONLY);
+        char tail[9] = {};
+        const bool complete = fd >= 0 && pread(fd, tail, 9, off_t(whole - 9)) == 9 &&
+                              std::string(tail, 9) == "complete\n";
+        if (fd >= 0) close(fd);
+        if (complete) return entry;
+      }
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) return "";
+    }
+    return "";
+  }
+
   // A text large enough that a run is caught while it writes, with its case-upper form.
   void WriteBigFile(const std::string& name, std::string* upper = nullptr) const {
     std::string text(48u << 20, 'a');
@@ -107,15 +143,23 @@ TEST_F(CliInPlace, ALinkPlantedWhereATemporaryFileMightGoIsNeverFollowed) {
   EXPECT_TRUE(fs::is_symlink(dir_ / ".a.txt.tavo2-AAAAAA"));
 }
 
-TEST_F(CliInPlace, AStaleFileIsNotOverwrittenAndALeftoverOfAKilledRunGoes) {
+// Only what a run can prove it made goes: a temporary file with the run's mark that no run
+// holds, an incomplete journal of this very file. The shape of a name proves nothing.
+TEST_F(CliInPlace, OnlyLeftoversProvablyOfARunGoAndNothingOfTheUsers) {
   Write("a.txt", "abc");
   Write("a.txt.tavo2-new", "someone's file");
-  Write(".a.txt.tavo2-Zq9k2B", "what a killed run left");
-  Write(".a.txt.tavo2-old-Zq9k2B", "the old text a killed run copied aside");
+  Write(".a.txt.tavo2-backup", "my backup");
+  Write(".a.txt.tavo2-Zq9k2B", "a name like ours, without the mark");
+  Write(".a.txt.tavo2-Mk4rk9", "what a killed run left");
+  ASSERT_EQ(setxattr((dir_ / ".a.txt.tavo2-Mk4rk9").c_str(), "user.tavo2-cli", "1", 1, 0), 0);
+  Write(".a.txt.tavo2-old-Zq9k2B", "an old copy without a journal's header");
+  Write(".a.txt.tavo2-old-Jr1Inc", Journal("a.txt", "abc", false));
   CliResult r = Run("breaks --in-place a.txt");
   EXPECT_EQ(r.Exit, 0) << r.Err;
   EXPECT_EQ(Read("a.txt.tavo2-new"), "someone's file");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "a.txt.tavo2-new", ".a.txt.tavo2-old-Zq9k2B"}));
+  EXPECT_EQ(Read(".a.txt.tavo2-backup"), "my backup");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "a.txt.tavo2-new", ".a.txt.tavo2-backup", ".a.txt.tavo2-Zq9k2B",
+                                              ".a.txt.tavo2-old-Zq9k2B"}));
 }
 
 // The folder is read once for all its files: every file's leftovers go, whichever file and
@@ -123,23 +167,27 @@ TEST_F(CliInPlace, AStaleFileIsNotOverwrittenAndALeftoverOfAKilledRunGoes) {
 TEST_F(CliInPlace, LeftoversOfManyFilesInOneFolderGo) {
   std::set<std::string> kept;
   std::string files;
+  auto leftover = [&](const std::string& name) {
+    Write(name, "left by a killed run");
+    setxattr((dir_ / name).c_str(), "user.tavo2-cli", "1", 1, 0);
+  };
   for (int i = 0; i < 40; ++i) {
     const std::string name = "f" + std::to_string(i) + ".txt";
     Write(name, "abc");
-    Write("." + name + ".tavo2-Zq9k2" + static_cast<char>('A' + i % 26), "left by a killed run");
-    Write("." + name + ".tavo2-old-Zq9k2B", "copied aside by a killed run");
+    leftover("." + name + ".tavo2-Zq9k2" + static_cast<char>('A' + i % 26));
+    Write("." + name + ".tavo2-old-Zq9k2B", "copied aside by an older run");
     Write(name + ".tavo2-Zq9k2B", "someone's file");
     kept.insert({name, "." + name + ".tavo2-old-Zq9k2B", name + ".tavo2-Zq9k2B"});
     files += " " + name;
   }
-  Write(".other.txt.tavo2-Zq9k2B", "a leftover of a file not in this run");
+  leftover(".other.txt.tavo2-Zq9k2B");
   kept.insert(".other.txt.tavo2-Zq9k2B");
   for (const char* jobs : {"1", "4"}) {
     CliResult r = Run(std::string("case upper --in-place --jobs ") + jobs + files);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(Entries(), kept) << jobs;
     EXPECT_EQ(Read("f39.txt"), "ABC");
-    for (int i = 0; i < 40; i += 3) Write("." + std::string("f") + std::to_string(i) + ".txt.tavo2-AAAAAA", "again");
+    for (int i = 0; i < 40; i += 3) leftover("." + std::string("f") + std::to_string(i) + ".txt.tavo2-AAAAAA");
   }
 }
 
@@ -333,12 +381,12 @@ TEST_F(CliInPlace, AFileRemovedOrReplacedDuringTheRunIsNotRewritten) {
   struct {
     const char* What;
     bool Replace;
-  } const cases[] = {{"removed", false}, {"replaced by another file", true}};
+  } const cases[] = {{"removed or renamed", false}, {"replaced by another file", true}};
   for (const auto& c : cases) {
     WriteBigFile("big.txt");
-    // Held as soon as it has the file open: the rest of the run comes after the change.
+    // Held once it has read the file and writes its new text: the rest comes after the change.
     pid_t child = Start("case upper --in-place big.txt");
-    ASSERT_NE(WaitForOpenFile(child, "big.txt"), "") << c.What;
+    ASSERT_NE(WaitForOpenFile(child), "") << c.What;
     kill(child, SIGSTOP);
     fs::remove(dir_ / "big.txt");
     if (c.Replace) {
@@ -359,20 +407,196 @@ TEST_F(CliInPlace, AFileRemovedOrReplacedDuringTheRunIsNotRewritten) {
   }
 }
 
-TEST_F(CliInPlace, TwoRunsOnOneFileDoNotShareATemporaryFile) {
+// A run holds the file from its reading to its replacement: a second run waits for it
+// (--wait seconds at most) and then works on the first one's result.
+TEST_F(CliInPlace, TwoRunsOnOneFileGoOneAfterTheOther) {
   std::string upper;
   WriteBigFile("big.txt", &upper);
   pid_t first = Start("case upper --in-place big.txt");
   ASSERT_NE(WaitForOpenFile(first, "big.txt"), "");
   kill(first, SIGSTOP);
-  // A second run goes through while the first is held; the first then finds a new file there
-  // and leaves it alone.
-  CliResult second = Run("case upper --in-place big.txt");
-  EXPECT_EQ(second.Exit, 0) << second.Err;
+  CliResult second = Run("breaks --in-place --wait 1 big.txt");
+  EXPECT_EQ(second.Exit, 1);
+  EXPECT_EQ(second.Err, "tavo2-cli: cannot read big.txt: another program holds it (waited 1 s)\n");
   kill(first, SIGCONT);
-  EXPECT_EQ(Finish(first), 1);
+  EXPECT_EQ(Finish(first), 0);
   EXPECT_TRUE(Read("big.txt") == upper);
   EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+
+  // Runs at once on the same files, each its own change, with and without hard links: every
+  // change is kept.
+  const std::string text = std::string(200000, 'x') + "a c a c\r\n";
+  Write("ab.tbl", "a=b\r\n");
+  Write("cd.tbl", "c=d\r\n");
+  std::string names;
+  for (int i = 0; i < 8; ++i) names += " f" + std::to_string(i) + ".txt";
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".txt";
+      fs::remove(dir_ / ("twin" + std::to_string(i)));
+      Write(name, text);
+      if (i % 2) fs::create_hard_link(dir_ / name, dir_ / ("twin" + std::to_string(i)));
+    }
+    std::vector<pid_t> runs;
+    for (int k = 0; k < 4; ++k) runs.push_back(Start(std::string("multireplace --table ") + (k % 2 ? "cd" : "ab") +
+                                                     ".tbl --in-place --jobs 3" + names));
+    for (pid_t run : runs) EXPECT_EQ(Finish(run), 0) << ReadFile(dir_ / "stderr");
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(Read("f" + std::to_string(i) + ".txt"), std::string(200000, 'x') + "b d b d\r\n") << round << " " << i;
+  }
+}
+
+// What another program writes into the file while a run works on it is kept: the run fails
+// and leaves the file as that program made it.
+TEST_F(CliInPlace, AChangeByAnotherProgramDuringTheRunIsKept) {
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "hard-linked" : "one name");
+    WriteBigFile("big.txt");
+    if (linked) fs::create_hard_link(dir_ / "big.txt", dir_ / "twin.txt");
+    const std::string original = Read("big.txt");
+    pid_t child = Start("translit --in-place big.txt");
+    // Once the file is read: its new text (or, linked, its journal) is being written.
+    ASSERT_NE(WaitForOpenFile(child), "");
+    kill(child, SIGSTOP);
+    {
+      std::ofstream append(dir_ / "big.txt", std::ios::binary | std::ios::app);
+      append << "appended";
+    }
+    kill(child, SIGCONT);
+    EXPECT_EQ(Finish(child), 1);
+    const std::string err = ReadFile(dir_ / "stderr");
+    EXPECT_NE(err.find("it was changed during the run"), std::string::npos) << err;
+    EXPECT_TRUE(Read("big.txt") == original + "appended");
+    fs::remove(dir_ / "twin.txt");
+    EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
+  }
+  // Bytes changed in place, the length kept (as dd conv=notrunc does).
+  WriteBigFile("big.txt");
+  std::string changed = Read("big.txt");
+  pid_t child = Start("translit --in-place big.txt");
+  ASSERT_NE(WaitForOpenFile(child), "");
+  kill(child, SIGSTOP);
+  {
+    std::fstream file(dir_ / "big.txt", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(1000);
+    file << "ZZZ";
+  }
+  changed.replace(1000, 3, "ZZZ");
+  kill(child, SIGCONT);
+  EXPECT_EQ(Finish(child), 1);
+  EXPECT_TRUE(Read("big.txt") == changed);
+}
+
+// A write into the file itself goes through a journal: a run killed there is undone by the
+// next run, which says so; an incomplete journal means the file was not touched and just goes;
+// a journal of another file stays.
+TEST_F(CliInPlace, AKilledWriteIntoTheFileIsPutRightByTheNextRun) {
+  const std::string old = "\xCF\xF0\xE8\xE2\xE5\xF2 abc\r\n";  // «Привет» in 1251
+  Write("a.txt", old);
+  fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+  // Killed half-way: the file's start new, the rest old, the complete journal beside it.
+  Write(".a.txt.tavo2-old-Kd7ws1", Journal("a.txt", old, true));
+  {
+    std::fstream file(dir_ / "a.txt", std::ios::binary | std::ios::in | std::ios::out);
+    file << "Priv";
+  }
+  CliResult r = Run("case upper --in-place b.txt");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Err, "tavo2-cli: b.txt: a killed run had left it half-written; its old text is put back first\n");
+  EXPECT_EQ(Read("a.txt"), "\xCF\xD0\xC8\xC2\xC5\xD2 ABC\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt"}));
+
+  // An incomplete journal (the kill came before the file was touched), and one of another file.
+  Write("a.txt", "abc");
+  Write(".a.txt.tavo2-old-Inc0mp", Journal("a.txt", "abc", false));
+  Write("other.txt", "other");
+  Write(".a.txt.tavo2-old-0ther1", Journal("other.txt", "zzz", true));
+  r = Run("case upper --in-place a.txt");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(Read("a.txt"), "ABC");
+  EXPECT_EQ(Read("other.txt"), "other");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "other.txt", ".a.txt.tavo2-old-0ther1"}));
+
+  // A real kill once the journal is complete: the next run starts from the whole old text.
+  fs::remove(dir_ / ".a.txt.tavo2-old-0ther1");
+  std::string big;
+  for (int i = 0; big.size() < (48u << 20); ++i) big += "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0 " + std::to_string(i) + "\r\n";
+  Write("a.txt", big);
+  pid_t child = Start("translit --in-place b.txt");
+  ASSERT_NE(WaitForCompleteJournal(child, "b.txt", big.size()), "");
+  kill(child, SIGKILL);
+  Finish(child);
+  r = Run("case upper --in-place a.txt");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  const std::string upper = Run("case upper", big).Out;
+  EXPECT_TRUE(Read("a.txt") == upper) << "the file holds a mix of the killed run's text and the old one";
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "other.txt"}));
+
+  // SIGTERM there: the write is finished first (or, when it came before the journal was marked,
+  // not begun), then the run ends by the signal.
+  Write("a.txt", big);
+  child = Start("translit --in-place b.txt");
+  ASSERT_NE(WaitForCompleteJournal(child, "b.txt", big.size()), "");
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string after = Read("a.txt");
+  EXPECT_TRUE(after == Run("translit", big).Out || after == big) << "a mix of the old and the new text";
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "other.txt"}));
+}
+
+// Extended attributes, an access list, an owner the run cannot give: the file is written into,
+// and keeps them all.
+TEST_F(CliInPlace, AttributesAccessListsAndForeignOwnersStay) {
+  Write("a.txt", "abc");
+  chmod((dir_ / "a.txt").c_str(), 0640);
+  ASSERT_EQ(setxattr((dir_ / "a.txt").c_str(), "user.note", "mine", 4, 0), 0);
+  // An access list in the kernel's form: the owner rw, user 65534 rw, the group r, mask rw, others none.
+  struct Entry {
+    uint16_t Tag, Perm;
+    uint32_t Id;
+  };
+  const uint32_t version = 2;
+  const Entry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF},
+                           {0x20, 0, 0xFFFFFFFF}};
+  std::string acl(reinterpret_cast<const char*>(&version), 4);
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  const bool listed = setxattr((dir_ / "a.txt").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const mode_t mode = LinkStatus(dir_ / "a.txt").st_mode & 07777;
+  CliResult r = Run("case upper --in-place a.txt");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(Read("a.txt"), "ABC");
+  char value[16] = {};
+  EXPECT_EQ(getxattr((dir_ / "a.txt").c_str(), "user.note", value, sizeof value), 4);
+  EXPECT_STREQ(value, "mine");
+  if (listed) {
+    std::string now(acl.size() + 16, '\0');
+    const ssize_t got = getxattr((dir_ / "a.txt").c_str(), "system.posix_acl_access", now.data(), now.size());
+    EXPECT_EQ(now.substr(0, size_t(std::max<ssize_t>(got, 0))), acl);
+  }
+  EXPECT_EQ(LinkStatus(dir_ / "a.txt").st_mode & 07777, mode) << "the group's rights are the list's mask";
+  EXPECT_EQ(Entries(), std::set<std::string>{"a.txt"});
+
+  // Run by another user: root's files that anyone may write keep their owner, group and mode.
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) return;
+  chmod(dir_.c_str(), 0777);
+  for (mode_t given : {0666u, 02666u}) {
+    Write("root.txt", "abc");
+    chown((dir_ / "root.txt").c_str(), 0, 0);
+    chmod((dir_ / "root.txt").c_str(), given);
+    const std::string command = "cd '" + dir_.string() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                Cli() + "' case upper --in-place root.txt 2>stderr";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << given << ": " << ReadFile(dir_ / "stderr");
+    EXPECT_EQ(Read("root.txt"), "ABC") << given;
+    struct stat after = LinkStatus(dir_ / "root.txt");
+    EXPECT_EQ(after.st_uid, 0u) << given;
+    EXPECT_EQ(after.st_gid, 0u) << given;
+    // (The system itself takes the set-group-id bit off a file another user writes into.)
+    EXPECT_EQ(after.st_mode & 0777, given & 0777) << given;
+  }
 }
 
 }  // namespace
