@@ -40,7 +40,8 @@ void PrintCliUsage(FILE* out) {
       "tavo2-cli: the TAVO2 text engine on the command line (bytes in, bytes out)\n\n"
       "usage: tavo2-cli COMMAND [ARGS] [FILE]   (no FILE: standard input)\n"
       "       tavo2-cli COMMAND --help          (the command's own usage)\n"
-      "       a command of FILEs takes --jobs N: N files at once (default: the processors)\n\n";
+      "       a command of FILEs takes --jobs N: N files at once (default: the processors)\n"
+      "       and with --in-place --wait S: S seconds at most for a file another run holds (default 60)\n\n";
   for (const CliCommand& command : Registry()) {
     char line[64];
     std::snprintf(line, sizeof line, "  %-12s ", command.Name);

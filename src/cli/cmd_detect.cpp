@@ -1,4 +1,10 @@
 // tavo2-cli detect: the code page the editor would switch to on loading each file.
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +19,17 @@ namespace {
 // The sample the editor looks at: the beginning of the text as the text control holds it,
 // which is the file without its zero bytes. Only as much of the file is read as that needs.
 bool ReadSample(const char* path, std::string* sample) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = path ? std::fopen(path, "rb") : stdin;
   if (!file) return false;
+#ifdef _WIN32
+  if (!path) _setmode(_fileno(stdin), _O_BINARY);
+#endif
   char buffer[CodePageSampleSize];
   bool ok = true;
-  while (sample->size() < CodePageSampleSize) {
+  // A stream of nothing but zero bytes (standard input from /dev/zero) would never fill the
+  // sample: the reading ends after the largest text the editor opens.
+  constexpr uint64_t MaxBytesRead = uint64_t(1) << 31;
+  for (uint64_t read = 0; sample->size() < CodePageSampleSize && read < MaxBytesRead; read += sizeof buffer) {
     size_t got = std::fread(buffer, 1, sizeof buffer, file);
     for (size_t i = 0; i < got && sample->size() < CodePageSampleSize; ++i)
       if (buffer[i] != '\0') sample->push_back(buffer[i]);
@@ -26,7 +38,7 @@ bool ReadSample(const char* path, std::string* sample) {
       break;
     }
   }
-  std::fclose(file);
+  if (path) std::fclose(file);
   return ok;
 }
 
@@ -37,14 +49,16 @@ int RunDetect(int argc, char** argv) {
   int status = 0;
   for (const char* path : args.Operands) {
     std::string sample;
-    if (std::strcmp(path, "-") == 0 ? !ReadInput(nullptr, &sample) : !ReadSample(path, &sample)) {
-      status = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
+    // A FIFO would block and a device such as /dev/zero never end: only files are looked at.
+    struct stat kind;
+    if (std::strcmp(path, "-") != 0 && stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
+      status = Failure("%s is not a regular file", path);
       continue;
     }
-    if (std::strcmp(path, "-") == 0) {
-      // The editor's sample of standard input: its first bytes, zero bytes taken out.
-      std::erase(sample, '\0');
-      if (sample.size() > CodePageSampleSize) sample.resize(CodePageSampleSize);
+    // Standard input is read as far as the sample goes, like a file.
+    if (!ReadSample(std::strcmp(path, "-") == 0 ? nullptr : path, &sample)) {
+      status = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
+      continue;
     }
     if (!WriteOutput(std::string(path) + "\t" + CodePageDisplayNames[DetectCodePage(sample)] + "\n")) return 1;
   }

@@ -1,5 +1,6 @@
 // tavo2-cli detect, run as a user runs it: one line per file with the editor's guess.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli_fixture.h"
 #include <sys/wait.h>
@@ -76,6 +77,21 @@ TEST_F(CliDetect, UnreadableFilesAreReportedAndTheRestGoesOn) {
   Result none = Run("");
   EXPECT_EQ(none.Exit, 2);
   EXPECT_EQ(none.Out, "");
+}
+
+// A FIFO would block and a device may never end: they are refused at once; standard input is
+// read only as far as the sample needs, whatever follows.
+TEST_F(CliDetect, WhatIsNotAFileIsRefusedAndStandardInputReadOnlyForTheSample) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  Write("plain.txt", "plain");
+  Result r = Run("fifo /dev/zero plain.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_EQ(r.Out, "plain.txt\tANSI (1251)\n");
+  EXPECT_EQ(r.Err, "tavo2-cli: fifo is not a regular file\ntavo2-cli: /dev/zero is not a regular file\n");
+  const std::string command = "cd '" + dir_.string() + "' && timeout 20 '" + Cli() + "' detect - </dev/zero >stdout";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "standard input read to no end: " << status;
+  EXPECT_EQ(Read("stdout"), "-\tANSI (1251)\n");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string CalcStopMessage(CalcStop reason) {
   switch (reason) {
     case CalcStop::StepLimit:
       return "The calculation was stopped after " + std::to_string(CalcStepLimit) +
-             " steps of its loops; nothing was written.";
+             (CalcStepLimit == 1 ? " step" : " steps") + " of its loops; nothing was written.";
     case CalcStop::Interrupted:
       return "The calculation was stopped (Esc); nothing was written.";
     case CalcStop::None:
