@@ -46,7 +46,10 @@ namespace {
 
 // A temporary name: "." + the file's name (cut to fit) + Marker + six letters or digits.
 constexpr const char* Marker = ".tavo2-";
-constexpr const char* AsideMarker = ".tavo2-old-";
+// A file's journal is named by the file itself, device and inode, so that whichever of its names
+// a run comes by finds it at once once it holds the file's lock (a reading of the folder made
+// earlier would miss the journal of a run killed meanwhile).
+constexpr const char* JournalPrefix = ".tavo2-journal-";
 constexpr size_t RandomLetters = 6;
 constexpr size_t NameMax = 255;
 // What is kept of the file's name, so that the longest temporary name still fits NAME_MAX.
@@ -129,11 +132,7 @@ struct Folder {
 // temporary files of this run are locked while they live, so one reading finds all there is.
 class LeftoverNames {
  public:
-  // The key of the journals' names, which no stem can be (a stem starts with a dot).
-  static constexpr const char* JournalsKey = "journals";
-
-  // Takes the names found for this stem in the folder (read now if it was not read before);
-  // the journals' names, for JournalsKey, stay for the other files of the folder.
+  // Takes the names found for this stem in the folder (read now if it was not read before).
   std::vector<std::string> Take(int folder, const std::string& stem) {
     struct stat status;
     if (fstat(folder, &status) != 0) return {};
@@ -143,7 +142,6 @@ class LeftoverNames {
     if (known == folders_.end()) known = folders_.emplace(id, Read(folder)).first;
     auto found = known->second.find(stem);
     if (found == known->second.end()) return {};
-    if (stem == JournalsKey) return found->second;
     std::vector<std::string> names = std::move(found->second);
     known->second.erase(found);
     return names;
@@ -167,12 +165,6 @@ class LeftoverNames {
       const size_t tail = std::strlen(Marker) + RandomLetters;
       if (name.size() >= 1 + tail && name.compare(name.size() - tail, std::strlen(Marker), Marker) == 0)
         byStem[name.substr(0, name.size() - tail)].push_back(name);
-      // A journal may be of any name of the file (a hard-linked one has several): its header
-      // tells whose it is.
-      const size_t journalTail = std::strlen(AsideMarker) + RandomLetters;
-      if (name.size() >= 1 + journalTail &&
-          name.compare(name.size() - journalTail, std::strlen(AsideMarker), AsideMarker) == 0)
-        byStem[JournalsKey].push_back(name);
     }
     closedir(dir);
     return byStem;
@@ -187,9 +179,8 @@ LeftoverNames& Leftovers() {
   return leftovers;
 }
 
-bool IsJournalName(const std::string& name) {
-  const size_t tail = std::strlen(AsideMarker) + RandomLetters;
-  return name.size() >= tail && name.compare(name.size() - tail, std::strlen(AsideMarker), AsideMarker) == 0;
+std::string JournalName(uint64_t device, uint64_t inode) {
+  return JournalPrefix + std::to_string(device) + "-" + std::to_string(inode);
 }
 
 std::string JournalHeader(const InPlaceFile& file) {
@@ -222,54 +213,54 @@ Journal ReadJournal(int fd, uint64_t device, uint64_t inode, std::string* old) {
   return Journal::Complete;
 }
 
-// Puts right what killed runs left for this file, while this run holds it locked: a complete
-// journal gives its old text back to the file (*rolledBack), an incomplete one (the file was
-// not touched yet) goes, and so do temporary files that carry our mark and that no run holds.
-// Nothing else is touched, whatever its name: a user's own ".a.tavo2-backup" stays.
-bool PutRightLeftovers(int folder, const std::string& base, int file, bool* rolledBack, std::string* why) {
+// Puts right what a killed run left of its journal for this file, while this run holds it
+// locked: a complete journal gives its old text back to the file (*rolledBack), an incomplete
+// one (the file was not touched yet) goes. A file of the journal's name that is not this
+// file's journal stays.
+bool PutRightJournal(int folder, const std::string& base, int file, bool* rolledBack, std::string* why) {
   struct stat status;
   if (fstat(file, &status) != 0) return true;
-  std::vector<std::string> names = Leftovers().Take(folder, NameStem(base));
-  for (const std::string& journal : Leftovers().Take(folder, LeftoverNames::JournalsKey)) names.push_back(journal);
-  for (const std::string& name : names) {
+  const std::string name = JournalName(uint64_t(status.st_dev), uint64_t(status.st_ino));
+  int journal = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (journal < 0) return true;
+  struct stat found;
+  std::string old;
+  const Journal kind = fstat(journal, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink == 1
+                           ? ReadJournal(journal, uint64_t(status.st_dev), uint64_t(status.st_ino), &old)
+                           : Journal::NotOurs;
+  close(journal);
+  if (kind == Journal::Incomplete) unlinkat(folder, name.c_str(), 0);
+  if (kind != Journal::Complete) return true;
+  int out = openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int error = 0;
+  const bool back =
+      out >= 0 && WriteAll(out, old, 0, &error) && ftruncate(out, off_t(old.size())) == 0 && fsync(out) == 0;
+  if (!back && !error) error = errno;
+  if (out >= 0) close(out);
+  if (!back) {
+    *why = "a killed run left it half-written and its old text could not be put back (" + Reason(error) +
+           "); the old text is kept in " + name;
+    return false;
+  }
+  unlinkat(folder, name.c_str(), 0);
+  fsync(folder);
+  *rolledBack = true;
+  return true;
+}
+
+// Removes what killed runs left of their named temporary files for this file: names of the
+// pattern that carry our mark and that no run holds. Nothing else is touched, whatever its
+// name: a user's own ".a.tavo2-backup" stays.
+void RemoveLeftovers(int folder, const std::string& base) {
+  for (const std::string& name : Leftovers().Take(folder, NameStem(base))) {
     int leftover = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (leftover < 0) continue;
     struct stat found;
-    const bool plain = fstat(leftover, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink == 1 &&
-                       flock(leftover, LOCK_EX | LOCK_NB) == 0;
-    if (plain && IsJournalName(name)) {
-      std::string old;
-      switch (ReadJournal(leftover, uint64_t(status.st_dev), uint64_t(status.st_ino), &old)) {
-        case Journal::NotOurs:
-          break;
-        case Journal::Incomplete:
-          unlinkat(folder, name.c_str(), 0);
-          break;
-        case Journal::Complete: {
-          int out = openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-          int error = 0;
-          const bool back = out >= 0 && WriteAll(out, old, 0, &error) && ftruncate(out, off_t(old.size())) == 0 &&
-                            fsync(out) == 0;
-          if (!back && !error) error = errno;
-          if (out >= 0) close(out);
-          if (!back) {
-            *why = "a killed run left it half-written and its old text could not be put back (" + Reason(error) +
-                   "); the old text is kept in " + name;
-            close(leftover);
-            return false;
-          }
-          unlinkat(folder, name.c_str(), 0);
-          fsync(folder);
-          *rolledBack = true;
-          break;
-        }
-      }
-    } else if (plain && fgetxattr(leftover, TemporaryAttribute, nullptr, 0) >= 0) {
+    if (fstat(leftover, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink == 1 &&
+        flock(leftover, LOCK_EX | LOCK_NB) == 0 && fgetxattr(leftover, TemporaryAttribute, nullptr, 0) >= 0)
       unlinkat(folder, name.c_str(), 0);
-    }
     close(leftover);
   }
-  return true;
 }
 
 // A new file in the folder, open for writing, mode 0600, locked. *named is empty for an
@@ -301,8 +292,8 @@ int CreateTemporary(int folder, const std::string& base, const char* marker, boo
     int fd = openat(folder, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
-      // The mark that lets a later run prove the file is ours; a journal carries its header.
-      if (std::strcmp(marker, Marker) == 0) fsetxattr(fd, TemporaryAttribute, "1", 1, 0);
+      // The mark that lets a later run prove the file is ours.
+      fsetxattr(fd, TemporaryAttribute, "1", 1, 0);
       *named = name;
       return fd;
     }
@@ -446,10 +437,12 @@ bool ReplaceThroughJournal(InPlaceFile* file, int folder, const std::string& bas
     return false;
   }
   int error = 0;
-  std::string aside;
-  int copy = CreateTemporary(folder, base, AsideMarker, false, &aside, &error);
+  const std::string aside = JournalName(file->Device, file->Inode);
+  // Only one run holds the file, and the journal of a killed one was put right when the file
+  // was opened: a file of this name now is someone else's, and stays.
+  int copy = openat(folder, aside.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (copy < 0) {
-    *why = "cannot copy it aside: " + Reason(error);
+    *why = "cannot copy it aside: " + Reason(errno) + " (" + aside + ")";
     close(out);
     return false;
   }
@@ -602,8 +595,10 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   }
   Folder folder;
   folder.Fd = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder.Fd >= 0 && !PutRightLeftovers(folder.Fd, base, static_cast<int>(file->Handle), &file->RolledBack, why))
-    return false;
+  if (folder.Fd >= 0) {
+    if (!PutRightJournal(folder.Fd, base, static_cast<int>(file->Handle), &file->RolledBack, why)) return false;
+    RemoveLeftovers(folder.Fd, base);
+  }
   const int fd = static_cast<int>(file->Handle);
   struct stat before;
   if (fstat(fd, &before) != 0) {

@@ -75,6 +75,8 @@ constexpr uint32_t FileAttributeArchive = 0x20;
 struct FileEntry {
   uint32_t Attributes = 0;
   std::string StoredName;  // the name without its folder, spelt as the directory stores it
+  int64_t Size = -1;
+  uint64_t LastWrite = 0;  // the time of the last write, in the platform's units
 };
 // What decides whether a save may put a new file in place of an existing one.
 struct FileIdentity {

@@ -83,6 +83,12 @@ class CliInPlace : public CliFixture {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Where a run keeps the journal of the file: a name of the file's device and inode.
+  std::string JournalName(const std::string& name) const {
+    struct stat status = LinkStatus(dir_ / name);
+    return ".tavo2-journal-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino);
+  }
+
   // A journal of the file as a run writes it before it writes into the file: its header, the
   // old text and, when complete, the mark.
   std::string Journal(const std::string& name, const std::string& old, bool complete) const {
@@ -103,7 +109,7 @@ class CliInPlace : public CliFixture {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       for (const std::string& entry : Entries()) {
-        if (entry.rfind("." + name + ".tavo2-old-", 0) != 0) continue;
+        if (entry != JournalName(name)) continue;
         int fd = open((dir_ / entry).c_str(), O_RDONLY);
         char tail[9] = {};
         const bool complete = fd >= 0 && pread(fd, tail, 9, off_t(whole - 9)) == 9 &&
@@ -135,12 +141,19 @@ TEST_F(CliInPlace, ALinkPlantedWhereATemporaryFileMightGoIsNeverFollowed) {
   Write("a.txt", "abc");
   fs::create_symlink(dir_ / "victim.txt", dir_ / "a.txt.tavo2-new");
   fs::create_symlink(dir_ / "victim.txt", dir_ / ".a.txt.tavo2-AAAAAA");
-  fs::create_symlink(dir_ / "victim.txt", dir_ / ".a.txt.tavo2-old-AAAAAA");
   CliResult r = Run("case upper --in-place a.txt");
   EXPECT_EQ(r.Exit, 0) << r.Err;
   EXPECT_EQ(Read("a.txt"), "ABC");
   EXPECT_EQ(Read("victim.txt"), "keep me");
   EXPECT_TRUE(fs::is_symlink(dir_ / ".a.txt.tavo2-AAAAAA"));
+  // Where the journal of a hard-linked file goes: the run refuses rather than follow it.
+  fs::create_hard_link(dir_ / "a.txt", dir_ / "twin.txt");
+  fs::create_symlink(dir_ / "victim.txt", dir_ / JournalName("a.txt"));
+  r = Run("case lower --in-place a.txt");
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_NE(r.Err.find("cannot copy it aside"), std::string::npos) << r.Err;
+  EXPECT_EQ(Read("a.txt"), "ABC");
+  EXPECT_EQ(Read("victim.txt"), "keep me");
 }
 
 // Only what a run can prove it made goes: a temporary file with the run's mark that no run
@@ -153,7 +166,7 @@ TEST_F(CliInPlace, OnlyLeftoversProvablyOfARunGoAndNothingOfTheUsers) {
   Write(".a.txt.tavo2-Mk4rk9", "what a killed run left");
   ASSERT_EQ(setxattr((dir_ / ".a.txt.tavo2-Mk4rk9").c_str(), "user.tavo2-cli", "1", 1, 0), 0);
   Write(".a.txt.tavo2-old-Zq9k2B", "an old copy without a journal's header");
-  Write(".a.txt.tavo2-old-Jr1Inc", Journal("a.txt", "abc", false));
+  Write(JournalName("a.txt"), Journal("a.txt", "abc", false));
   CliResult r = Run("breaks --in-place a.txt");
   EXPECT_EQ(r.Exit, 0) << r.Err;
   EXPECT_EQ(Read("a.txt.tavo2-new"), "someone's file");
@@ -495,7 +508,7 @@ TEST_F(CliInPlace, AKilledWriteIntoTheFileIsPutRightByTheNextRun) {
   Write("a.txt", old);
   fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
   // Killed half-way: the file's start new, the rest old, the complete journal beside it.
-  Write(".a.txt.tavo2-old-Kd7ws1", Journal("a.txt", old, true));
+  Write(JournalName("a.txt"), Journal("a.txt", old, true));
   {
     std::fstream file(dir_ / "a.txt", std::ios::binary | std::ios::in | std::ios::out);
     file << "Priv";
@@ -508,18 +521,18 @@ TEST_F(CliInPlace, AKilledWriteIntoTheFileIsPutRightByTheNextRun) {
 
   // An incomplete journal (the kill came before the file was touched), and one of another file.
   Write("a.txt", "abc");
-  Write(".a.txt.tavo2-old-Inc0mp", Journal("a.txt", "abc", false));
+  Write(JournalName("a.txt"), Journal("a.txt", "abc", false));
   Write("other.txt", "other");
-  Write(".a.txt.tavo2-old-0ther1", Journal("other.txt", "zzz", true));
+  Write(JournalName("other.txt"), Journal("a.txt", "zzz", true));  // not a's, by its header
   r = Run("case upper --in-place a.txt");
   EXPECT_EQ(r.Exit, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   EXPECT_EQ(Read("a.txt"), "ABC");
   EXPECT_EQ(Read("other.txt"), "other");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "other.txt", ".a.txt.tavo2-old-0ther1"}));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "other.txt", JournalName("other.txt")}));
 
   // A real kill once the journal is complete: the next run starts from the whole old text.
-  fs::remove(dir_ / ".a.txt.tavo2-old-0ther1");
+  fs::remove(dir_ / JournalName("other.txt"));
   std::string big;
   for (int i = 0; big.size() < (48u << 20); ++i) big += "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0 " + std::to_string(i) + "\r\n";
   Write("a.txt", big);

@@ -157,6 +157,25 @@ chattr -i "$refusing"
 e2e_key ctrl+s
 e2e_until "$E2E_WAIT_S" '[ "$(head -c 12 "$inside")" = "more xinside" ]' || fail "not saved once the file was let go"
 
+# The file changed from Linux while it is open: F2 asks, naming it; «Нет» keeps the other
+# program's bytes, «Да» writes.
+sleep 0.1  # a later time stamp than the editor's own save, whatever the file system's clock
+printf 'changed elsewhere\r\n' >"$inside"
+e2e_type "y"
+e2e_key F2
+e2e_wait_dialog TAVO2
+said=$(driver box)
+note "changed on disk: ${said//$'\n'/ | }"
+case "$said" in *"$(e2e_escaped "$(winpath "$inside")")"*"изменён на диске"*) ;; *) fail "the question does not name the file: «$said»" ;; esac
+driver press 7
+e2e_wait_no_dialog
+expect_eq "the other program's text after «Нет»" "changed elsewhere" "$(head -n 1 "$inside" | tr -d '\r')"
+e2e_key F2
+e2e_wait_dialog TAVO2
+driver press 6
+e2e_wait_no_dialog
+e2e_until "$E2E_WAIT_S" '[ "$(head -c 13 "$inside")" = "more xyinside" ]' || fail "«Да» did not write: $(head -c 20 "$inside")"
+
 e2e_key Escape
 e2e_wait_exit
 expect_eq "exit code" 0 "$EDITOR_EXIT_CODE"

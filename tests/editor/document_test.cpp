@@ -314,6 +314,52 @@ TEST_F(Document, TheFirstSaveOverAFileThatLostZeroBytesAsksFirst) {
 
 // ---- Saving ------------------------------------------------------------------------------------
 
+// A file another program changed since the editor read or wrote it is not written over
+// without a question naming it; «Нет» (the default) keeps the other program's bytes, «Да»
+// writes, and from then on the file is the editor's again. F2 and F12 alike.
+TEST_F(Document, AFileChangedOnDiskIsNotWrittenOverWithoutAQuestion) {
+  const std::string question =
+      "MessageBox(TAVO2): " + Letter +
+      ":\rфайл изменён на диске другой программой после того, как редактор его открыл или сохранил.\r"
+      "Записать текст поверх этих изменений?";
+  shell.Files[Letter] = "the letter";
+  ASSERT_TRUE(OpenDocument(Letter));
+  text.SetSel(text.GetTextLength(), text.GetTextLength());
+  text.ReplaceSel(true, " and mine");
+  // Unchanged on disk: no question, and a second save none either.
+  ASSERT_TRUE(SaveDocument());
+  EXPECT_EQ(shell.Files[Letter], "the letter and mine");
+  text.ReplaceSel(true, "!");
+  ASSERT_TRUE(SaveDocument());
+  EXPECT_TRUE(Boxes().empty());
+
+  shell.Files[Letter] = "the letter, changed elsewhere";
+  for (uint16_t command : {uint16_t(9), uint16_t(729)}) {
+    SCOPED_TRACE(command);
+    text.ReplaceSel(true, "?");
+    shell.Calls.clear();
+    shell.MessageBoxAnswers = {IDNO};
+    RunCommand(command);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+    EXPECT_EQ(shell.Files[Letter], "the letter, changed elsewhere");
+    EXPECT_TRUE(text.GetModify());
+  }
+  shell.Calls.clear();
+  shell.MessageBoxAnswers = {IDYES};
+  EXPECT_TRUE(SaveDocument());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+  EXPECT_EQ(shell.Files[Letter], All());
+  shell.Calls.clear();
+  text.ReplaceSel(true, ".");
+  EXPECT_TRUE(SaveDocument());
+  EXPECT_TRUE(Boxes().empty()) << "the file written is the editor's own again";
+  // A file removed meanwhile is simply written again.
+  shell.Files.erase(Letter);
+  EXPECT_TRUE(SaveDocument());
+  EXPECT_EQ(shell.Files[Letter], All());
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Document, SaveWritesANewFileAndPutsItInPlace) {
   shell.Files[Letter] = "old";
   ASSERT_TRUE(OpenDocument(Letter));

@@ -62,6 +62,7 @@ TEST_F(SaveIdentity, FilesThatANewFileCannotStandForAreWrittenInPlace) {
     c.arrange(shell);
     const auto identities = shell.Identities;
     SetDocumentPath(Doc);
+    Editor.OnDiskPath.clear();  // a file of its own for each case, not one changed behind the editor
     Edit(text, "the new text");
     ASSERT_TRUE(SaveDocument()) << c.name;
     for (const std::string& name : c.sameFile) EXPECT_EQ(shell.Files[name], "!the new text") << c.name << ": " << name;

@@ -193,6 +193,10 @@ bool ScriptedShell::FindFileEntry(std::string_view path, FileEntry* entry) {
   entry->Attributes = attributes != Attributes.end() ? attributes->second : FileAttributeArchive;
   auto stored = StoredNames.find(path);
   entry->StoredName = stored != StoredNames.end() ? stored->second : std::string(LastPartOf(path));
+  // Any change of the bytes is a new last write, as a file system's clock would tell.
+  const std::string& bytes = Files.find(path)->second;
+  entry->Size = int64_t(bytes.size());
+  entry->LastWrite = std::hash<std::string>{}(bytes);
   return true;
 }
 

@@ -226,6 +226,8 @@ bool Win32Shell::FindFileEntry(std::string_view path, FileEntry* entry) {
   ::FindClose(search);
   entry->Attributes = found.dwFileAttributes;
   entry->StoredName = Utf8(found.cFileName);
+  entry->Size = int64_t((uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+  entry->LastWrite = (uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
   return true;
 }
 

@@ -315,6 +315,29 @@ uint32_t WriteDocumentFile(const std::string& path, const Target& target, const 
 
 bool Usable() { return Editor.EditWindow && Editor.ShellServices; }
 
+// What the document's file is on disk now that this editor read or wrote it.
+void RememberFileOnDisk(const std::string& path) {
+  FileEntry entry;
+  Editor.OnDiskPath.clear();
+  if (!Editor.ShellServices->FindFileEntry(path, &entry)) return;
+  Editor.OnDiskPath = path;
+  Editor.OnDiskSize = entry.Size;
+  Editor.OnDiskLastWrite = entry.LastWrite;
+}
+
+// A save over a file that another program changed since this editor read or wrote it would
+// throw that change away: asked first, the default keeping the file. True: go on.
+bool MayWriteOverForeignChange(const std::string& path) {
+  FileEntry entry;
+  if (Editor.OnDiskPath != path || !Editor.ShellServices->FindFileEntry(path, &entry)) return true;
+  if (entry.Size == Editor.OnDiskSize && entry.LastWrite == Editor.OnDiskLastWrite) return true;
+  const std::string question = path +
+                               ":\rфайл изменён на диске другой программой после того, как редактор его открыл "
+                               "или сохранил.\rЗаписать текст поверх этих изменений?";
+  return Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
+         IDYES;
+}
+
 // A name the file system would not take, or would take for a device, is refused with a box
 // before anything is opened or created: a file named «nul.txt» reads as empty and swallows
 // every save.
@@ -430,6 +453,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   RememberFolderOf(path);
   AddRecentFile(Editor.DocumentPath, true);
   UpdateTitle();
+  RememberFileOnDisk(Editor.DocumentPath);
   Editor.LostBytesPath = zeros > 0 ? std::string(Editor.DocumentPath) : std::string();
   Editor.LostBytesCount = zeros;
   if (zeros > 0) {
@@ -549,6 +573,7 @@ void NewDocument() {
   ClearUndoStore();
   Editor.EditWindow->SetModify(false);
   SetDocumentPath(UntitledName);
+  Editor.OnDiskPath.clear();
   UpdateTitle();
 }
 
@@ -573,6 +598,7 @@ bool SaveDocument() {
         return false;
     }
   }
+  if (!MayWriteOverForeignChange(path)) return false;
   Target target = LookUp(path);
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
   uint32_t code = WriteDocumentFile(path, target, nullptr);
@@ -581,6 +607,7 @@ bool SaveDocument() {
     return false;
   }
   if (overLostBytes) Editor.LostBytesPath.clear();
+  RememberFileOnDisk(path);
   Editor.EditWindow->SetModify(false);
   return true;
 }
@@ -613,12 +640,14 @@ bool SaveWithBackup() {
   if (DocumentIsUntitled()) return SaveCommandFlow();
   std::string path = Editor.DocumentPath;
   std::string backup = path + ".BAK";
+  if (!MayWriteOverForeignChange(path)) return false;
   // The new text is complete on disk before the old file and the old backup are touched.
   uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
   if (code != 0) {
     if (code != AlreadyReported) ReportError(code);
     return false;
   }
+  RememberFileOnDisk(path);
   Editor.EditWindow->SetModify(false);
   return true;
 }

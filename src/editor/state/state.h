@@ -82,6 +82,11 @@ struct EditorState {
   // asks once more. Empty when the document lost nothing.
   std::string LostBytesPath;
   size_t LostBytesCount = 0;
+  // The document's file as this editor last read or wrote it, its size and its last write: a
+  // save over a file another program changed since then asks first. Empty path: not known.
+  std::string OnDiskPath;
+  int64_t OnDiskSize = -1;
+  uint64_t OnDiskLastWrite = 0;
   uint8_t CodePageMode = CodePageAnsi;
   UndoHistory UndoStore;
   bool UntrackedChanges = false;  // start-up sets it to !MultiLevelUndo
