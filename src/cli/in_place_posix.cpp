@@ -275,6 +275,8 @@ int CreateTemporary(int folder, const std::string& base, const char* marker, boo
     int fd = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
+      // Named for its rename, it may yet be left by a kill between the two.
+      fsetxattr(fd, TemporaryAttribute, "1", 1, 0);
       return fd;
     }
     // Not every file system has unnamed files; a named one does the same work.
@@ -413,7 +415,10 @@ bool ReplaceByRename(InPlaceFile* file, int folder, const std::string& base, con
     *why = Reason(errno);
   }
   if (!ok && !named.empty()) unlinkat(folder, named.c_str(), 0);
-  if (ok) fsync(folder);
+  if (ok) {
+    fremovexattr(fd, TemporaryAttribute);  // the file is the user's now
+    fsync(folder);
+  }
   close(fd);
   return ok;
 }
@@ -487,6 +492,28 @@ bool ReplaceThroughJournal(InPlaceFile* file, int folder, const std::string& bas
   }
   close(out);
   return ok;
+}
+
+// Whether the file carries extended attributes (an access list among them) that a new file
+// would not have. Our own mark, left on a file by a run killed right after its rename, is not
+// one of them, and goes.
+bool HasAttributesOfItsOwn(int fd) {
+  const ssize_t size = flistxattr(fd, nullptr, 0);
+  if (size <= 0) return false;
+  std::string names(size_t(size), '\0');
+  const ssize_t got = flistxattr(fd, names.data(), names.size());
+  if (got <= 0) return got < 0;
+  names.resize(size_t(got));
+  bool others = false;
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const std::string name = names.c_str() + at;
+    if (name == TemporaryAttribute)
+      fremovexattr(fd, TemporaryAttribute);
+    else
+      others = true;
+    if (names.find('\0', at) == std::string::npos) break;
+  }
+  return others;
 }
 
 // Whether this user can give a new file the old one's owner and group.
@@ -629,7 +656,7 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   file->Size = int64_t(after.st_size);
   file->Modified = Nanoseconds(after.st_mtim);
   file->Changed = Nanoseconds(after.st_ctim);
-  const bool attributes = flistxattr(fd, nullptr, 0) > 0;
+  const bool attributes = HasAttributesOfItsOwn(fd);
   file->WritesInPlace = file->Links > 1 || attributes || !CanGiveIdentity(before.st_uid, before.st_gid);
   return true;
 }

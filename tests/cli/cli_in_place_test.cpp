@@ -225,6 +225,7 @@ TEST_F(CliInPlace, ModeAndOwnerStay) {
     EXPECT_EQ(Read(f.Name), "ABC") << f.Name;
     struct stat status = LinkStatus(dir_ / f.Name);
     EXPECT_EQ(status.st_mode & 07777, f.Mode) << f.Name;
+    EXPECT_EQ(listxattr((dir_ / f.Name).c_str(), nullptr, 0), 0) << f.Name << ": the run's own mark is gone";
     if (f.Owner || f.Group) {
       EXPECT_EQ(status.st_uid, f.Owner) << f.Name;
       EXPECT_EQ(status.st_gid, f.Group) << f.Name;
