@@ -98,6 +98,8 @@ class Shell {
   virtual int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;
   // The platform's last error code and its message text (at most 255 characters).
   virtual uint32_t LastErrorCode() = 0;
+  // Puts back a last error code that a look-up on the side (one that may fail) would change.
+  virtual void SetLastErrorCode(uint32_t code) = 0;
   virtual std::string SystemMessageText(uint32_t code) = 0;
   // A message box as ShowMessage, its text in UTF-8 (it names a file, in any script).
   virtual int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;

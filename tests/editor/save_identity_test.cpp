@@ -143,6 +143,52 @@ TEST_F(SaveIdentity, WhenTheOldContentsCannotGoBackTheCopyStaysAndIsNamed) {
   EXPECT_NE(Boxes()[0].find("Его прежнее содержимое сохранено в " + copy), std::string::npos) << Boxes()[0];
 }
 
+// Beside the file the copy is a journal under a name of the file's own: a save cut short in
+// the middle is found by the next open of the file, which puts the old contents back and says
+// so. Only a complete journal of this very file counts.
+TEST_F(SaveIdentity, ASaveCutShortIsPutRightByTheNextOpen) {
+  const std::string journal = Doc + ".tavo2-journal";
+  shell.Files[Doc] = "the old contents";
+  shell.Identities[Doc] = FileIdentity{false, 2, "owner:rw others:r"};
+  shell.DiskRoom = int64_t(std::string("TAVO2 journal 1\r\n" + Doc + "\r\n16\r\nthe old contents" + "complete\r\n").size());
+  SetDocumentPath(Doc);
+  Edit(text, std::string(10000, 'n'));
+  // The disk fills during the write; by then another program holds the file: it stays cut,
+  // and the journal is all there is.
+  shell.OpensForWritingLeft = 1;
+  EXPECT_FALSE(SaveDocument());
+  ASSERT_EQ(shell.Files.count(journal), 1u);
+  EXPECT_EQ(shell.Files[journal], "TAVO2 journal 1\r\n" + Doc + "\r\n16\r\nthe old contents" + "complete\r\n");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find(journal), std::string::npos) << Boxes()[0];
+  EXPECT_NE(shell.Files[Doc], "the old contents");
+
+  shell.DiskRoom = -1;
+  shell.OpensForWritingLeft = -1;
+  shell.Calls.clear();
+  ASSERT_TRUE(OpenDocument(Doc));
+  EXPECT_EQ(All(), "the old contents");
+  EXPECT_EQ(shell.Files[Doc], "the old contents");
+  EXPECT_EQ(shell.Files.count(journal), 0u);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): " + Doc +
+                                              ":\rзапись этого файла прервалась на середине (программа была "
+                                              "закрыта); его прежний текст восстановлен."});
+
+  // An incomplete journal (cut before the file was touched) goes quietly; one that names
+  // another file stays, and so does a user's own file of that name.
+  for (const auto& [contents, stays] : std::vector<std::pair<std::string, bool>>{
+           {"TAVO2 journal 1\r\n" + Doc + "\r\n16\r\nthe old con", false},
+           {"TAVO2 journal 1\r\nC:\\Docs\\other.txt\r\n3\r\nabccomplete\r\n", true},
+           {"my notes", true}}) {
+    shell.Files[journal] = contents;
+    shell.Calls.clear();
+    ASSERT_TRUE(OpenDocument(Doc));
+    EXPECT_EQ(All(), "the old contents");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(shell.Files.count(journal), stays ? 1u : 0u) << contents;
+  }
+}
+
 // No copy can be made anywhere: nothing is written at all.
 TEST_F(SaveIdentity, WithoutRoomForACopyTheFileIsNotTouched) {
   shell.Files[Doc] = "the old contents";

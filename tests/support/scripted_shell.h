@@ -20,6 +20,7 @@ class ScriptedShell : public Shell {
  public:
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
+  void SetLastErrorCode(uint32_t code) override { LastError = code; }
   std::string SystemMessageText(uint32_t code) override;
   int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   std::string Utf8FromAnsiText(std::string_view ansi) override;

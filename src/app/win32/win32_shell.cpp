@@ -50,6 +50,8 @@ std::string Win32Shell::Utf8FromAnsiText(std::string_view ansi) { return Utf8Fro
 
 uint32_t Win32Shell::LastErrorCode() { return ::GetLastError(); }
 
+void Win32Shell::SetLastErrorCode(uint32_t code) { ::SetLastError(code); }
+
 std::string Win32Shell::SystemMessageText(uint32_t code) {
   // The system allocates, so a long text is not lost to a small buffer; it is cut afterwards.
   char* buffer = nullptr;

@@ -217,6 +217,63 @@ uint32_t CopyBytes(const std::string& path, FileHandle into) {
   return code;
 }
 
+// The journal of a save that writes into the file itself: the file's old contents with a
+// header naming the file, flushed and then marked complete before the first byte of the file
+// changes. It lies beside the file under the file's name and ".tavo2-journal", where the next
+// open of the file finds it should the save have been cut short.
+constexpr std::string_view JournalMagic = "TAVO2 journal 1\r\n";
+constexpr std::string_view JournalComplete = "complete\r\n";
+
+std::string JournalPathOf(const std::string& path) { return path + ".tavo2-journal"; }
+
+uint32_t WriteJournal(const std::string& path, FileHandle into) {
+  Shell& shell = *Editor.ShellServices;
+  FileHandle from = shell.OpenFileForReading(path);
+  if (!from) return std::max<uint32_t>(LastError(), 1);
+  const int64_t size = shell.FileSizeOf(from);
+  const std::string header = std::string(JournalMagic) + path + "\r\n" + std::to_string(size) + "\r\n";
+  uint32_t code = size < 0 || !shell.WriteToFile(into, header.data(), int32_t(header.size()))
+                      ? std::max<uint32_t>(LastError(), 1)
+                      : 0;
+  std::string chunk(size_t(ReadChunk), '\0');
+  int64_t copied = 0;
+  while (code == 0) {
+    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
+    if (got < 0) code = std::max<uint32_t>(LastError(), 1);
+    if (got <= 0) break;
+    if (!shell.WriteToFile(into, chunk.data(), got)) code = std::max<uint32_t>(LastError(), 1);
+    copied += got;
+  }
+  shell.CloseFile(from);
+  if (code == 0 && copied != size) code = 30;  // the file changed while it was copied (a read fault)
+  if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
+  if (code == 0 && !shell.WriteToFile(into, JournalComplete.data(), int32_t(JournalComplete.size())))
+    code = std::max<uint32_t>(LastError(), 1);
+  if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
+  return code;
+}
+
+enum class JournalKind { NotOurs, Incomplete, Complete };
+
+// What a journal's bytes say about the file at path; *old gets its old contents when complete.
+JournalKind ReadJournal(std::string_view journal, const std::string& path, std::string* old) {
+  const std::string head = std::string(JournalMagic) + path + "\r\n";
+  if (journal.size() < head.size() || journal.substr(0, head.size()) != head) return JournalKind::NotOurs;
+  journal.remove_prefix(head.size());
+  const size_t lineEnd = journal.find("\r\n");
+  if (lineEnd == std::string_view::npos || lineEnd == 0 || lineEnd > 19) return JournalKind::NotOurs;
+  uint64_t size = 0;
+  for (char c : journal.substr(0, lineEnd)) {
+    if (c < '0' || c > '9') return JournalKind::NotOurs;
+    size = size * 10 + uint64_t(c - '0');
+  }
+  journal.remove_prefix(lineEnd + 2);
+  if (journal.size() != size + JournalComplete.size() || journal.substr(size) != JournalComplete)
+    return JournalKind::Incomplete;
+  old->assign(journal.substr(0, size));
+  return JournalKind::Complete;
+}
+
 // The file at path rewritten from its start with what `write` puts there, and cut after it.
 template <typename Write>
 uint32_t RewriteFile(const std::string& path, Write write) {
@@ -239,10 +296,18 @@ uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
   Shell& shell = *Editor.ShellServices;
   std::string copy;
   FileHandle aside = shell.CreateFileBeside(path, &copy);
+  // Beside the file the copy is its journal (F12's is the backup itself); in the folder of
+  // temporary files it is a plain copy that no open would find.
+  const bool journal = aside && !backup;
   if (!aside && !backup) aside = shell.CreateTemporaryFile(&copy);
   if (!aside) return std::max<uint32_t>(LastError(), 1);
-  uint32_t code = CopyBytes(path, aside);
+  uint32_t code = journal ? WriteJournal(path, aside) : CopyBytes(path, aside);
   shell.CloseFile(aside);
+  if (code == 0 && journal) {
+    FileEntry entry;
+    const std::string named = JournalPathOf(path);
+    if (!shell.FindFileEntry(named, &entry) && shell.RenameFile(copy, named)) copy = named;
+  }
   if (code == 0 && backup) {
     FileEntry entry;
     if (shell.FindFileEntry(*backup, &entry)) shell.RemoveFile(*backup);
@@ -383,6 +448,52 @@ std::string CaptionFor(const std::string& path, bool untitled) {
   return "[" + name + TitleSuffix;
 }
 
+// A save into the file itself that was cut short (the program ended in the middle) left the
+// file half-written and its complete journal beside it: the old contents go back before the
+// file is read, and the user is told. An incomplete journal means the file was not touched
+// yet; it goes. A file of the journal's name that is not this file's journal stays.
+// *bytes, the file as it was read, then become its old contents.
+void PutRightInterruptedSave(const std::string& path, Bytes* bytes) {
+  Shell& shell = *Editor.ShellServices;
+  const std::string named = JournalPathOf(path);
+  FileEntry entry;
+  // Almost always there is none: the look-up leaves the platform's last error as it found it.
+  const uint32_t error = shell.LastErrorCode();
+  const bool found = shell.FindFileEntry(named, &entry);
+  shell.SetLastErrorCode(error);
+  if (!found || (entry.Attributes & FileAttributeDirectory)) return;
+  Bytes journal;
+  uint32_t code = 0;
+  if (ReadWholeDocumentFile(named, &journal, &code) != FileRead::Read) return;
+  std::string old;
+  switch (ReadJournal(journal, path, &old)) {
+    case JournalKind::NotOurs:
+      return;
+    case JournalKind::Incomplete:
+      shell.RemoveFile(named);
+      return;
+    case JournalKind::Complete:
+      break;
+  }
+  journal = Bytes();
+  code = RewriteFile(path, [&](FileHandle file) {
+    for (size_t at = 0; at < old.size(); at += size_t(ReadChunk)) {
+      const int32_t count = int32_t(std::min(old.size() - at, size_t(ReadChunk)));
+      if (!shell.WriteToFile(file, old.data() + at, count)) return std::max<uint32_t>(LastError(), 1);
+    }
+    return uint32_t(0);
+  });
+  if (code != 0) {
+    ReportFileError(path, code, "Запись этого файла прервалась, и его прежний текст вернуть не удалось; он сохранён в " + named);
+    return;
+  }
+  shell.RemoveFile(named);
+  *bytes = std::move(old);
+  shell.ShowUnicodeMessage(path + ":\rзапись этого файла прервалась на середине (программа была закрыта); "
+                                  "его прежний текст восстановлен.",
+                           AppName, MB_OK | MB_ICONEXCLAMATION);
+}
+
 enum class Load { Done, LeftAsItWas, MadeUntitled };
 
 // OpenDocument. The caption names the file and the window is painted before the file is read
@@ -409,6 +520,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
       ReportError(code);
       return Load::LeftAsItWas;
   }
+  PutRightInterruptedSave(std::string(path), &bytes);
   // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
   // and the user is told so before a save can write the file without them.
   size_t zeros = std::erase(bytes, '\0');
