@@ -22,6 +22,9 @@ constexpr uint32_t MB_YESNOCANCEL = 0x3;
 #ifndef MB_YESNO
 constexpr uint32_t MB_YESNO = 0x4;
 #endif
+#ifndef MB_RETRYCANCEL
+constexpr uint32_t MB_RETRYCANCEL = 0x5;
+#endif
 #ifndef MB_DEFBUTTON2
 constexpr uint32_t MB_DEFBUTTON2 = 0x100;
 #endif
@@ -42,6 +45,9 @@ constexpr int IDOK = 1;
 #endif
 #ifndef IDCANCEL
 constexpr int IDCANCEL = 2;
+#endif
+#ifndef IDRETRY
+constexpr int IDRETRY = 4;
 #endif
 #ifndef IDYES
 constexpr int IDYES = 6;
@@ -125,6 +131,10 @@ class Shell {
   // is gone afterwards. Fails, touching neither, when target cannot be replaced.
   virtual bool ReplaceFileWith(std::string_view source, std::string_view target) = 0;
   virtual bool SetFileAttributesOf(std::string_view path, uint32_t attributes) = 0;
+  // A lock of the existing file at path for the time of a save, released by CloseFile: the one
+  // tavo2-cli and programs that lock files take while they rewrite it. False when another
+  // holds it; true otherwise, *held 0 when there was nothing to lock.
+  virtual bool LockFileForSave(std::string_view path, FileHandle* held) = 0;
   // Links and rights of an existing file; false when it cannot be looked at.
   virtual bool DescribeFile(std::string_view path, FileIdentity* identity) = 0;
   // An existing file opened for writing at its start, nothing of it cut yet; CutFileHere ends the

@@ -437,6 +437,32 @@ TEST_F(CliInPlace, TwoRunsOnOneFileGoOneAfterTheOther) {
   EXPECT_TRUE(Read("big.txt") == upper);
   EXPECT_EQ(Entries(), std::set<std::string>{"big.txt"});
 
+  // A program that locks the file as the system locks records (the editor's save under Wine
+  // does) holds the run off too.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t locker = fork();
+  if (locker == 0) {
+    int fd = open((dir_ / "big.txt").c_str(), O_RDWR);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fd < 0 || fcntl(fd, F_SETLKW, &whole) != 0) _exit(1);
+    (void)!write(ready[1], "1", 1);
+    pause();
+    _exit(0);
+  }
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  CliResult held = Run("breaks --in-place --wait 1 big.txt");
+  EXPECT_EQ(held.Exit, 1);
+  EXPECT_EQ(held.Err, "tavo2-cli: cannot read big.txt: another program holds it (waited 1 s)\n");
+  kill(locker, SIGKILL);
+  Finish(locker);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(Read("big.txt") == upper);
+
   // Runs at once on the same files, each its own change, with and without hard links: every
   // change is kept.
   const std::string text = std::string(200000, 'x') + "a c a c\r\n";

@@ -314,6 +314,32 @@ TEST_F(Document, TheFirstSaveOverAFileThatLostZeroBytesAsksFirst) {
 
 // ---- Saving ------------------------------------------------------------------------------------
 
+// While another program holds the file locked for its rewrite (tavo2-cli does), a save asks to
+// try again; Cancel writes nothing and keeps the text changed.
+TEST_F(Document, AFileAnotherProgramHoldsIsNotWrittenUntilItLetsGo) {
+  const std::string question = "MessageBox(TAVO2): " + Letter +
+                               ":\rфайл сейчас переписывает другая программа (tavo2-cli или другой редактор), "
+                               "записать его нельзя.\rПопробовать ещё раз?";
+  shell.Files[Letter] = "the letter";
+  ASSERT_TRUE(OpenDocument(Letter));
+  text.ReplaceSel(true, "mine ");
+  shell.HeldForSave = {Letter};
+  for (uint16_t command : {uint16_t(9), uint16_t(729)}) {
+    shell.Calls.clear();
+    shell.MessageBoxAnswers = {IDRETRY, IDCANCEL};
+    RunCommand(command);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{question, question})) << command;
+    EXPECT_EQ(shell.Files[Letter], "the letter") << command;
+    EXPECT_EQ(shell.Files.count(Letter + ".BAK"), 0u) << command;
+    EXPECT_TRUE(text.GetModify()) << command;
+  }
+  shell.HeldForSave.clear();
+  shell.Calls.clear();
+  EXPECT_TRUE(SaveDocument());
+  EXPECT_EQ(shell.Files[Letter], "mine the letter");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 // A file another program changed since the editor read or wrote it is not written over
 // without a question naming it; «Нет» (the default) keeps the other program's bytes, «Да»
 // writes, and from then on the file is the editor's again. F2 and F12 alike.

@@ -21,6 +21,17 @@ class ScriptedShell : public Shell {
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
   void SetLastErrorCode(uint32_t code) override { LastError = code; }
+  // Files another program holds locked for a save (LockFileForSave answers false).
+  std::set<std::string, std::less<>> HeldForSave;
+  bool LockFileForSave(std::string_view path, FileHandle* held) override {
+    Record("LockFileForSave(" + std::string(path) + ")");
+    *held = 0;
+    if (HeldForSave.count(path)) {
+      LastError = 33;
+      return false;
+    }
+    return true;
+  }
   std::string SystemMessageText(uint32_t code) override;
   int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   std::string Utf8FromAnsiText(std::string_view ansi) override;

@@ -52,6 +52,31 @@ uint32_t Win32Shell::LastErrorCode() { return ::GetLastError(); }
 
 void Win32Shell::SetLastErrorCode(uint32_t code) { ::SetLastError(code); }
 
+bool Win32Shell::LockFileForSave(std::string_view path, FileHandle* held) {
+  *held = 0;
+  const std::wstring name = Wide(path);
+  // Shared every way: the save itself opens, rewrites or replaces the file meanwhile.
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    file = ::CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  // One byte far beyond any text: another program's lock of the whole file covers it (under
+  // Wine the lock is the system's own, which tavo2-cli takes), and the save's own writes through
+  // other handles are not held up by it.
+  OVERLAPPED at{};
+  at.OffsetHigh = 0x40000000;
+  if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    *held = reinterpret_cast<FileHandle>(file);
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(file);
+  ::SetLastError(error);
+  return error != ERROR_LOCK_VIOLATION;
+}
+
 std::string Win32Shell::SystemMessageText(uint32_t code) {
   // The system allocates, so a long text is not lost to a small buffer; it is cut afterwards.
   char* buffer = nullptr;

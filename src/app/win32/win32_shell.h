@@ -7,6 +7,7 @@ class Win32Shell : public Shell {
  public:
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   uint32_t LastErrorCode() override;
+  bool LockFileForSave(std::string_view path, FileHandle* held) override;
   void SetLastErrorCode(uint32_t code) override;
   std::string SystemMessageText(uint32_t code) override;
   int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;

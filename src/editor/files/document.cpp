@@ -390,6 +390,32 @@ void RememberFileOnDisk(const std::string& path) {
   Editor.OnDiskLastWrite = entry.LastWrite;
 }
 
+// The file is locked for the time of the save, against tavo2-cli and programs that lock what
+// they rewrite; while another holds it the user is asked to try again. False: Cancel.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& path) {
+    Shell& shell = *Editor.ShellServices;
+    while (!shell.LockFileForSave(path, &held_)) {
+      const std::string question = path +
+                                   ":\rфайл сейчас переписывает другая программа (tavo2-cli или другой редактор), "
+                                   "записать его нельзя.\rПопробовать ещё раз?";
+      if (shell.ShowUnicodeMessage(question, AppName, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return;
+    }
+    locked_ = true;
+  }
+  ~SaveLock() {
+    if (held_) Editor.ShellServices->CloseFile(held_);
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  bool Locked() const { return locked_; }
+
+ private:
+  FileHandle held_ = 0;
+  bool locked_ = false;
+};
+
 // A save over a file that another program changed since this editor read or wrote it would
 // throw that change away: asked first, the default keeping the file. True: go on.
 bool MayWriteOverForeignChange(const std::string& path) {
@@ -710,7 +736,8 @@ bool SaveDocument() {
         return false;
     }
   }
-  if (!MayWriteOverForeignChange(path)) return false;
+  SaveLock lock(path);
+  if (!lock.Locked() || !MayWriteOverForeignChange(path)) return false;
   Target target = LookUp(path);
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
   uint32_t code = WriteDocumentFile(path, target, nullptr);
@@ -752,7 +779,8 @@ bool SaveWithBackup() {
   if (DocumentIsUntitled()) return SaveCommandFlow();
   std::string path = Editor.DocumentPath;
   std::string backup = path + ".BAK";
-  if (!MayWriteOverForeignChange(path)) return false;
+  SaveLock lock(path);
+  if (!lock.Locked() || !MayWriteOverForeignChange(path)) return false;
   // The new text is complete on disk before the old file and the old backup are touched.
   uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
   if (code != 0) {
