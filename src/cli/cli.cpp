@@ -483,6 +483,9 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   size_t room = storage.size() - size_t(pending - storage.data()), have = 0;
   bool first = true, atEnd = false;
   int result = 0;
+  // Where Cut found no place, it is asked again only once the bytes waiting have doubled: a line
+  // of 1 GB without a place to cut is then looked through a few times, not once for every MB.
+  size_t askAgainAt = 0;
   while (!atEnd) {
     if (room - have < ReadSize) {
       std::vector<char> larger(2 * room + Page);
@@ -502,8 +505,13 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
     }
     have += n;
     const BytesView bytes(pending, have);
+    if (!atEnd && have < askAgainAt) continue;
     size_t cut = atEnd ? have : transform.Cut(bytes);
-    if (cut == 0) continue;
+    if (cut == 0) {
+      askAgainAt = 2 * have;
+      continue;
+    }
+    askAgainAt = 0;
     std::string output;
     try {
       output = transform.Transform(bytes.substr(0, cut), first, atEnd && cut == have);
