@@ -61,10 +61,12 @@ int RunMultiReplace(int argc, char** argv) {
   if (!nature.MayNotFinish && nature.Separator >= 0) {
     // A table that always finishes, on a text that can be cut after its separator byte: the
     // input streams through in pieces, which give the same text as the whole.
-    const char separator = static_cast<char>(nature.Separator);
-    PieceTransform piecewise{[separator](BytesView pending) {
-                               size_t at = pending.rfind(separator);
-                               return at == BytesView::npos ? 0 : at + 1;
+    // Cut after the last separating byte: on a long line without a line feed, a space or a
+    // letter of no pair serves as well.
+    PieceTransform piecewise{[&nature](BytesView pending) -> size_t {
+                               for (size_t at = pending.size(); at-- > 0;)
+                                 if (nature.Separates[static_cast<uint8_t>(pending[at])]) return at + 1;
+                               return 0;
                              },
                              [&](BytesView piece, bool, bool) {
                                Bytes text(piece);

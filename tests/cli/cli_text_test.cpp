@@ -178,6 +178,13 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
   ParsePairTable(Read("t.tbl"), &pairs);
   Bytes replaced = text;
   ApplyPairsOneByOne(pairs, false, &replaced);
+  // A table whose patterns hold the space, over the paragraph of one line: the pieces end after
+  // bytes no pair holds (the h of «other»), and give the same text.
+  Write("words.tbl", "word and=W&A\r\nds w=DSW\r\n");
+  PairList wordPairs;
+  ParsePairTable(Read("words.tbl"), &wordPairs);
+  Bytes wordsReplaced = paragraph;
+  ApplyPairsOneByOne(wordPairs, false, &wordsReplaced);
   FormatSettings wide;
   FormatSettings settings;
   settings.RightMargin = 30;
@@ -198,6 +205,7 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"strip-html --keep-links", html, StripHtml(html, true)},
       {"format left --ignore-breaks", paragraph, FormatParagraphs(FormatLeft, paragraph, oneParagraph)},
       {"multireplace --table t.tbl", text, replaced},
+      {"multireplace --table words.tbl", paragraph, wordsReplaced},
   };
   for (const auto& c : cases) {
     Write("in.txt", c.Input);

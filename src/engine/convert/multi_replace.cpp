@@ -740,6 +740,7 @@ PairsNature NatureOfPairs(const PairList& pairs, bool reverse) {
       nature.MayNotFinish = true;
     }
   }
+  for (int b = 0; b < 256; ++b) nature.Separates[b] = !held[b];
   for (int b : {'\n', '\r', ' ', '\t', '.', ','})
     if (!held[b]) return nature.Separator = b, nature;
   for (int b = 0; b < 256; ++b)

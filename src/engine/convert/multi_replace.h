@@ -125,6 +125,8 @@ struct PairsNature {
   // occurrence can hold it and no replacement makes or removes one, so a text cut after such
   // bytes gives, piece by piece, the same text and counts as the whole.
   int Separator = -1;
+  // Every byte that is such a separator: a text may be cut after any of them.
+  bool Separates[256] = {};
 };
 PairsNature NatureOfPairs(const PairList& pairs, bool reverse);
 // The rule as it stands: one ReplaceOccurrences over the whole text for every pair in turn. Kept
