@@ -258,11 +258,11 @@ namespace {
 
 // Rewrites one file with --in-place; 0, or 1 after a message. make gives the new contents of
 // the file read.
-int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)>& make) {
+int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)>& make, bool streamed) {
   if (StopSignalCaught()) return Failure("%s: not rewritten, the run was stopped", path);
   InPlaceFile file;
   std::string why;
-  const bool opened = OpenInPlace(path, &file, &why);
+  const bool opened = OpenInPlace(path, &file, &why, streamed);
   if (file.RolledBack)
     Failure("%s: a killed run had left it half-written; its old text is put back first", path);
   if (!opened) {
@@ -341,7 +341,7 @@ void InParallelInOrder(size_t count, unsigned jobs, const std::function<Result(s
 
 // Rewrites the files in place, `jobs` at a time; 0, or 1 when any failed (each with its message).
 int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
-               const std::function<ContentsMaker(InPlaceFile&)>& make) {
+               const std::function<ContentsMaker(InPlaceFile&)>& make, bool streamed = false) {
   // A stop asked for by a signal ends the run only when no file is half-written.
   CatchStopSignals();
   struct EndBySignal {
@@ -349,7 +349,7 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
   } endBySignal;
   if (jobs < 2) {
     int result = 0;
-    for (const char* file : files) result |= RewriteOne(file, make);
+    for (const char* file : files) result |= RewriteOne(file, make, streamed);
     return result;
   }
   // No order to keep: each file's messages are whole lines of their own, written as they come.
@@ -362,7 +362,7 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
       int exit;
       // Several files held at once may not fit where one would: that file fails, not the run.
       try {
-        exit = RewriteOne(files[i], make);
+        exit = RewriteOne(files[i], make, streamed);
       } catch (const std::bad_alloc&) {
         exit = Failure("cannot rewrite %s: not enough memory", files[i]);
       }
@@ -465,11 +465,12 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
 
 namespace {
 
-// Passes one input through the piece transform to standard output; 0, or 1 after a message.
-int StreamPieces(const char* path, const PieceTransform& transform) {
-  bool fromStdin = !path || std::strcmp(path, "-") == 0;
-  FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
-  if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
+enum class PiecesEnd { Done, ReadFailed, OutOfMemory, WriteFailed };
+
+// Passes what read gives through the piece transform into write. read(buffer, count) answers
+// how many bytes it put there, fewer than count only at the end, or -1 when it failed.
+PiecesEnd RunPieces(const std::function<int64_t(char*, size_t)>& read, const PieceTransform& transform,
+                    const std::function<bool(BytesView)>& write) {
   constexpr size_t ReadSize = 1 << 20, Page = 4096;
   // The bytes waiting for their piece, read straight into a page-aligned block (the kernel copies
   // into an aligned buffer at several times the speed); what a piece leaves goes to the block's
@@ -482,7 +483,6 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   char* pending = aligned();
   size_t room = storage.size() - size_t(pending - storage.data()), have = 0;
   bool first = true, atEnd = false;
-  int result = 0;
   // Where Cut found no place, it is asked again only once the bytes waiting have doubled: a line
   // of 1 GB without a place to cut is then looked through a few times, not once for every MB.
   size_t askAgainAt = 0;
@@ -495,15 +495,10 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
       pending = moved;
       room = storage.size() - size_t(pending - storage.data());
     }
-    size_t n = std::fread(pending + have, 1, ReadSize, in);
-    if (n < ReadSize) {
-      if (std::ferror(in)) {
-        result = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
-        break;
-      }
-      atEnd = true;
-    }
-    have += n;
+    const int64_t n = read(pending + have, ReadSize);
+    if (n < 0) return PiecesEnd::ReadFailed;
+    if (size_t(n) < ReadSize) atEnd = true;
+    have += size_t(n);
     const BytesView bytes(pending, have);
     if (!atEnd && have < askAgainAt) continue;
     size_t cut = atEnd ? have : transform.Cut(bytes);
@@ -516,19 +511,41 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
     try {
       output = transform.Transform(bytes.substr(0, cut), first, atEnd && cut == have);
     } catch (const std::bad_alloc&) {
-      result = Failure("cannot transform %s: not enough memory", InputName(path));
-      break;
+      return PiecesEnd::OutOfMemory;
     }
     first = false;
     std::memmove(pending, pending + cut, have - cut);
     have -= cut;
-    if (!WriteOutput(output)) {
-      result = 1;
-      break;
-    }
+    if (!write(output)) return PiecesEnd::WriteFailed;
   }
+  return PiecesEnd::Done;
+}
+
+// Passes one input through the piece transform to standard output; 0, or 1 after a message.
+int StreamPieces(const char* path, const PieceTransform& transform) {
+  bool fromStdin = !path || std::strcmp(path, "-") == 0;
+  FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
+  if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
+  int readError = 0;
+  const PiecesEnd end = RunPieces(
+      [&](char* buffer, size_t count) -> int64_t {
+        const size_t n = std::fread(buffer, 1, count, in);
+        if (n < count && std::ferror(in)) return readError = errno, -1;
+        return int64_t(n);
+      },
+      transform, [](BytesView piece) { return WriteOutput(piece); });
   if (!fromStdin) std::fclose(in);
-  return result;
+  switch (end) {
+    case PiecesEnd::Done:
+      return 0;
+    case PiecesEnd::ReadFailed:
+      return Failure("cannot read %s: %s", InputName(path), std::strerror(readError));
+    case PiecesEnd::OutOfMemory:
+      return Failure("cannot transform %s: not enough memory", InputName(path));
+    case PiecesEnd::WriteFailed:
+      break;
+  }
+  return 1;
 }
 
 // A text held whole through the piece transform, piece after piece into write; false as soon as
@@ -560,13 +577,32 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
   const unsigned jobs = JobsFor(files, inPlace);
   if (inPlace) {
     if (int exit = CheckInPlaceFiles(files); exit >= 0) return exit;
-    // The file is held whole (its old text must stay until the new one is in place); the new
-    // text goes into its place piece by piece.
-    return RewriteAll(files, jobs, [&transform](InPlaceFile& in) -> ContentsMaker {
-      return [&transform, &in](const std::function<bool(BytesView)>& write) {
-        return TransformHeldText(in.Contents, transform, write);
-      };
-    });
+    // A file replaced by a new one is read piece by piece as its new text is made; one written
+    // into is held whole (its old text must stay until the new one is in place).
+    return RewriteAll(
+        files, jobs,
+        [&transform](InPlaceFile& in) -> ContentsMaker {
+          return [&transform, &in](const std::function<bool(BytesView)>& write) {
+            if (in.ContentsRead) return TransformHeldText(in.Contents, transform, write);
+            int64_t offset = 0;
+            const PiecesEnd end = RunPieces(
+                [&](char* buffer, size_t count) -> int64_t {
+                  size_t got = 0;
+                  while (got < count) {
+                    const int64_t n = ReadInPlaceFile(in, offset, buffer + got, count - got);
+                    if (n < 0) return -1;
+                    if (n == 0) break;
+                    got += size_t(n);
+                    offset += n;
+                  }
+                  return int64_t(got);
+                },
+                transform, write);
+            if (end == PiecesEnd::OutOfMemory) errno = ENOMEM;
+            return end == PiecesEnd::Done;
+          };
+        },
+        true);
   }
   // Files made at once are each made whole before they are written in turn.
   if (jobs > 1)

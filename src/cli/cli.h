@@ -106,6 +106,9 @@ struct InPlaceFile {
   bool Damaged = false;     // set by ReplaceInPlace when a failed write could not be undone
   // Set by OpenInPlace when it found a killed run's journal and put the file's old text back.
   bool RolledBack = false;
+  // False when OpenInPlace left the text to be read from Handle (ReadInPlaceFile) as the new
+  // one is made: a file that is replaced whole need not be held.
+  bool ContentsRead = true;
   InPlaceFile() = default;
   InPlaceFile(const InPlaceFile&) = delete;
   InPlaceFile& operator=(const InPlaceFile&) = delete;
@@ -114,7 +117,10 @@ struct InPlaceFile {
 // False with the system's reason in *why (or that it is not a regular file). The file stays
 // locked against other runs (and programs that lock files) until the InPlaceFile goes; a
 // file another holds is waited for, InPlaceWaitSeconds at most.
-bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why);
+// With streamed, a file that will be replaced by a new one is not read (ContentsRead false).
+bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool streamed = false);
+// Up to count bytes of the open file from offset; the number read (0 at the end), -1 on an error.
+int64_t ReadInPlaceFile(const InPlaceFile& file, int64_t offset, char* buffer, size_t count);
 extern int InPlaceWaitSeconds;
 // A stop asked for by a signal (SIGINT, SIGTERM, SIGHUP) during an in-place run: the file being
 // written is finished or left as it was, no other is begun, and the run then ends by that signal.

@@ -52,12 +52,19 @@ int StreamOne(const char* path, const Rewrite& rewrite) {
 }
 
 int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrite& rewrite) {
-  if (inPlace)
-    return TransformInputs(files, true, [&rewrite](std::string& input) {
-      bool atWordStart = true;
-      ApplyRewrite(rewrite, input.data(), input.size(), &atWordStart);
-      return std::move(input);
-    });
+  if (inPlace) {
+    // Piece by piece, so that a file replaced whole is never held; whether a word began is
+    // carried from piece to piece of one file (each file is made on one thread).
+    PieceTransform pieces{[](BytesView pending) { return pending.size(); },
+                          [&rewrite](BytesView piece, bool first, bool) {
+                            thread_local bool atWordStart = true;
+                            if (first) atWordStart = true;
+                            std::string bytes(piece);
+                            ApplyRewrite(rewrite, bytes.data(), bytes.size(), &atWordStart);
+                            return bytes;
+                          }};
+    return TransformInputsInPieces(files, true, pieces);
+  }
   // To standard output the files stream one after the other even with --jobs: the rewrite runs
   // at the speed of a copy, and workers would only add one copy of each file to the one stream.
   int result = 0;

@@ -563,7 +563,15 @@ bool LockForTheRun(int fd, bool writable, std::string* why) {
 
 void CloseInPlaceHandle(intptr_t handle) { close(static_cast<int>(handle)); }
 
-bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
+int64_t ReadInPlaceFile(const InPlaceFile& file, int64_t offset, char* buffer, size_t count) {
+  for (;;) {
+    const ssize_t n = pread(static_cast<int>(file.Handle), buffer, count, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool streamed) {
   file->Given = path;
   struct stat status;
   // The status first: a FIFO or a device is refused before it is opened.
@@ -638,6 +646,15 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   file->Mode = static_cast<uint32_t>(before.st_mode);
   file->Owner = static_cast<uint32_t>(before.st_uid);
   file->Group = static_cast<uint32_t>(before.st_gid);
+  file->WritesInPlace = file->Links > 1 || HasAttributesOfItsOwn(fd) || !CanGiveIdentity(before.st_uid, before.st_gid);
+  if (streamed && !file->WritesInPlace) {
+    // Read as the new text is made; the check before the replacement sees any change meanwhile.
+    file->ContentsRead = false;
+    file->Size = int64_t(before.st_size);
+    file->Modified = Nanoseconds(before.st_mtim);
+    file->Changed = Nanoseconds(before.st_ctim);
+    return true;
+  }
   file->Contents.clear();
   file->Contents.reserve(static_cast<size_t>(before.st_size));
   int error = 0;
@@ -656,8 +673,6 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
   file->Size = int64_t(after.st_size);
   file->Modified = Nanoseconds(after.st_mtim);
   file->Changed = Nanoseconds(after.st_ctim);
-  const bool attributes = HasAttributesOfItsOwn(fd);
-  file->WritesInPlace = file->Links > 1 || attributes || !CanGiveIdentity(before.st_uid, before.st_gid);
   return true;
 }
 

@@ -85,7 +85,7 @@ HANDLE CreateTemporary(const std::string& folder, const std::string& base, const
 
 void CloseInPlaceHandle(intptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
-bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why) {
+bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool) {
   file->Given = file->Target = path;
   DWORD attributes = ::GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -189,6 +189,8 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
   if (!ok) ::DeleteFileA(temporary.c_str());
   return ok;
 }
+
+int64_t ReadInPlaceFile(const InPlaceFile&, int64_t, char*, size_t) { return -1; }  // the text is always read whole here
 
 // Windows ends a console program on Ctrl+C by its own handler; the in-place runs there take no
 // signals of their own.

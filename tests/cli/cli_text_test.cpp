@@ -220,6 +220,14 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
     EXPECT_EQ(inPlace.Exit, 0) << c.Args << ": " << inPlace.Err;
     EXPECT_TRUE(Read("in.txt") == c.Expected) << c.Args << ": in place differs from the whole-text result";
   }
+  // The byte rewrites in place go piece by piece too; title case carries the start of a word
+  // over the pieces' seams, as it does to standard output.
+  for (const char* args : {"case title", "case swap", "convert ansi koi8"}) {
+    Write("in.txt", paragraph);
+    const Result out = Run(std::string(args) + " in.txt");
+    ASSERT_EQ(Run(std::string(args) + " --in-place in.txt").Exit, 0) << args;
+    EXPECT_TRUE(Read("in.txt") == out.Out) << args << ": in place differs from standard output";
+  }
 }
 
 }  // namespace
