@@ -118,14 +118,29 @@ int RunStripHtml(int argc, char** argv) {
   // Markup, entities and the replacement list never reach past a line feed outside a tag, so
   // a piece may end after a line feed when no tag is open there. Counted as open: a "<" or an
   // "&" (an entity may become a "<") after the last ">".
+  //
+  // On a long line without such a place, a piece may end right after a ">": a tag ends at its
+  // first ">", and no entity holds one. Only not after a «<BR>», which looks at the bytes after
+  // it for its line break.
   PieceTransform strip{[](BytesView pending) -> size_t {
                          size_t feed = pending.size();
                          for (int tries = 0; tries < 64; ++tries) {
                            feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
-                           if (feed == BytesView::npos) return 0;
+                           if (feed == BytesView::npos) break;
                            size_t close = pending.rfind('>', feed);
                            size_t open = pending.find_last_of("<&", feed);
                            if (open == BytesView::npos || (close != BytesView::npos && close > open)) return feed + 1;
+                         }
+                         auto lineBreakTag = [&](size_t close) {
+                           if (close < 3) return false;
+                           const BytesView tag = pending.substr(close - 3, 3);
+                           return tag[0] == '<' && (tag[1] | 0x20) == 'b' && (tag[2] | 0x20) == 'r';
+                         };
+                         size_t close = pending.size();
+                         for (int tries = 0; tries < 64; ++tries) {
+                           close = close == 0 ? BytesView::npos : pending.rfind('>', close - 1);
+                           if (close == BytesView::npos) return 0;
+                           if (!lineBreakTag(close)) return close + 1;
                          }
                          return 0;
                        },

@@ -167,6 +167,14 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
   while (exact.size() < (2u << 20) - 4) exact += "a b c d e f g h i j k l m n o p\n";
   exact.resize((2u << 20) - 4);
   exact += "a b\n";
+  // HTML on one line of three reads and more: tags, entities, runs of <BR>, a <br> before its
+  // line break and a tag that holds a "<".
+  std::string htmlLine;
+  for (int i = 0; htmlLine.size() < (3u << 20) + 777; ++i)
+    htmlLine += "<p>Tom &amp; <b>Jerry</b> &lt;x&gt; " + std::string(i % 3, 'y') + "<BR><br>" +
+                (i % 5 ? "" : "\r\n") + "<a href=\"p" + std::to_string(i) + ".htm\">site</a> &quot;";
+  // A <BR> that ends the first read exactly, its line break in the second.
+  std::string brAtSeam = std::string((1u << 20) - 8, 'x') + "<b>x<BR>\r\nrest <i>of</i> it";
   // One paragraph of three reads and more, which has no place to cut before its end.
   std::string paragraph;
   while (paragraph.size() < (3u << 20) + 333) paragraph += "word and other words ";
@@ -203,6 +211,9 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"format centre --right 30 --left 2", text, FormatParagraphs(FormatCentre, text, settings)},
       {"strip-html", html, StripHtml(html, false)},
       {"strip-html --keep-links", html, StripHtml(html, true)},
+      {"strip-html", htmlLine, StripHtml(htmlLine, false)},
+      {"strip-html", brAtSeam, StripHtml(brAtSeam, false)},
+      {"strip-html --keep-links", htmlLine, StripHtml(htmlLine, true)},
       {"format left --ignore-breaks", paragraph, FormatParagraphs(FormatLeft, paragraph, oneParagraph)},
       {"multireplace --table t.tbl", text, replaced},
       {"multireplace --table words.tbl", paragraph, wordsReplaced},
