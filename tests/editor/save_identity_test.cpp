@@ -143,6 +143,21 @@ TEST_F(SaveIdentity, WhenTheOldContentsCannotGoBackTheCopyStaysAndIsNamed) {
   EXPECT_NE(Boxes()[0].find("Его прежнее содержимое сохранено в " + copy), std::string::npos) << Boxes()[0];
 }
 
+// The disk fills while the new text goes into the file itself: the old contents go back from
+// the journal beside it, without its header and mark, and the journal goes.
+TEST_F(SaveIdentity, AFailedWriteIntoTheFileGetsItsOldContentsBackFromTheJournal) {
+  const std::string journal = "TAVO2 journal 1\r\n" + Doc + "\r\n16\r\nthe old contents" + "complete\r\n";
+  shell.Files[Doc] = "the old contents";
+  shell.Identities[Doc] = FileIdentity{false, 2, "owner:rw others:r"};
+  shell.DiskRoom = int64_t(journal.size());  // the journal, and no more
+  SetDocumentPath(Doc);
+  Edit(text, std::string(10000, 'n'));
+  EXPECT_FALSE(SaveDocument());
+  EXPECT_EQ(shell.Files[Doc], "the old contents");
+  EXPECT_EQ(shell.Files.count(Doc + ".tavo2-journal"), 0u);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
 // Beside the file the copy is a journal under a name of the file's own: a save cut short in
 // the middle is found by the next open of the file, which puts the old contents back and says
 // so. Only a complete journal of this very file counts.

@@ -293,7 +293,23 @@ bool ScriptedShell::FlushFile(FileHandle file) {
   return true;
 }
 
-void ScriptedShell::CloseFile(FileHandle file) { openFiles_.erase(file); }
+void ScriptedShell::CloseFile(FileHandle file) {
+  openFiles_.erase(file);
+  SaveLocks.erase(file);
+}
+
+bool ScriptedShell::LockFileForSave(std::string_view path, FileHandle* held) {
+  Record("LockFileForSave(" + std::string(path) + ")");
+  *held = 0;
+  if (HeldForSave.count(path)) {
+    LastError = 33;
+    return false;
+  }
+  if (!Files.count(path)) return true;
+  *held = nextFile_++;
+  SaveLocks[*held] = std::string(path);
+  return true;
+}
 
 bool ScriptedShell::RemoveFile(std::string_view path) {
   Record("RemoveFile(" + std::string(path) + ")");
@@ -337,6 +353,8 @@ bool ScriptedShell::ReplaceFileWith(std::string_view source, std::string_view ta
            (targetAttributes != Attributes.end() && (targetAttributes->second & FileAttributeReadOnly)))
     LastError = 5;
   else if (LockedFiles.count(target)) LastError = 32;
+  else if (std::any_of(SaveLocks.begin(), SaveLocks.end(), [&](const auto& lock) { return lock.second == target; }))
+    LastError = 5;
   else {
     auto bytes = Files.find(source);
     Files[std::string(target)] = std::move(bytes->second);

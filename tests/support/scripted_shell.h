@@ -23,15 +23,10 @@ class ScriptedShell : public Shell {
   void SetLastErrorCode(uint32_t code) override { LastError = code; }
   // Files another program holds locked for a save (LockFileForSave answers false).
   std::set<std::string, std::less<>> HeldForSave;
-  bool LockFileForSave(std::string_view path, FileHandle* held) override {
-    Record("LockFileForSave(" + std::string(path) + ")");
-    *held = 0;
-    if (HeldForSave.count(path)) {
-      LastError = 33;
-      return false;
-    }
-    return true;
-  }
+  // A lock is an open handle of the file, and, as on the platform, a file that is open cannot be
+  // replaced by another (ReplaceFileWith fails with 5 while the lock is held).
+  bool LockFileForSave(std::string_view path, FileHandle* held) override;
+  std::map<FileHandle, std::string> SaveLocks;
   std::string SystemMessageText(uint32_t code) override;
   int ShowUnicodeMessage(std::string_view text, std::string_view caption, uint32_t style) override;
   std::string Utf8FromAnsiText(std::string_view ansi) override;

@@ -55,12 +55,11 @@ void Win32Shell::SetLastErrorCode(uint32_t code) { ::SetLastError(code); }
 bool Win32Shell::LockFileForSave(std::string_view path, FileHandle* held) {
   *held = 0;
   const std::wstring name = Wide(path);
-  // Shared every way: the save itself opens, rewrites or replaces the file meanwhile.
+  // Read access alone and shared every way: the save itself opens the file to write into it
+  // (sharing only reading) or moves it aside meanwhile. Under Wine the lock is the system's all
+  // the same.
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    file = ::CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return true;
   // One byte far beyond any text: another program's lock of the whole file covers it (under
   // Wine the lock is the system's own, which tavo2-cli takes), and the save's own writes through

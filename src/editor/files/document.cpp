@@ -150,12 +150,46 @@ bool MayOverwriteReadOnly(const std::string& path) {
   return Editor.ShellServices->ShowUnicodeMessage(question, AppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// The file is locked for the time of the save, against tavo2-cli and programs that lock what
+// they rewrite; while another holds it the user is asked to try again (Locked() false: Cancel).
+// The platform cannot put a new file in place of one that is open, so the lock is let go just
+// before that (a run that took the file meanwhile finds another file there and gives up).
+FileHandle HeldSaveLock = 0;
+
+void LetGoOfSaveLock() {
+  if (HeldSaveLock) Editor.ShellServices->CloseFile(HeldSaveLock);
+  HeldSaveLock = 0;
+}
+
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& path) {
+    Shell& shell = *Editor.ShellServices;
+    LetGoOfSaveLock();
+    while (!shell.LockFileForSave(path, &HeldSaveLock)) {
+      const std::string question = path +
+                                   ":\rфайл сейчас переписывает другая программа (tavo2-cli или другой редактор), "
+                                   "записать его нельзя.\rПопробовать ещё раз?";
+      if (shell.ShowUnicodeMessage(question, AppName, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return;
+    }
+    locked_ = true;
+  }
+  ~SaveLock() { LetGoOfSaveLock(); }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  bool Locked() const { return locked_; }
+
+ private:
+  bool locked_ = false;
+};
+
 // Puts the written file in place of the document's file and gives it the attributes kept (a
 // read-only file is made writable only for the moment of the replacement). On a failure the old
 // file stays as it was and the new one is removed.
 uint32_t PutInPlace(const std::string& written, const std::string& path, bool existed, uint32_t keep) {
   Shell& shell = *Editor.ShellServices;
   bool cleared = existed && (keep & FileAttributeReadOnly) && shell.SetFileAttributesOf(path, FileAttributeArchive);
+  LetGoOfSaveLock();
   if (!shell.ReplaceFileWith(written, path)) {
     uint32_t code = std::max<uint32_t>(LastError(), 1);
     if (cleared) shell.SetFileAttributesOf(path, keep);
@@ -254,6 +288,10 @@ uint32_t WriteJournal(const std::string& path, FileHandle into) {
 }
 
 enum class JournalKind { NotOurs, Incomplete, Complete };
+JournalKind ReadJournal(std::string_view journal, const std::string& path, std::string* old);
+
+// The old contents a complete journal of the file at path holds, written into the open file.
+uint32_t WriteJournalContents(const std::string& journalPath, const std::string& path, FileHandle into);
 
 // What a journal's bytes say about the file at path; *old gets its old contents when complete.
 JournalKind ReadJournal(std::string_view journal, const std::string& path, std::string* old) {
@@ -272,6 +310,24 @@ JournalKind ReadJournal(std::string_view journal, const std::string& path, std::
     return JournalKind::Incomplete;
   old->assign(journal.substr(0, size));
   return JournalKind::Complete;
+}
+
+uint32_t WriteAllInto(FileHandle file, std::string_view bytes) {
+  Shell& shell = *Editor.ShellServices;
+  for (size_t at = 0; at < bytes.size(); at += size_t(ReadChunk)) {
+    const int32_t count = int32_t(std::min(bytes.size() - at, size_t(ReadChunk)));
+    if (!shell.WriteToFile(file, bytes.data() + at, count)) return std::max<uint32_t>(LastError(), 1);
+  }
+  return 0;
+}
+
+uint32_t WriteJournalContents(const std::string& journalPath, const std::string& path, FileHandle into) {
+  Bytes journal;
+  uint32_t code = 0;
+  if (ReadWholeDocumentFile(journalPath, &journal, &code) != FileRead::Read) return std::max<uint32_t>(code, 1);
+  std::string old;
+  if (ReadJournal(journal, path, &old) != JournalKind::Complete) return 13;  // the data is invalid
+  return WriteAllInto(into, old);
 }
 
 // The file at path rewritten from its start with what `write` puts there, and cut after it.
@@ -325,7 +381,11 @@ uint32_t SaveInPlace(const std::string& path, const std::string* backup) {
     if (!backup) shell.RemoveFile(copy);
     return 0;
   }
-  const uint32_t restored = RewriteFile(path, [&](FileHandle file) { return CopyBytes(copy, file); });
+  // Back from the copy: a journal's old contents, without its header and mark.
+  const uint32_t restored = RewriteFile(path, [&](FileHandle file) {
+    if (!journal) return CopyBytes(copy, file);
+    return WriteJournalContents(copy, path, file);
+  });
   if (restored == 0) {
     if (!backup) shell.RemoveFile(copy);
     return code;
@@ -389,32 +449,6 @@ void RememberFileOnDisk(const std::string& path) {
   Editor.OnDiskSize = entry.Size;
   Editor.OnDiskLastWrite = entry.LastWrite;
 }
-
-// The file is locked for the time of the save, against tavo2-cli and programs that lock what
-// they rewrite; while another holds it the user is asked to try again. False: Cancel.
-class SaveLock {
- public:
-  explicit SaveLock(const std::string& path) {
-    Shell& shell = *Editor.ShellServices;
-    while (!shell.LockFileForSave(path, &held_)) {
-      const std::string question = path +
-                                   ":\rфайл сейчас переписывает другая программа (tavo2-cli или другой редактор), "
-                                   "записать его нельзя.\rПопробовать ещё раз?";
-      if (shell.ShowUnicodeMessage(question, AppName, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return;
-    }
-    locked_ = true;
-  }
-  ~SaveLock() {
-    if (held_) Editor.ShellServices->CloseFile(held_);
-  }
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
-  bool Locked() const { return locked_; }
-
- private:
-  FileHandle held_ = 0;
-  bool locked_ = false;
-};
 
 // A save over a file that another program changed since this editor read or wrote it would
 // throw that change away: asked first, the default keeping the file. True: go on.
@@ -502,13 +536,7 @@ void PutRightInterruptedSave(const std::string& path, Bytes* bytes) {
       break;
   }
   journal = Bytes();
-  code = RewriteFile(path, [&](FileHandle file) {
-    for (size_t at = 0; at < old.size(); at += size_t(ReadChunk)) {
-      const int32_t count = int32_t(std::min(old.size() - at, size_t(ReadChunk)));
-      if (!shell.WriteToFile(file, old.data() + at, count)) return std::max<uint32_t>(LastError(), 1);
-    }
-    return uint32_t(0);
-  });
+  code = RewriteFile(path, [&](FileHandle file) { return WriteAllInto(file, old); });
   if (code != 0) {
     ReportFileError(path, code, "Запись этого файла прервалась, и его прежний текст вернуть не удалось; он сохранён в " + named);
     return;
