@@ -501,7 +501,7 @@ PiecesEnd RunPieces(const std::function<int64_t(char*, size_t)>& read, const Pie
     have += size_t(n);
     const BytesView bytes(pending, have);
     if (!atEnd && have < askAgainAt) continue;
-    size_t cut = atEnd ? have : transform.Cut(bytes);
+    size_t cut = atEnd ? have : transform.Cut(bytes, first);
     if (cut == 0) {
       askAgainAt = 2 * have;
       continue;
@@ -557,7 +557,7 @@ bool TransformHeldText(BytesView text, const PieceTransform& transform, const st
     // A window without a place to cut grows until it has one or holds the rest.
     size_t cut = 0;
     for (size_t window = PieceSize; cut == 0; window *= 2)
-      cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window));
+      cut = window >= rest.size() ? rest.size() : transform.Cut(rest.substr(0, window), first);
     std::string piece;
     try {
       piece = transform.Transform(rest.substr(0, cut), first, cut == rest.size());

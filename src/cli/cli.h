@@ -150,11 +150,11 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
 
 // A transformation that can run piece by piece: Cut gives how much of `pending` can be
 // transformed now without knowing what follows (0: none yet; the rest waits for more input, and
-// at the end everything goes), and Transform turns such a piece into its output, told whether
-// it is the input's first and last. Each input then passes through a small buffer instead of
-// being held whole.
+// at the end everything goes), told whether `pending` starts the input, and Transform turns
+// such a piece into its output, told whether it is the input's first and last. Each input then
+// passes through a small buffer instead of being held whole.
 struct PieceTransform {
-  std::function<size_t(BytesView pending)> Cut;
+  std::function<size_t(BytesView pending, bool first)> Cut;
   std::function<std::string(BytesView piece, bool first, bool last)> Transform;
 };
 int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace, const PieceTransform& transform);

@@ -55,7 +55,7 @@ int RunRewrite(const std::vector<const char*>& files, bool inPlace, const Rewrit
   if (inPlace) {
     // Piece by piece, so that a file replaced whole is never held; whether a word began is
     // carried from piece to piece of one file (each file is made on one thread).
-    PieceTransform pieces{[](BytesView pending) { return pending.size(); },
+    PieceTransform pieces{[](BytesView pending, bool) { return pending.size(); },
                           [&rewrite](BytesView piece, bool first, bool) {
                             thread_local bool atWordStart = true;
                             if (first) atWordStart = true;

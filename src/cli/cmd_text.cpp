@@ -63,7 +63,7 @@ int RunMultiReplace(int argc, char** argv) {
     // input streams through in pieces, which give the same text as the whole.
     // Cut after the last separating byte: on a long line without a line feed, a space or a
     // letter of no pair serves as well.
-    PieceTransform piecewise{[&nature](BytesView pending) -> size_t {
+    PieceTransform piecewise{[&nature](BytesView pending, bool) -> size_t {
                                for (size_t at = pending.size(); at-- > 0;)
                                  if (nature.Separates[static_cast<uint8_t>(pending[at])]) return at + 1;
                                return 0;
@@ -106,7 +106,7 @@ int RunTranslit(int argc, char** argv) {
       return UsageError("translit: --from wants ansi, oem or koi8, not '%s'", value.c_str());
   }
   // Byte by byte: any piece can go at once.
-  PieceTransform translit{[](BytesView pending) { return pending.size(); },
+  PieceTransform translit{[](BytesView pending, bool) { return pending.size(); },
                           [mode](BytesView piece, bool, bool) { return TransliterateBlock(piece, mode); }};
   return TransformInputsInPieces(args.Operands, args.InPlace, translit);
 }
@@ -122,7 +122,7 @@ int RunStripHtml(int argc, char** argv) {
   // On a long line without such a place, a piece may end right after a ">": a tag ends at its
   // first ">", and no entity holds one. Only not after a «<BR>», which looks at the bytes after
   // it for its line break.
-  PieceTransform strip{[](BytesView pending) -> size_t {
+  PieceTransform strip{[](BytesView pending, bool) -> size_t {
                          size_t feed = pending.size();
                          for (int tries = 0; tries < 64; ++tries) {
                            feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
@@ -164,7 +164,7 @@ int RunUnescape(int argc, char** argv) {
   // An escape is at most «\'XX»: a piece may end anywhere but inside one, that is, not after an
   // escape's first byte, its second, or a backslash that may stand before an apostrophe.
   PieceTransform unescape{
-      [](BytesView pending) {
+      [](BytesView pending, bool) {
         size_t cut = pending.size();
         auto opens = [](char c) { return c == '=' || c == '\''; };
         while (cut > 0 && (opens(pending[cut - 1]) || pending[cut - 1] == '\\' || (cut > 1 && opens(pending[cut - 2]))))
@@ -179,7 +179,7 @@ int RunBreaks(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("breaks", argc, argv, {}, &args); exit >= 0) return exit;
   // A 13 at the end of a piece waits to see whether a 10 follows it.
-  PieceTransform breaks{[](BytesView pending) {
+  PieceTransform breaks{[](BytesView pending, bool) {
                           return !pending.empty() && pending.back() == '\r' ? pending.size() - 1 : pending.size();
                         },
                         [](BytesView piece, bool, bool) { return CompleteLineBreaks(piece); }};
@@ -217,13 +217,17 @@ int RunFormat(int argc, char** argv) {
                                                     : &settings.RightMargin))
       return 2;
   }
-  // Paragraph by paragraph: a piece ends after a line feed that has text after it. With
-  // --ignore-breaks the whole input is one paragraph and is formatted at its end. An empty input
-  // stays empty: the editor does not format an empty block.
-  PieceTransform format{[&settings](BytesView pending) -> size_t {
-                          if (settings.IgnoreBreaks) return 0;
-                          size_t feed = pending.size() < 2 ? BytesView::npos : pending.rfind('\n', pending.size() - 2);
-                          return feed == BytesView::npos ? 0 : feed + 1;
+  // Paragraph by paragraph: a piece ends after a line feed that has text after it; within a long
+  // line (or with --ignore-breaks, where the whole input is one line) at the start of an output
+  // line that the filling of the lines before it has fixed. An empty input stays empty: the
+  // editor does not format an empty block.
+  PieceTransform format{[&settings, command](BytesView pending, bool first) -> size_t {
+                          if (!settings.IgnoreBreaks) {
+                            size_t feed =
+                                pending.size() < 2 ? BytesView::npos : pending.rfind('\n', pending.size() - 2);
+                            if (feed != BytesView::npos) return feed + 1;
+                          }
+                          return FormatLineCut(command, pending, settings, first);
                         },
                         [&](BytesView piece, bool first, bool last) {
                           return FormatParagraphsPiece(command, piece, settings, first, last);

@@ -215,6 +215,12 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"strip-html", brAtSeam, StripHtml(brAtSeam, false)},
       {"strip-html --keep-links", htmlLine, StripHtml(htmlLine, true)},
       {"format left --ignore-breaks", paragraph, FormatParagraphs(FormatLeft, paragraph, oneParagraph)},
+      // A line of three reads and more is cut where its output lines begin: each alignment, the
+      // first line's indent, and the breaks read as blanks.
+      {"format justify --right 30 --first 4 --left 2", paragraph, FormatParagraphs(FormatJustify, paragraph, settings)},
+      {"format right --right 30 --first 4 --left 2", paragraph, FormatParagraphs(FormatRight, paragraph, settings)},
+      {"format centre --right 30 --left 2", paragraph, FormatParagraphs(FormatCentre, paragraph, settings)},
+      {"format justify --ignore-breaks", text, FormatParagraphs(FormatJustify, text, oneParagraph)},
       {"multireplace --table t.tbl", text, replaced},
       {"multireplace --table words.tbl", paragraph, wordsReplaced},
   };

@@ -109,6 +109,48 @@ Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const Format
   return out;
 }
 
+size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSettings& settings, bool first) {
+  // The indents and the margin exactly as FormatParagraphsPiece takes them.
+  int64_t right = settings.RightMargin;
+  int64_t left = settings.LeftIndent;
+  int64_t firstIndent = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
+  if (left >= right - 8) left = 0;
+  if (firstIndent >= right - 8) firstIndent = 0;
+  left = std::max<int64_t>(left, 0);
+  firstIndent = std::max<int64_t>(firstIndent, 0);
+  const size_t n = pending.size();
+  size_t p = 0, cut = 0;
+  int64_t indent = first ? firstIndent : left;
+  // A line feed ends the line being filled: what follows it is not known to belong to it.
+  auto skipBlanks = [&] {
+    while (p < n && IsBlank(pending[p])) {
+      if (!settings.IgnoreBreaks && pending[p] == '\n') return false;
+      ++p;
+    }
+    return p < n;
+  };
+  for (;;) {
+    const int64_t width = right - indent;
+    int64_t used = -1;
+    bool any = false;
+    for (;;) {
+      if (!skipBlanks()) return cut;
+      const size_t start = p;
+      while (p < n && !IsBlank(pending[p])) ++p;
+      if (p >= n) return cut;  // the word may go on in the next read
+      const int64_t length = static_cast<int64_t>(p - start);
+      if (any && used + 1 + length > width) {
+        p = start;  // the line is complete; this word begins the next one
+        break;
+      }
+      any = true;
+      used += 1 + length;
+    }
+    cut = p;
+    indent = left;
+  }
+}
+
 CharRange WidenToWholeLines(BytesView text, CharRange selection) {
   const int32_t n = static_cast<int32_t>(text.size());
   int32_t start = std::clamp(selection.cpMin, 0, n);

@@ -35,6 +35,12 @@ Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSetti
 Bytes FormatParagraphsPiece(FormatCommand command, BytesView piece, const FormatSettings& settings, bool first,
                             bool last);
 
+// Where a piece of one long line may end for FormatParagraphsPiece (pending holds no line feed
+// with bytes after it, or IgnoreBreaks is on): at the first word of the last output line that
+// the greedy filling begins inside pending, once the line before it is complete and that word
+// is wholly there; 0 when there is none yet. first: pending starts the block.
+size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSettings& settings, bool first);
+
 // The block of a non-empty selection: a selection that starts inside a line is widened to whole
 // lines (its start back to the line's first byte, its end forward to the end of its own line,
 // before the break); one that starts at a line's first byte is kept. Lines end at a 10 (and the
