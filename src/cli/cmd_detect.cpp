@@ -5,6 +5,7 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,13 +13,15 @@
 
 #include "cli/cli.h"
 #include "engine/files/code_page_guess.h"
+#include "engine/files/file_form.h"
 #include "engine/types.h"
 
 namespace {
 
 // The sample the editor looks at: the beginning of the text as the text control holds it,
-// which is the file without its zero bytes. Only as much of the file is read as that needs.
-bool ReadSample(const char* path, std::string* sample) {
+// which is the file without its zero bytes; and the file's first bytes as they are (*start),
+// for its form. Only as much of the file is read as that needs.
+bool ReadSample(const char* path, std::string* sample, std::string* start) {
   FILE* file = path ? std::fopen(path, "rb") : stdin;
   if (!file) return false;
 #ifdef _WIN32
@@ -31,6 +34,7 @@ bool ReadSample(const char* path, std::string* sample) {
   constexpr uint64_t MaxBytesRead = uint64_t(1) << 31;
   for (uint64_t read = 0; sample->size() < CodePageSampleSize && read < MaxBytesRead; read += sizeof buffer) {
     size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    if (start->size() < CodePageSampleSize) start->append(buffer, std::min(got, CodePageSampleSize - start->size()));
     for (size_t i = 0; i < got && sample->size() < CodePageSampleSize; ++i)
       if (buffer[i] != '\0') sample->push_back(buffer[i]);
     if (got < sizeof buffer) {
@@ -48,7 +52,7 @@ int RunDetect(int argc, char** argv) {
   if (args.Operands.empty()) return UsageError("detect needs at least one FILE");
   int status = 0;
   for (const char* path : args.Operands) {
-    std::string sample;
+    std::string sample, start;
     // A FIFO would block and a device such as /dev/zero never end: only files are looked at.
     struct stat kind;
     if (std::strcmp(path, "-") != 0 && stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
@@ -56,17 +60,22 @@ int RunDetect(int argc, char** argv) {
       continue;
     }
     // Standard input is read as far as the sample goes, like a file.
-    if (!ReadSample(std::strcmp(path, "-") == 0 ? nullptr : path, &sample)) {
+    if (!ReadSample(std::strcmp(path, "-") == 0 ? nullptr : path, &sample, &start)) {
       status = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
       continue;
     }
-    if (!WriteOutput(std::string(path) + "\t" + CodePageDisplayNames[DetectCodePage(sample)] + "\n")) return 1;
+    // A file in UTF-8 or UTF-16 is named by its form; the code-page guess is for the others.
+    const FileForm form = DetectFileForm(start);
+    const std::string answer = form != FileForm::CodePage ? FileFormName(form) : CodePageDisplayNames[DetectCodePage(sample)];
+    if (!WriteOutput(std::string(path) + "\t" + answer + "\n")) return 1;
   }
   return status;
 }
 
 CliRegistration registration{
-    {"detect", "FILE...  for each file, its path, a tab and the code page the editor guesses on loading it",
+    {"detect",
+     "FILE...  for each file, its path, a tab and the code page the editor guesses on loading it, or its form: "
+     "UTF-8, UTF-8 (BOM), UTF-16LE, UTF-16BE",
      RunDetect}};
 
 }  // namespace

@@ -41,6 +41,19 @@ TEST_F(CliDetect, OneLinePerFileWithTheDisplayName) {
   EXPECT_EQ(r.Err, "");
 }
 
+// A file of today: UTF-8, with or without its mark, or UTF-16 with its mark, is named by its
+// form, from a file and from standard input alike.
+TEST_F(CliDetect, UnicodeFilesAreNamedByTheirForm) {
+  Write("utf8.txt", "Привет, мир!\r\n");
+  Write("bom.txt", "\xEF\xBB\xBFПривет, мир!\r\n");
+  Write("le.txt", std::string("\xFF\xFE\x1F\x04\x40\x04", 6));
+  Write("be.txt", std::string("\xFE\xFF\x04\x1F\x04\x40", 6));
+  Result r = Run("utf8.txt bom.txt le.txt be.txt");
+  EXPECT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_EQ(r.Out, "utf8.txt\tUTF-8\nbom.txt\tUTF-8 (BOM)\nle.txt\tUTF-16LE\nbe.txt\tUTF-16BE\n");
+  EXPECT_EQ(CliFixture::Run("detect -", "Привет, мир!").Out, "-\tUTF-8\n");
+}
+
 TEST_F(CliDetect, TheSampleIsTheTextWithoutZeroBytes) {
   // 4,092 zero bytes and then box drawing: the control drops the zeros, so the box drawing is
   // the beginning of the text the editor guesses from.

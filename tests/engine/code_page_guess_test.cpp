@@ -9,6 +9,7 @@
 
 #include "engine/codepages/code_page_tables.h"
 #include "engine/files/code_page_guess.h"
+#include "engine/files/file_form.h"
 #include "engine/files/russian_letter_pairs.h"
 
 namespace {
@@ -265,6 +266,59 @@ TEST(CodePageGuess, HeldOutProseInEachCodePage) {
       EXPECT_EQ(DetectCodePage(EncodeUtf8InCodePage(page, line)), page) << int(page) << ": " << line;
   }
   EXPECT_GE(lines, 40);
+}
+
+// ---- The file's form ------------------------------------------------------------------------
+
+TEST(FileForm, MarksValidUtf8AndEverythingElse) {
+  const std::string hello = "Привет, мир!";
+  const std::string sampleOfAscii(CodePageSampleSize - 1, 'a');
+  const struct {
+    const char* name;
+    std::string start;
+    FileForm form;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + hello, FileForm::Utf8WithMark},
+      {"the mark alone", "\xEF\xBB\xBF", FileForm::Utf8WithMark},
+      {"UTF-8", hello, FileForm::Utf8},
+      {"UTF-8 with a sign beyond the page", "price 5 \xE2\x82\xAC and \xF0\x9F\x98\x80", FileForm::Utf8},
+      {"UTF-16LE", std::string("\xFF\xFE\x1F\x04", 4), FileForm::Utf16LE},
+      {"UTF-16BE", std::string("\xFE\xFF\x04\x1F", 4), FileForm::Utf16BE},
+      {"empty", "", FileForm::CodePage},
+      {"pure ASCII", "plain text\r\n", FileForm::CodePage},
+      {"1251", Bytes(AnsiBytes("Привет, мир!")), FileForm::CodePage},
+      {"DOS 866", Bytes(OemBytes("║ Привет ║")), FileForm::CodePage},
+      {"KOI8-R", Bytes(EncodeInCodePage(CodePageKoi8, "Привет, мир!")), FileForm::CodePage},
+      {"an overlong form", "a\xC0\xAFb", FileForm::CodePage},
+      {"a surrogate", "a\xED\xA0\x80b", FileForm::CodePage},
+      {"beyond U+10FFFF", "a\xF4\x90\x80\x80b", FileForm::CodePage},
+      {"a lone continuation byte", hello + "\x80", FileForm::CodePage},
+      {"a sequence cut in the middle of the text", "\xD0" + std::string("bc"), FileForm::CodePage},
+      // The sample ends inside a sequence: what is there is valid, and the rest is past it.
+      {"cut by the end of the sample", sampleOfAscii.substr(0, CodePageSampleSize - 4) + "\xD0\x9F\xE2\x82" + "\xAC more",
+       FileForm::Utf8},
+      {"only a cut sequence", sampleOfAscii + "\xD0\x9F", FileForm::CodePage},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectFileForm(c.start), c.form) << c.name;
+  EXPECT_STREQ(FileFormName(FileForm::Utf8WithMark), "UTF-8 (BOM)");
+  EXPECT_STREQ(FileFormName(FileForm::CodePage), "");
+}
+
+// Russian prose in each code page is never read as UTF-8, line by line or as a whole; in
+// UTF-8 it always is.
+TEST(FileForm, RussianProseInACodePageIsNeverUtf8) {
+  std::ifstream file(TAVO_SOURCE_DIR "/tests/data/code_page_guess/prose.txt", std::ios::binary);
+  ASSERT_TRUE(file);
+  std::string line, whole;
+  while (std::getline(file, line)) {
+    if (line.empty()) continue;
+    whole += line + "\r\n";
+    EXPECT_EQ(DetectFileForm(line), FileForm::Utf8) << line;
+    for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
+      EXPECT_EQ(DetectFileForm(EncodeUtf8InCodePage(page, line)), FileForm::CodePage) << int(page) << ": " << line;
+  }
+  for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
+    EXPECT_EQ(DetectFileForm(EncodeUtf8InCodePage(page, whole)), FileForm::CodePage) << int(page);
 }
 
 }  // namespace

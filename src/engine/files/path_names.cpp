@@ -3,59 +3,9 @@
 #include <array>
 
 #include "engine/codepages/unicode_tables.h"
+#include "engine/codepages/utf8.h"
 
 namespace {
-
-// One code point from the front of the text; malformed input gives U+FFFD and one byte.
-char32_t NextCodePoint(std::string_view text, size_t* at) {
-  const auto byte = [&](size_t i) { return uint8_t(text[i]); };
-  const size_t i = *at;
-  const uint8_t lead = byte(i);
-  if (lead < 0x80) {
-    *at = i + 1;
-    return lead;
-  }
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (lead >= 0xF5) length = 0;
-  if (length == 0 || i + length > text.size()) {
-    *at = i + 1;
-    return 0xFFFD;
-  }
-  char32_t code = lead & (0xFF >> (length + 1));
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      *at = i + 1;
-      return 0xFFFD;
-    }
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms and surrogates are not UTF-8.
-  static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    *at = i + 1;
-    return 0xFFFD;
-  }
-  *at = i + length;
-  return code;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | code >> 6);
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | code >> 12);
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | code >> 18);
-    out += char(0x80 | (code >> 12 & 0x3F));
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
 
 char32_t LowerCodePoint(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 0x20;
@@ -98,7 +48,7 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
-    char32_t code = NextCodePoint(utf8, &at);
+    char32_t code = NextUtf8CodePoint(utf8, &at);
     if (code >= 0x10000) {
       code -= 0x10000;
       out += char16_t(0xD800 + (code >> 10));
@@ -126,7 +76,7 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
 
 size_t Utf16Length(std::string_view utf8) {
   size_t units = 0;
-  for (size_t at = 0; at < utf8.size();) units += NextCodePoint(utf8, &at) >= 0x10000 ? 2 : 1;
+  for (size_t at = 0; at < utf8.size();) units += NextUtf8CodePoint(utf8, &at) >= 0x10000 ? 2 : 1;
   return units;
 }
 
@@ -140,7 +90,7 @@ std::string AnsiFromUtf8(std::string_view utf8, bool* exact) {
   if (exact) *exact = true;
   std::string out;
   for (size_t at = 0; at < utf8.size();) {
-    char32_t code = NextCodePoint(utf8, &at);
+    char32_t code = NextUtf8CodePoint(utf8, &at);
     int byte = code < 0x10000 ? UnicodeToByte(CodePageAnsi, char16_t(code)) : -1;
     if (code < 0x80) byte = int(code);
     if (byte < 0) {
@@ -154,20 +104,20 @@ std::string AnsiFromUtf8(std::string_view utf8, bool* exact) {
 
 std::string FirstCharacters(std::string_view utf8, size_t count) {
   size_t at = 0;
-  for (size_t n = 0; n < count && at < utf8.size(); ++n) NextCodePoint(utf8, &at);
+  for (size_t n = 0; n < count && at < utf8.size(); ++n) NextUtf8CodePoint(utf8, &at);
   return std::string(utf8.substr(0, at));
 }
 
 size_t CharacterCount(std::string_view utf8) {
   size_t n = 0;
-  for (size_t at = 0; at < utf8.size(); ++n) NextCodePoint(utf8, &at);
+  for (size_t at = 0; at < utf8.size(); ++n) NextUtf8CodePoint(utf8, &at);
   return n;
 }
 
 std::string LowerCaseText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t at = 0; at < utf8.size();) AppendUtf8(out, LowerCodePoint(NextCodePoint(utf8, &at)));
+  for (size_t at = 0; at < utf8.size();) AppendUtf8(out, LowerCodePoint(NextUtf8CodePoint(utf8, &at)));
   return out;
 }
 

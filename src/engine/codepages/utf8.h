@@ -1,0 +1,11 @@
+// UTF-8 as the standard defines it: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One code point from text at *at, which moves past it; a malformed or cut sequence gives
+// U+FFFD and moves one byte.
+char32_t NextUtf8CodePoint(std::string_view text, size_t* at);
+
+void AppendUtf8(std::string& out, char32_t code);
