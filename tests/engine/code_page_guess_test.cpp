@@ -321,4 +321,71 @@ TEST(FileForm, RussianProseInACodePageIsNeverUtf8) {
     EXPECT_EQ(DetectFileForm(EncodeUtf8InCodePage(page, whole)), FileForm::CodePage) << int(page);
 }
 
+// A Unicode file read as a page's bytes and written back: the page is the first that holds
+// every character, and the bytes come back exactly, mark and breaks as they were; where that
+// cannot be, the first character in the way and its line.
+TEST(FileForm, ReadAsAPageAndWrittenBackExactly) {
+  auto utf16 = [](const std::u16string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t u : text) {
+      const char low = char(u & 0xFF), high = char(u >> 8);
+      out += little ? low : high;
+      out += little ? high : low;
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    FileForm form;
+    bool exact;
+    uint8_t page;
+    std::string text;
+    char32_t problem;
+    size_t line;
+  } cases[] = {
+      {"UTF-8, CR LF", "Привет,\r\nмир! €5", FileForm::Utf8, true, CodePageAnsi, Bytes(AnsiBytes("Привет,\r\nмир! €5")), 0, 0},
+      {"UTF-8 with its mark, LF and a lone CR", "\xEF\xBB\xBFабв\nгде\rжз", FileForm::Utf8WithMark, true, CodePageAnsi,
+       Bytes(AnsiBytes("абв\nгде\rжз")), 0, 0},
+      {"box drawing: only in 866", "╔═╗ Итог\r\n", FileForm::Utf8, true, CodePageOem, Bytes(OemBytes("╔═╗ Итог\r\n")), 0, 0},
+      {"UTF-16LE", utf16(u"Да\r\nнет", true), FileForm::Utf16LE, true, CodePageAnsi, Bytes(AnsiBytes("Да\r\nнет")), 0, 0},
+      {"UTF-16BE", utf16(u"Да", false), FileForm::Utf16BE, true, CodePageAnsi, Bytes(AnsiBytes("Да")), 0, 0},
+      {"a Greek letter on line 2", "абв\nгд α", FileForm::Utf8, false, CodePageAnsi, "", U'α', 2},
+      {"an emoji", "ok 😀", FileForm::Utf8, false, CodePageAnsi, "", U'😀', 1},
+      {"a combining accent", "за́мок", FileForm::Utf8, false, CodePageAnsi, "", U'\u0301', 1},
+      {"a malformed sequence", "аб\xD0", FileForm::Utf8, false, CodePageAnsi, "", U'\uFFFD', 1},
+      {"an overlong form", "a\xC0\xAF", FileForm::Utf8, false, CodePageAnsi, "", U'\uFFFD', 1},
+      {"half a UTF-16 unit", utf16(u"Да", true) + "\x41", FileForm::Utf16LE, false, CodePageAnsi, "", U'\uFFFD', 1},
+      {"« and ╔: each in a page, none holds both", "«╔»", FileForm::Utf8, false, CodePageAnsi, "", U'╔', 1},
+  };
+  for (const auto& c : cases) {
+    const FormReading reading = ReadFileForm(c.file, c.form);
+    EXPECT_EQ(reading.Exact, c.exact) << c.name;
+    if (c.exact) {
+      EXPECT_EQ(int(reading.Page), int(c.page)) << c.name;
+      EXPECT_EQ(reading.Text, c.text) << c.name;
+      EXPECT_EQ(WriteFileForm(reading.Text, reading.Page, c.form), c.file) << c.name;
+    } else {
+      EXPECT_EQ(uint32_t(reading.Problem), uint32_t(c.problem)) << c.name;
+      EXPECT_EQ(reading.ProblemLine, c.line) << c.name;
+    }
+  }
+  // A code-page file is its own bytes.
+  EXPECT_EQ(ReadFileForm("\xCF\xF0", FileForm::CodePage).Text, "\xCF\xF0");
+  EXPECT_EQ(WriteFileForm("\xCF\xF0", CodePageAnsi, FileForm::CodePage), "\xCF\xF0");
+}
+
+// The Russian prose of the tests, in UTF-8, reads as 1251 and comes back byte for byte.
+TEST(FileForm, RussianProseInUtf8ComesBackExactly) {
+  std::ifstream file(TAVO_SOURCE_DIR "/tests/data/code_page_guess/prose.txt", std::ios::binary);
+  ASSERT_TRUE(file);
+  std::stringstream whole;
+  whole << file.rdbuf();
+  const FormReading reading = ReadFileForm(whole.str(), FileForm::Utf8);
+  ASSERT_TRUE(reading.Exact) << "U+" << std::hex << uint32_t(reading.Problem) << " on line " << std::dec
+                             << reading.ProblemLine;
+  EXPECT_EQ(int(reading.Page), int(CodePageAnsi));
+  EXPECT_EQ(WriteFileForm(reading.Text, reading.Page, FileForm::Utf8), whole.str());
+}
+
 }  // namespace

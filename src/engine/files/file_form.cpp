@@ -1,5 +1,8 @@
 #include "engine/files/file_form.h"
 
+#include <vector>
+
+#include "engine/codepages/unicode_tables.h"
 #include "engine/codepages/utf8.h"
 #include "engine/files/code_page_guess.h"
 
@@ -61,4 +64,127 @@ const char* FileFormName(FileForm form) {
       break;
   }
   return "";
+}
+
+namespace {
+
+constexpr char32_t Malformed = 0xFFFD;
+
+// The characters of the file after its mark; a malformed sequence or a lone surrogate reads as
+// U+FFFD (and a real U+FFFD as itself: it is in no page either).
+std::vector<char32_t> Characters(BytesView file, FileForm form) {
+  std::vector<char32_t> out;
+  if (form == FileForm::Utf8 || form == FileForm::Utf8WithMark) {
+    BytesView text = form == FileForm::Utf8WithMark ? file.substr(3) : file;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) out.push_back(NextUtf8CodePoint(text, &at));
+    return out;
+  }
+  const BytesView text = file.substr(2);
+  const bool little = form == FileForm::Utf16LE;
+  auto unit = [&](size_t i) -> char32_t {
+    const uint8_t a = uint8_t(text[i]), b = uint8_t(text[i + 1]);
+    return little ? char32_t(a | b << 8) : char32_t(a << 8 | b);
+  };
+  out.reserve(text.size() / 2);
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < text.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = Malformed;
+    }
+    out.push_back(c);
+  }
+  if (text.size() % 2) out.push_back(Malformed);  // half a unit at the end
+  return out;
+}
+
+}  // namespace
+
+FormReading ReadFileForm(BytesView file, FileForm form) {
+  FormReading reading;
+  if (form == FileForm::CodePage) {
+    reading.Exact = true;
+    reading.Text.assign(file);
+    return reading;
+  }
+  const std::vector<char32_t> characters = Characters(file, form);
+  // The first page that holds every character; where none does, the problem is the first
+  // character that the page holding most of the text (1251) lacks.
+  auto lacking = [&](uint8_t page) -> size_t {
+    for (size_t i = 0; i < characters.size(); ++i)
+      if (characters[i] > 0xFFFF || characters[i] == Malformed || UnicodeToByte(page, char16_t(characters[i])) < 0)
+        return i;
+    return characters.size();
+  };
+  size_t first = characters.size();
+  bool found = false;
+  for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8}) {
+    const size_t at = lacking(page);
+    if (page == CodePageAnsi) first = at;
+    if (at == characters.size()) {
+      reading.Page = page;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    // The first character that no page has, or where each has its page, the first 1251 lacks.
+    auto inNoPage = [&](char32_t c) {
+      if (c > 0xFFFF || c == Malformed) return true;
+      for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
+        if (UnicodeToByte(page, char16_t(c)) >= 0) return false;
+      return true;
+    };
+    for (size_t i = 0; i < characters.size(); ++i)
+      if (inNoPage(characters[i])) {
+        first = i;
+        break;
+      }
+    reading.Problem = characters[first];
+    reading.ProblemLine = 1;
+    for (size_t i = 0; i < first; ++i) reading.ProblemLine += characters[i] == '\n';
+    return reading;
+  }
+  reading.Text.reserve(characters.size());
+  for (char32_t c : characters) reading.Text.push_back(char(UnicodeToByte(reading.Page, char16_t(c))));
+  // What cannot come back the same (a page that reads two characters alike) is not exact.
+  reading.Exact = WriteFileForm(reading.Text, reading.Page, form) == file;
+  if (!reading.Exact) {
+    reading.Problem = Malformed;
+    reading.ProblemLine = 1;
+  }
+  return reading;
+}
+
+Bytes WriteFileForm(BytesView text, uint8_t page, FileForm form) {
+  Bytes out;
+  switch (form) {
+    case FileForm::CodePage:
+      out.assign(text);
+      return out;
+    case FileForm::Utf8WithMark:
+      out = "\xEF\xBB\xBF";
+      [[fallthrough]];
+    case FileForm::Utf8:
+      out.reserve(out.size() + text.size() * 2);
+      for (char c : text) AppendUtf8(out, ByteToUnicode(page, uint8_t(c)));
+      return out;
+    case FileForm::Utf16LE:
+    case FileForm::Utf16BE: {
+      const bool little = form == FileForm::Utf16LE;
+      out = little ? "\xFF\xFE" : "\xFE\xFF";
+      out.reserve(2 + text.size() * 2);
+      for (char c : text) {
+        const char16_t unit = ByteToUnicode(page, uint8_t(c));
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        out += little ? low : high;
+        out += little ? high : low;
+      }
+      return out;
+    }
+  }
+  return out;
 }

@@ -17,3 +17,19 @@ FileForm DetectFileForm(BytesView start);
 
 // "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE"; empty for the code page's own bytes.
 const char* FileFormName(FileForm form);
+
+// A UTF-8 or UTF-16 file read as the bytes of one document code page: Windows-1251 when it holds
+// every character, else DOS 866, else KOI8-R. Exact when WriteFileForm gives back the file's very
+// bytes (its mark, its line breaks); otherwise the first character that stands in the way and
+// its line: a malformed sequence (U+FFFD), or a character none of the three pages has.
+struct FormReading {
+  bool Exact = false;
+  uint8_t Page = CodePageAnsi;
+  Bytes Text;
+  char32_t Problem = 0;
+  size_t ProblemLine = 0;  // from 1
+};
+FormReading ReadFileForm(BytesView file, FileForm form);
+
+// The text, bytes of page, as a file of the form (its mark first where the form has one).
+Bytes WriteFileForm(BytesView text, uint8_t page, FileForm form);
