@@ -103,31 +103,24 @@ int ParseCliArguments(const char* command, int argc, char** argv, std::initializ
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (name == "--jobs" && rules.InPlace) {
+    if ((name == "--jobs" || name == "--wait") && rules.InPlace) {
       if (equals == std::string::npos) {
-        if (i + 1 >= argc) return UsageError("%s: --jobs needs a value", command);
+        if (i + 1 >= argc) return UsageError("%s: %s needs a value", command, name.c_str());
         value = argv[++i];
       }
+      const bool jobs = name == "--jobs";
+      const long least = jobs ? 1 : 0, most = jobs ? long(MaxJobs) : MaxWaitSeconds;
       char* end = nullptr;
       errno = 0;
-      long jobs = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > long(MaxJobs))
-        return UsageError("%s: --jobs wants a whole number from 1 to %u, not '%s'", command, MaxJobs, value.c_str());
-      JobsGiven = static_cast<unsigned>(jobs);
-      continue;
-    }
-    if (name == "--wait" && rules.InPlace) {
-      if (equals == std::string::npos) {
-        if (i + 1 >= argc) return UsageError("%s: --wait needs a value", command);
-        value = argv[++i];
-      }
-      char* end = nullptr;
-      errno = 0;
-      long seconds = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > MaxWaitSeconds)
-        return UsageError("%s: --wait wants a whole number of seconds from 0 to %ld, not '%s'", command,
-                          MaxWaitSeconds, value.c_str());
-      InPlaceWaitSeconds = int(seconds);
+      const long number = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || errno != 0 || number < least || number > most)
+        return UsageError(jobs ? "%s: --jobs wants a whole number from %ld to %ld, not '%s'"
+                               : "%s: --wait wants a whole number of seconds from %ld to %ld, not '%s'",
+                          command, least, most, value.c_str());
+      if (jobs)
+        JobsGiven = unsigned(number);
+      else
+        InPlaceWaitSeconds = int(number);
       continue;
     }
     const CliOption* known = nullptr;

@@ -647,12 +647,12 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool str
   file->Owner = static_cast<uint32_t>(before.st_uid);
   file->Group = static_cast<uint32_t>(before.st_gid);
   file->WritesInPlace = file->Links > 1 || HasAttributesOfItsOwn(fd) || !CanGiveIdentity(before.st_uid, before.st_gid);
+  // What the file is now; the check before the replacement compares with it.
+  file->Size = int64_t(before.st_size);
+  file->Modified = Nanoseconds(before.st_mtim);
+  file->Changed = Nanoseconds(before.st_ctim);
   if (streamed && !file->WritesInPlace) {
-    // Read as the new text is made; the check before the replacement sees any change meanwhile.
-    file->ContentsRead = false;
-    file->Size = int64_t(before.st_size);
-    file->Modified = Nanoseconds(before.st_mtim);
-    file->Changed = Nanoseconds(before.st_ctim);
+    file->ContentsRead = false;  // read as the new text is made
     return true;
   }
   file->Contents.clear();
@@ -663,17 +663,11 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool str
     return false;
   }
   // A change while it was read would give a text that never was.
-  struct stat after;
-  if (fstat(fd, &after) != 0 || Nanoseconds(after.st_mtim) != Nanoseconds(before.st_mtim) ||
-      Nanoseconds(after.st_ctim) != Nanoseconds(before.st_ctim) || after.st_size != before.st_size ||
-      int64_t(file->Contents.size()) != int64_t(after.st_size)) {
+  if (int64_t(file->Contents.size()) != file->Size) {
     *why = "it was changed during the run";
     return false;
   }
-  file->Size = int64_t(after.st_size);
-  file->Modified = Nanoseconds(after.st_mtim);
-  file->Changed = Nanoseconds(after.st_ctim);
-  return true;
+  return Unchanged(*file, fd, why);
 }
 
 void CatchStopSignals() {

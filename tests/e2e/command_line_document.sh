@@ -40,10 +40,7 @@ for name in "$E2E_WORK/no such folder/doc.txt" "$E2E_WORK/folder" "$E2E_WORK/los
   (cd "$E2E_WORK" && exec wine "$TAVO_EXE" "$(winpath "$name")") >>"$E2E_WORK/editor.log" 2>&1 &
   EDITOR_PID=$!
   e2e_wait_dialog "TAVO2"
-  said=$(driver box)
-  note "${name##*/}: ${said//$'\n'/ | }"
-  case "$said" in *"$(e2e_escaped "$(winpath "$name")")"*) ;; *) fail "the box for «$name» does not name it: «$said»" ;; esac
-  printf '%s\n' "$said" | sed -n 2p | grep -q '[А-Яа-я]' || fail "no reason in Russian for «$name»: «$said»"
+  e2e_expect_file_box "$name" "for «${name##*/}»"
   driver press 1
   driver wait "$E2E_WINDOW_WAIT_MS" >/dev/null || fail "no window after the box for «$name»"
   EDITOR_XID=$(driver xid) || fail "the editor's window has no X window"

@@ -61,11 +61,7 @@ long="$E2E_WORK/$(printf 'd%.0s' $(seq 1 120))/$(printf 'n%.0s' $(seq 1 150)).tx
 for name in "$E2E_WORK/a folder" "$held"; do
   driver drop 1 "$(winpath "$name")" >/dev/null 2>&1
   e2e_wait_dialog "TAVO2"
-  said=$(driver box)
-  note "dropped ${name##*/}: ${said//$'\n'/ | }"
-  case "$said" in *"$(e2e_escaped "$(winpath "$name")")"*) ;; *) fail "the box after dropping «${name##*/}» does not name it: «$said»" ;; esac
-  # The system's reason comes first, in the Russian of the platform.
-  printf '%s\n' "$said" | sed -n 2p | grep -q '[А-Яа-я]' || fail "no reason in Russian after dropping «${name##*/}»: «$said»"
+  e2e_expect_file_box "$name" "after dropping «${name##*/}»"
   driver press 1
   e2e_wait_no_dialog
   expect_eq "caption after dropping «${name##*/}»" "[plain.txt] - TAVO2.962 UMO" "$(driver caption)"

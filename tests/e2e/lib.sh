@@ -138,6 +138,16 @@ driver() { wine "$TAVO_DRIVER" "$@"; }
 # A Windows path of a Linux one (the file need not exist).
 winpath() { winepath -w "$1" 2>/dev/null; }
 
+# The open box says why a file cannot be had: the system's reason in Russian first, then the
+# file's name. Fails otherwise; the box stays open.
+e2e_expect_file_box() {  # Linux path, what happened (for the messages)
+  local said
+  said=$(driver box)
+  note "$2: ${said//$'\n'/ | }"
+  case "$said" in *"$(e2e_escaped "$(winpath "$1")")"*) ;; *) fail "the box $2 does not name the file: «$said»" ;; esac
+  printf '%s\n' "$said" | sed -n 2p | grep -q '[А-Яа-я]' || fail "no reason in Russian $2: «$said»"
+}
+
 # A text as the driver prints it: a backslash doubled, CR and LF as \r and \n.
 e2e_escaped() {
   local text=${1//\\/\\\\}

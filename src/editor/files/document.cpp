@@ -231,21 +231,26 @@ bool SameRights(const std::string& path, const std::string& fresh) {
 }
 
 // Every byte of the file at path into the open file, flushed. Returns 0 or the error code.
+// Every byte from the open file `from` on into the open file; *copied counts them. Returns 0 or
+// the error code.
+uint32_t CopyOpenFile(FileHandle from, FileHandle into, int64_t* copied) {
+  Shell& shell = *Editor.ShellServices;
+  std::string chunk(size_t(ReadChunk), '\0');
+  for (;;) {
+    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
+    if (got < 0) return std::max<uint32_t>(LastError(), 1);
+    if (got == 0) return 0;
+    if (!shell.WriteToFile(into, chunk.data(), got)) return std::max<uint32_t>(LastError(), 1);
+    *copied += got;
+  }
+}
+
 uint32_t CopyBytes(const std::string& path, FileHandle into) {
   Shell& shell = *Editor.ShellServices;
   FileHandle from = shell.OpenFileForReading(path);
   if (!from) return std::max<uint32_t>(LastError(), 1);
-  uint32_t code = 0;
-  std::string chunk(size_t(ReadChunk), '\0');
-  for (;;) {
-    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
-    if (got < 0) code = std::max<uint32_t>(LastError(), 1);
-    if (got <= 0) break;
-    if (!shell.WriteToFile(into, chunk.data(), got)) {
-      code = std::max<uint32_t>(LastError(), 1);
-      break;
-    }
-  }
+  int64_t copied = 0;
+  uint32_t code = CopyOpenFile(from, into, &copied);
   shell.CloseFile(from);
   if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
   return code;
@@ -269,15 +274,8 @@ uint32_t WriteJournal(const std::string& path, FileHandle into) {
   uint32_t code = size < 0 || !shell.WriteToFile(into, header.data(), int32_t(header.size()))
                       ? std::max<uint32_t>(LastError(), 1)
                       : 0;
-  std::string chunk(size_t(ReadChunk), '\0');
   int64_t copied = 0;
-  while (code == 0) {
-    int32_t got = shell.ReadFromFile(from, chunk.data(), ReadChunk);
-    if (got < 0) code = std::max<uint32_t>(LastError(), 1);
-    if (got <= 0) break;
-    if (!shell.WriteToFile(into, chunk.data(), got)) code = std::max<uint32_t>(LastError(), 1);
-    copied += got;
-  }
+  if (code == 0) code = CopyOpenFile(from, into, &copied);
   shell.CloseFile(from);
   if (code == 0 && copied != size) code = 30;  // the file changed while it was copied (a read fault)
   if (code == 0 && !shell.FlushFile(into)) code = std::max<uint32_t>(LastError(), 1);
@@ -321,12 +319,18 @@ uint32_t WriteAllInto(FileHandle file, std::string_view bytes) {
   return 0;
 }
 
-uint32_t WriteJournalContents(const std::string& journalPath, const std::string& path, FileHandle into) {
+// The journal file at journalPath read and looked at for the file at path; NotOurs too when it
+// cannot be read.
+JournalKind ReadJournalFile(const std::string& journalPath, const std::string& path, std::string* old) {
   Bytes journal;
   uint32_t code = 0;
-  if (ReadWholeDocumentFile(journalPath, &journal, &code) != FileRead::Read) return std::max<uint32_t>(code, 1);
+  if (ReadWholeDocumentFile(journalPath, &journal, &code) != FileRead::Read) return JournalKind::NotOurs;
+  return ReadJournal(journal, path, old);
+}
+
+uint32_t WriteJournalContents(const std::string& journalPath, const std::string& path, FileHandle into) {
   std::string old;
-  if (ReadJournal(journal, path, &old) != JournalKind::Complete) return 13;  // the data is invalid
+  if (ReadJournalFile(journalPath, path, &old) != JournalKind::Complete) return 13;  // the data is invalid
   return WriteAllInto(into, old);
 }
 
@@ -522,11 +526,8 @@ void PutRightInterruptedSave(const std::string& path, Bytes* bytes) {
   const bool found = shell.FindFileEntry(named, &entry);
   shell.SetLastErrorCode(error);
   if (!found || (entry.Attributes & FileAttributeDirectory)) return;
-  Bytes journal;
-  uint32_t code = 0;
-  if (ReadWholeDocumentFile(named, &journal, &code) != FileRead::Read) return;
   std::string old;
-  switch (ReadJournal(journal, path, &old)) {
+  switch (ReadJournalFile(named, path, &old)) {
     case JournalKind::NotOurs:
       return;
     case JournalKind::Incomplete:
@@ -535,8 +536,7 @@ void PutRightInterruptedSave(const std::string& path, Bytes* bytes) {
     case JournalKind::Complete:
       break;
   }
-  journal = Bytes();
-  code = RewriteFile(path, [&](FileHandle file) { return WriteAllInto(file, old); });
+  const uint32_t code = RewriteFile(path, [&](FileHandle file) { return WriteAllInto(file, old); });
   if (code != 0) {
     ReportFileError(path, code, "Запись этого файла прервалась, и его прежний текст вернуть не удалось; он сохранён в " + named);
     return;

@@ -18,6 +18,21 @@ struct Word {
   size_t Length;
 };
 
+// The right margin and the two indents as the formatter uses them.
+struct Margins {
+  int64_t Right, Left, First;
+};
+Margins MarginsOf(FormatCommand command, const FormatSettings& settings) {
+  Margins m{settings.RightMargin, settings.LeftIndent,
+            command == FormatCentre ? settings.LeftIndent : settings.FirstIndent};
+  if (m.Left >= m.Right - 8) m.Left = 0;
+  if (m.First >= m.Right - 8) m.First = 0;
+  // A negative count of blanks cannot be written; it counts as none, for the width too.
+  m.Left = std::max<int64_t>(m.Left, 0);
+  m.First = std::max<int64_t>(m.First, 0);
+  return m;
+}
+
 }  // namespace
 
 Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSettings& settings) {
@@ -26,14 +41,9 @@ Bytes FormatParagraphs(FormatCommand command, BytesView block, const FormatSetti
 
 Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const FormatSettings& settings, bool first,
                             bool last) {
-  int64_t right = settings.RightMargin;
-  int64_t left = settings.LeftIndent;
-  int64_t firstIndent = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
-  if (left >= right - 8) left = 0;
-  if (firstIndent >= right - 8) firstIndent = 0;
-  // A negative count of blanks cannot be written; it counts as none, for the width too.
-  left = std::max<int64_t>(left, 0);
-  firstIndent = std::max<int64_t>(firstIndent, 0);
+  const Margins margins = MarginsOf(command, settings);
+  const int64_t right = margins.Right, left = margins.Left;
+  int64_t firstIndent = margins.First;
   // A later piece goes on where a line feed ended the previous one: on a line of its own.
   if (!first) firstIndent = left;
 
@@ -110,17 +120,11 @@ Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const Format
 }
 
 size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSettings& settings, bool first) {
-  // The indents and the margin exactly as FormatParagraphsPiece takes them.
-  int64_t right = settings.RightMargin;
-  int64_t left = settings.LeftIndent;
-  int64_t firstIndent = command == FormatCentre ? settings.LeftIndent : settings.FirstIndent;
-  if (left >= right - 8) left = 0;
-  if (firstIndent >= right - 8) firstIndent = 0;
-  left = std::max<int64_t>(left, 0);
-  firstIndent = std::max<int64_t>(firstIndent, 0);
+  const Margins margins = MarginsOf(command, settings);
+  const int64_t right = margins.Right, left = margins.Left;
   const size_t n = pending.size();
   size_t p = 0, cut = 0;
-  int64_t indent = first ? firstIndent : left;
+  int64_t indent = first ? margins.First : left;
   // A line feed ends the line being filled: what follows it is not known to belong to it.
   auto skipBlanks = [&] {
     while (p < n && IsBlank(pending[p])) {
