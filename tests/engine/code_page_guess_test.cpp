@@ -289,9 +289,9 @@ TEST(FileForm, MarksValidUtf8AndEverythingElse) {
       {"1251", Bytes(AnsiBytes("Привет, мир!")), FileForm::CodePage},
       {"DOS 866", Bytes(OemBytes("║ Привет ║")), FileForm::CodePage},
       {"KOI8-R", Bytes(EncodeInCodePage(CodePageKoi8, "Привет, мир!")), FileForm::CodePage},
-      {"an overlong form", "a\xC0\xAFb", FileForm::CodePage},
-      {"a surrogate", "a\xED\xA0\x80b", FileForm::CodePage},
-      {"beyond U+10FFFF", "a\xF4\x90\x80\x80b", FileForm::CodePage},
+      {"an overlong form", "a\xC0\xAF" "b", FileForm::CodePage},
+      {"a surrogate", "a\xED\xA0\x80" "b", FileForm::CodePage},
+      {"beyond U+10FFFF", "a\xF4\x90\x80\x80" "b", FileForm::CodePage},
       {"a lone continuation byte", hello + "\x80", FileForm::CodePage},
       {"a sequence cut in the middle of the text", "\xD0" + std::string("bc"), FileForm::CodePage},
       // The sample ends inside a sequence: what is there is valid, and the rest is past it.
@@ -357,6 +357,13 @@ TEST(FileForm, ReadAsAPageAndWrittenBackExactly) {
       {"an overlong form", "a\xC0\xAF", FileForm::Utf8, false, CodePageAnsi, "", U'\uFFFD', 1},
       {"half a UTF-16 unit", utf16(u"Да", true) + "\x41", FileForm::Utf16LE, false, CodePageAnsi, "", U'\uFFFD', 1},
       {"« and ╔: each in a page, none holds both", "«╔»", FileForm::Utf8, false, CodePageAnsi, "", U'╔', 1},
+      {"KOI8-R only: ≤ and ⌠", "x ≤ 5 ⌠", FileForm::Utf8, true, CodePageKoi8,
+       Bytes(EncodeInCodePage(CodePageKoi8, "x ≤ 5 ⌠")), 0, 0},
+      {"only the mark", "\xEF\xBB\xBF", FileForm::Utf8WithMark, true, CodePageAnsi, "", 0, 0},
+      {"only the UTF-16 mark", "\xFF\xFE", FileForm::Utf16LE, true, CodePageAnsi, "", 0, 0},
+      {"a lone UTF-16 surrogate on line 2", utf16(u"а\n\xD800б", true), FileForm::Utf16LE, false, CodePageAnsi, "",
+       U'\uFFFD', 2},
+      {"an emoji in UTF-16", utf16(u"а\U0001F600", false), FileForm::Utf16BE, false, CodePageAnsi, "", U'😀', 1},
   };
   for (const auto& c : cases) {
     const FormReading reading = ReadFileForm(c.file, c.form);

@@ -1,8 +1,10 @@
 #include "engine/files/file_form.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/codepages/unicode_tables.h"
+#include "engine/codepages/unicode_text.h"
 #include "engine/codepages/utf8.h"
 #include "engine/files/code_page_guess.h"
 
@@ -103,6 +105,18 @@ std::vector<char32_t> Characters(BytesView file, FileForm form) {
 
 }  // namespace
 
+namespace {
+
+UnicodeForm UnicodeFormOf(FileForm form) {
+  return form == FileForm::Utf16LE ? UnicodeForm::Utf16LE : form == FileForm::Utf16BE ? UnicodeForm::Utf16BE : UnicodeForm::Utf8;
+}
+
+size_t MarkLength(FileForm form) {
+  return form == FileForm::Utf8WithMark ? 3 : form == FileForm::Utf16LE || form == FileForm::Utf16BE ? 2 : 0;
+}
+
+}  // namespace
+
 FormReading ReadFileForm(BytesView file, FileForm form) {
   FormReading reading;
   if (form == FileForm::CodePage) {
@@ -110,52 +124,41 @@ FormReading ReadFileForm(BytesView file, FileForm form) {
     reading.Text.assign(file);
     return reading;
   }
-  const std::vector<char32_t> characters = Characters(file, form);
-  // The first page that holds every character; where none does, the problem is the first
-  // character that the page holding most of the text (1251) lacks.
-  auto lacking = [&](uint8_t page) -> size_t {
-    for (size_t i = 0; i < characters.size(); ++i)
-      if (characters[i] > 0xFFFF || characters[i] == Malformed || UnicodeToByte(page, char16_t(characters[i])) < 0)
-        return i;
-    return characters.size();
-  };
-  size_t first = characters.size();
-  bool found = false;
+  // The first page that holds every character, at the speed of a copy; only a file that none
+  // holds is looked at character by character.
+  const BytesView body = file.substr(std::min(MarkLength(form), file.size()));
   for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8}) {
-    const size_t at = lacking(page);
-    if (page == CodePageAnsi) first = at;
-    if (at == characters.size()) {
-      reading.Page = page;
-      found = true;
-      break;
+    reading.Text.clear();
+    const Decoded decoded = DecodeIntoPage(body, UnicodeFormOf(form), page, true, &reading.Text);
+    if (decoded.Malformed) break;
+    if (decoded.Stopped) continue;
+    reading.Page = page;
+    // What cannot come back the same is not exact.
+    reading.Exact = WriteFileForm(reading.Text, reading.Page, form) == file;
+    if (!reading.Exact) {
+      reading.Problem = Malformed;
+      reading.ProblemLine = 1;
     }
-  }
-  if (!found) {
-    // The first character that no page has, or where each has its page, the first 1251 lacks.
-    auto inNoPage = [&](char32_t c) {
-      if (c > 0xFFFF || c == Malformed) return true;
-      for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
-        if (UnicodeToByte(page, char16_t(c)) >= 0) return false;
-      return true;
-    };
-    for (size_t i = 0; i < characters.size(); ++i)
-      if (inNoPage(characters[i])) {
-        first = i;
-        break;
-      }
-    reading.Problem = characters[first];
-    reading.ProblemLine = 1;
-    for (size_t i = 0; i < first; ++i) reading.ProblemLine += characters[i] == '\n';
     return reading;
   }
-  reading.Text.reserve(characters.size());
-  for (char32_t c : characters) reading.Text.push_back(char(UnicodeToByte(reading.Page, char16_t(c))));
-  // What cannot come back the same (a page that reads two characters alike) is not exact.
-  reading.Exact = WriteFileForm(reading.Text, reading.Page, form) == file;
-  if (!reading.Exact) {
-    reading.Problem = Malformed;
-    reading.ProblemLine = 1;
-  }
+  reading.Text.clear();
+  const std::vector<char32_t> characters = Characters(file, form);
+  // The first character that no page has, or where each has its page, the first 1251 lacks.
+  const auto inNoPage = [&](char32_t c) {
+    if (c == Malformed) return true;
+    for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8})
+      if (PageByteOf(page, c) >= 0) return false;
+    return true;
+  };
+  size_t first = characters.size();
+  for (size_t i = 0; i < characters.size() && first == characters.size(); ++i)
+    if (inNoPage(characters[i])) first = i;
+  for (size_t i = 0; i < characters.size() && first == characters.size(); ++i)
+    if (PageByteOf(CodePageAnsi, characters[i]) < 0) first = i;
+  if (first == characters.size()) first = 0;
+  reading.Problem = characters.empty() ? Malformed : characters[first];
+  reading.ProblemLine = 1;
+  for (size_t i = 0; i < first; ++i) reading.ProblemLine += characters[i] == '\n';
   return reading;
 }
 
