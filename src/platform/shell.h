@@ -176,8 +176,8 @@ class Shell {
   // The name of the thread's active layout: eight hexadecimal digits ("00000419").
   virtual std::string KeyboardLayoutName() = 0;
 
-  // A part of the status bar (Editor.StatusBarWindow, which the caller knows to exist); raised
-  // draws the part with a raised border.
+  // A part of the status bar (Editor.StatusBarWindow, which the caller knows to exist), the text
+  // UTF-8; raised draws the part with a raised border. The code-page part widens to hold its text.
   virtual void SetStatusText(int part, std::string_view text, bool raised) = 0;
   // The check mark of a main-menu item, by command number.
   virtual void CheckMenuItem(uint16_t command, bool checked) = 0;

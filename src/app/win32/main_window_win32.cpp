@@ -66,6 +66,7 @@ bool InitializeEditor(const ParsedCommandLine& commandLine) {
   ReadStartupSettings();
   if (Editor.WordWrap == WordWrapAtEdge)
     ::CheckMenuItem(static_cast<HMENU>(Editor.MainMenu), IDM_WORD_WRAP, MF_BYCOMMAND | MF_CHECKED);
+  ::CheckMenuItem(static_cast<HMENU>(Editor.MainMenu), IDM_FILE_FORM_CODE_PAGE, MF_BYCOMMAND | MF_CHECKED);
   SetDocumentPath(UntitledName);
   MEMORYSTATUS memory{};
   memory.dwLength = sizeof memory;

@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "editor/convert/convert_dialog.h"
 #include "editor/files/file_types.h"
 #include "editor/state/state.h"
+#include "editor/view/status_bar.h"
 #include "platform/win32/wide_text.h"
 #include "resources/resource_ids.h"
 
@@ -146,8 +148,26 @@ std::string Win32Shell::KeyboardLayoutName() {
 
 void Win32Shell::SetStatusText(int part, std::string_view text, bool raised) {
   if (!Editor.StatusBarWindow) return;
-  ::SendMessageA(static_cast<HWND>(Editor.StatusBarWindow), SB_SETTEXTA, WPARAM(part | (raised ? SBT_POPOUT : 0)),
-                 reinterpret_cast<LPARAM>(std::string(text).c_str()));
+  HWND bar = static_cast<HWND>(Editor.StatusBarWindow);
+  const std::wstring wide = Wide(text);
+  // The code-page part widens to hold a file form beside the mode, and the last part moves right;
+  // it never becomes narrower than its own width.
+  if (part == CodePagePart) {
+    HDC dc = ::GetDC(bar);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    if (old) ::SelectObject(dc, old);
+    ::ReleaseDC(bar, dc);
+    int edges[4];
+    for (int i = 0; i < 4; ++i) edges[i] = StatusPartEdges[i];
+    edges[CodePagePart] = std::max(edges[CodePagePart], edges[CodePagePart - 1] + int(size.cx) + 12);  // borders, margins
+    int now[4] = {};
+    ::SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(now));
+    if (now[CodePagePart] != edges[CodePagePart]) ::SendMessageW(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  }
+  ::SendMessageW(bar, SB_SETTEXTW, WPARAM(part | (raised ? SBT_POPOUT : 0)), reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void Win32Shell::CheckMenuItem(uint16_t command, bool checked) {

@@ -12,6 +12,7 @@
 #include "editor/convert/convert_dialog.h"
 #include "editor/convert/frames.h"
 #include "editor/files/document.h"
+#include "editor/files/file_forms.h"
 #include "editor/print/printing.h"
 #include "editor/search/find.h"
 #include "editor/state/state.h"
@@ -147,6 +148,9 @@ constexpr CommandRow Table[] = {
     {603, ToggleRussianLayout, NoPopup, Always},
     {604, ToggleUkrainianLayout, NoPopup, Always},
     {605, InsertStandardInput, NoPopup, Always},
+    {610, FileFormCommand, CodePagePopup, Always},  // The file: the page's own bytes
+    {611, FileFormCommand, CodePagePopup, Always},  // UTF-8
+    {612, FileFormCommand, CodePagePopup, Always},  // UTF-8 with its mark
     {729, SaveWithBackupCommand, FilePopup, Always},
     {900, RecentFileCommand, FilePopup, Always},  // Recent files 0 to 9
     {901, RecentFileCommand, FilePopup, Always},

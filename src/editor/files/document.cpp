@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "editor/files/file_forms.h"
 #include "editor/files/file_types.h"
 #include "editor/files/recent_files.h"
 #include "editor/state/settings.h"
@@ -13,7 +14,9 @@
 #include "editor/text/long_work.h"
 #include "editor/undo/undo.h"
 #include "editor/view/code_page_mode.h"
+#include "engine/codepages/unicode_text.h"
 #include "engine/files/code_page_guess.h"
+#include "engine/files/file_form.h"
 #include "engine/files/path_names.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
@@ -92,16 +95,33 @@ FileRead ReadWholeDocumentFile(std::string_view path, Bytes* bytes, uint32_t* co
 }
 
 struct FileSink {
-  Shell* Desktop;
-  FileHandle File;
+  Shell* Desktop = nullptr;
+  FileHandle File = 0;
   uint32_t Error = 0;
   LongWork* Work = nullptr;
   uint64_t Written = 0;
+  // The document's file form: each byte of the page has its character, so every piece of the
+  // text is translated on its own.
+  FileForm Form = FileForm::CodePage;
+  uint8_t Page = CodePageAnsi;
+  Bytes Translated;
 };
+
+UnicodeForm UnicodeFormOf(FileForm form) {
+  return form == FileForm::Utf16LE ? UnicodeForm::Utf16LE : form == FileForm::Utf16BE ? UnicodeForm::Utf16BE : UnicodeForm::Utf8;
+}
 
 uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
   auto* sink = reinterpret_cast<FileSink*>(cookie);
-  if (count > 0 && !sink->Desktop->WriteToFile(sink->File, buffer, count)) {
+  const char* bytes = buffer;
+  int32_t length = count;
+  if (sink->Form != FileForm::CodePage && count > 0) {
+    sink->Translated.clear();
+    EncodeFromPage(BytesView(buffer, size_t(count)), sink->Page, UnicodeFormOf(sink->Form), &sink->Translated);
+    bytes = sink->Translated.data();
+    length = int32_t(sink->Translated.size());
+  }
+  if (count > 0 && !sink->Desktop->WriteToFile(sink->File, bytes, length)) {
     sink->Error = sink->Desktop->LastErrorCode();
     *done = 0;
     return 1;
@@ -123,8 +143,16 @@ uint32_t StreamTextInto(FileHandle file) {
   // opening another file), and one that writes into the file itself has overwritten its start
   // by the time a key could stop it.
   LongWork work(&shell, uint64_t(std::max(Editor.EditWindow->GetTextLength(), 0)), false);
-  FileSink sink{&shell, file};
+  FileSink sink;
+  sink.Desktop = &shell;
+  sink.File = file;
   sink.Work = &work;
+  sink.Form = Editor.DocumentForm;
+  sink.Page = Editor.CodePageMode;
+  // The form's mark, as WriteFileForm begins it.
+  const Bytes mark = WriteFileForm({}, sink.Page, sink.Form);
+  if (!mark.empty() && !shell.WriteToFile(file, mark.data(), int32_t(mark.size())))
+    return std::max<uint32_t>(LastError(), 1);
   EditStream stream;
   stream.Cookie = reinterpret_cast<uintptr_t>(&sink);
   stream.Callback = WriteChunk;
@@ -575,12 +603,29 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
       return Load::LeftAsItWas;
   }
   PutRightInterruptedSave(std::string(path), &bytes);
+  // A UTF-8 or UTF-16 file is shown in its letters only where a save can give back its very bytes;
+  // otherwise the user may take it as its bytes, as any other file.
+  FileForm form = DetectFileForm(bytes);
+  uint8_t guess = CodePageAnsi;
+  if (form != FileForm::CodePage) {
+    FormReading reading = ReadFileForm(bytes, form);
+    if (reading.Exact) {
+      bytes = std::move(reading.Text);
+      guess = reading.Page;
+    } else {
+      const uint8_t asBytes = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
+      if (shell.ShowUnicodeMessage(FormProblemQuestion(path, form, reading, asBytes), AppName,
+                                   MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return Load::LeftAsItWas;
+      form = FileForm::CodePage;
+    }
+  }
   // The text control cannot hold a zero byte (a text ends at its first one): they are left out,
   // and the user is told so before a save can write the file without them.
   size_t zeros = std::erase(bytes, '\0');
   // The file's code page is given to the new text as it goes in: switching it after the load
   // would make the control take in the whole text a second time.
-  const uint8_t guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
+  if (form == FileForm::CodePage) guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
   // A control that runs out of memory part-way may take the program down with it.
   if (!edit.HasRoomFor(bytes, guess, true)) {
     ReportError(NotEnoughMemory);
@@ -616,6 +661,8 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   ClearUndoStore();
   edit.SetModify(false);
   SetDocumentPath(path);
+  Editor.DocumentForm = form;
+  ShowFileFormMark();
   RememberFolderOf(path);
   AddRecentFile(Editor.DocumentPath, true);
   UpdateTitle();
@@ -740,6 +787,8 @@ void NewDocument() {
   Editor.EditWindow->SetModify(false);
   SetDocumentPath(UntitledName);
   Editor.OnDiskPath.clear();
+  Editor.DocumentForm = FileForm::CodePage;
+  ShowFileFormMark();
   UpdateTitle();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/state/undo_record.h"
+#include "engine/files/file_form.h"
 #include "engine/files/path_names.h"
 #include "engine/types.h"
 
@@ -88,6 +89,9 @@ struct EditorState {
   int64_t OnDiskSize = -1;
   uint64_t OnDiskLastWrite = 0;
   uint8_t CodePageMode = CodePageAnsi;
+  // The form of the document's file besides its code page: the page's own bytes, or UTF-8 or
+  // UTF-16 that the document's bytes are translated from on opening and into on saving.
+  FileForm DocumentForm = FileForm::CodePage;
   UndoHistory UndoStore;
   bool UntrackedChanges = false;  // start-up sets it to !MultiLevelUndo
   uint32_t TextLimit = 0;

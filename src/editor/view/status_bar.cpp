@@ -46,7 +46,9 @@ void ShowCodePageInStatus() {
   Shell* shell = StatusShell();
   if (!shell) return;
   const uint8_t mode = Editor.CodePageMode < CodePageModeCount ? Editor.CodePageMode : uint8_t(CodePageAnsi);
-  shell->SetStatusText(CodePagePart, CodePageNames[mode], false);
+  std::string text = CodePageNames[mode];
+  if (Editor.DocumentForm != FileForm::CodePage) text += std::string(" · ") + FileFormName(Editor.DocumentForm);
+  shell->SetStatusText(CodePagePart, text, false);
 }
 
 void ShowInsertModeInStatus() {

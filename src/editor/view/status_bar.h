@@ -24,7 +24,8 @@ std::string KeyboardLayoutText(std::string_view layoutName);
 void ShowCaretPositionInStatus();
 // The layout part, drawn raised: the active keyboard layout.
 void ShowKeyboardLayoutInStatus();
-// The code-page part: the display name of Editor.CodePageMode.
+// The code-page part: the display name of Editor.CodePageMode, and beside it the file form when
+// the file is not the page's own bytes ("ANSI (1251) · UTF-8").
 void ShowCodePageInStatus();
 // The insert-mode part: "Insert" or "Overwrite" by Editor.OverwriteMode.
 void ShowInsertModeInStatus();
