@@ -55,7 +55,10 @@ constexpr int IDYES = 6;
 #ifndef IDNO
 constexpr int IDNO = 7;
 #endif
-// Clipboard formats of text: plain (the ANSI code page) and OEM text.
+// Clipboard formats of text: plain (the ANSI code page), OEM text and UTF-16 text.
+#ifndef CF_UNICODETEXT
+constexpr uint32_t CF_UNICODETEXT = 13;
+#endif
 #ifndef CF_TEXT
 constexpr uint32_t CF_TEXT = 1;
 #endif
@@ -163,8 +166,9 @@ class Shell {
   // Empties the clipboard and hands it the bytes in a text format (CF_TEXT or CF_OEMTEXT), the
   // main window as its owner. False when the clipboard cannot be opened or no block can be had.
   virtual bool PutClipboardText(uint32_t format, std::string_view bytes) = 0;
-  // The clipboard's data in a text format up to its first zero byte (the platform makes one text
-  // form from the other itself). False when the clipboard cannot be opened or holds no such data.
+  // The clipboard's data in a text format up to its first zero byte, for CF_UNICODETEXT its UTF-16LE
+  // bytes up to the first zero unit (the platform makes each text form from the others itself).
+  // False when the clipboard cannot be opened or holds no such data.
   virtual bool GetClipboardText(uint32_t format, std::string* bytes) = 0;
 
   // Keyboard layouts: load and activate a layout by its eight-digit name ("00000419").

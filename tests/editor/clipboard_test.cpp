@@ -3,6 +3,7 @@
 #include "editor/commands/clipboard.h"
 
 #include <string>
+#include <vector>
 
 #include "edit_host_fixture.h"
 #include "editor/commands/commands.h"
@@ -74,6 +75,48 @@ TEST_F(Clipboard, PasteTakesTheModesFormatAsThePlatformMakesIt) {
   }
   EXPECT_EQ(shell.CallsStartingWith("GetClipboardText(1)").size(), 1u);
   EXPECT_EQ(shell.CallsStartingWith("GetClipboardText(7)").size(), 2u);
+}
+
+// Another program's Unicode text with characters the page lacks: the platform's plain text has «?»
+// in their place. The user is told how many first; Cancel pastes nothing.
+TEST_F(Clipboard, APasteOfCharactersThePageLacksSaysHowManyFirst) {
+  const std::u16string unicode = u"Цена 5 € — \U0001F600 α";
+  std::string units;
+  for (char16_t u : unicode) units += {char(u & 0xFF), char(u >> 8)};
+  shell.Clipboard[CF_UNICODETEXT] = units;
+  shell.Clipboard[CF_TEXT] = std::string(AnsiBytes("Цена 5 € — ?? ?"));
+  const struct {
+    uint8_t Mode;
+    const char* Name;
+    size_t Lacking;  // 1251 lacks the emoji and α; 866 also € and —
+  } cases[] = {{CodePageAnsi, "ANSI (1251)", 2}, {CodePageOem, "OEM (866)", 4}, {CodePageKoi8, "KOI8 R", 4}};
+  for (const auto& c : cases) {
+    const std::string question = "MessageBox(TAVO2): Символов из буфера обмена, которых нет в кодировке " +
+                                 std::string(c.Name) + ": " + std::to_string(c.Lacking) +
+                                 ".\rОни будут вставлены как «?» или как похожие буквы. Вставить текст?";
+    Start("ab", 1, 1);
+    Editor.CodePageMode = c.Mode;
+    shell.Calls.clear();
+    shell.MessageBoxAnswers = {IDCANCEL};
+    RunCommand(3);
+    EXPECT_EQ(shell.CallsStartingWith("MessageBox"), std::vector<std::string>{question}) << c.Name;
+    EXPECT_EQ(All(), "ab") << c.Name;
+    EXPECT_FALSE(text.GetModify()) << c.Name;
+
+    shell.Calls.clear();
+    shell.MessageBoxAnswers = {IDOK};
+    RunCommand(3);
+    EXPECT_EQ(shell.CallsStartingWith("MessageBox").size(), 1u) << c.Name;
+    EXPECT_GT(All().size(), 2u) << c.Name << ": the paste goes in";
+  }
+  // Text the page holds asks nothing.
+  shell.Clipboard[CF_UNICODETEXT] = std::string("O\0K\0", 4);
+  shell.Clipboard[CF_TEXT] = "OK";
+  Start("", 0, 0);
+  shell.Calls.clear();
+  RunCommand(3);
+  EXPECT_TRUE(shell.CallsStartingWith("MessageBox").empty());
+  EXPECT_EQ(All(), "OK");
 }
 
 TEST_F(Clipboard, PasteOverASelectionIsOneUndoStep) {

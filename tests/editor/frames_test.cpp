@@ -468,6 +468,62 @@ TEST_F(Frames, TheDialogFromOemToOemChangesNothingButRecordsAStep) {
   EXPECT_EQ(Records(), 1u);
 }
 
+// UTF-8 read as 1251 shows «РџСЂРёРІРµС‚»; the dialog from UTF-8 to ANSI gives the letters back, one
+// Ctrl+Z takes them away again, and the way back makes the same bytes.
+TEST_F(Frames, TheDialogReadsABlockOfUtf8IntoAPageAndBack) {
+  const std::string utf8 = "Привет, мир";  // this file is UTF-8
+  const std::string ansi = S(AnsiBytes("Привет, мир"));
+  Start("<" + utf8 + ">", 1, 1 + int32_t(utf8.size()));
+  shell.ConvertDialogAnswers.push_back({ConvertListUtf8, CodePageAnsi});
+  Run(27);
+  EXPECT_EQ(All(), "<" + ansi + ">");
+  EXPECT_EQ(Selection(), (CharRange{1, 1 + int32_t(ansi.size())})) << "the new block stays selected";
+  EXPECT_EQ(ReadSettingInt("CP1", -1), ConvertListUtf8);
+  ASSERT_EQ(Records(), 1u);
+  UndoLastChange();
+  EXPECT_EQ(All(), "<" + utf8 + ">");
+
+  // Box drawing seen in OEM mode, and no selection: the whole text.
+  Start("╔═╗ Итог");
+  shell.ConvertDialogAnswers.push_back({ConvertListUtf8, CodePageOem});
+  Run(27);
+  EXPECT_EQ(All(), S(OemBytes("╔═╗ Итог")));
+  shell.ConvertDialogAnswers.push_back({CodePageOem, ConvertListUtf8});
+  Run(27);
+  EXPECT_EQ(All(), "╔═╗ Итог");
+  EXPECT_EQ(Editor.CodePageMode, CodePageAnsi) << "the dialog never switches the mode";
+
+  shell.ConvertDialogAnswers.push_back({ConvertListUtf8, ConvertListUtf8});
+  Run(27);
+  EXPECT_EQ(All(), "╔═╗ Итог");
+}
+
+TEST_F(Frames, ABlockThatIsNotUtf8OrHoldsWhatTheTargetLacksStaysAsItWas) {
+  const struct {
+    const char* name;
+    std::string block;
+    int target;
+    std::string box;
+  } cases[] = {
+      {"1251 bytes, not UTF-8", "ok\r\n" + S(AnsiBytes("Привет")), CodePageAnsi,
+       "Блок не переведён из UTF-8: в строке 2 байты, которые не читаются как UTF-8."},
+      {"box drawing into 1251", "итог ╔", CodePageAnsi,
+       "Блок не переведён из UTF-8: в строке 1 символ «╔» (U+2554), которого нет в кодировке ANSI (1251)."},
+      {"an emoji into 866", "a\r\nb\r\n😀", CodePageOem,
+       "Блок не переведён из UTF-8: в строке 3 символ «😀» (U+1F600), которого нет в кодировке OEM (866)."},
+  };
+  for (const auto& c : cases) {
+    Start("[" + c.block + "]", 1, 1 + int32_t(c.block.size()));
+    shell.Calls.clear();
+    shell.ConvertDialogAnswers.push_back({ConvertListUtf8, c.target});
+    Run(27);
+    EXPECT_EQ(All(), "[" + c.block + "]") << c.name;
+    EXPECT_EQ(shell.CallsStartingWith("MessageBox"), std::vector<std::string>{"MessageBox(TAVO2): " + c.box}) << c.name;
+    EXPECT_TRUE(Editor.UndoStore.empty()) << c.name;
+    EXPECT_EQ(Selection(), (CharRange{1, 1 + int32_t(c.block.size())})) << c.name;
+  }
+}
+
 TEST_F(Frames, StoredPagesOutsideTheListsOpenOnTheDefaults) {
   WriteSettingInt("CP1", 7);
   WriteSettingInt("CP2", -3);
@@ -482,7 +538,7 @@ TEST_F(Frames, StoredPagesOutsideTheListsOpenOnTheDefaults) {
 TEST_F(Frames, AChoiceWithoutAPageOnOneSideDoesNothing) {
   Start("abc");
   shell.ConvertDialogAnswers.push_back({-1, 2});
-  shell.ConvertDialogAnswers.push_back({1, 5});
+  shell.ConvertDialogAnswers.push_back({1, 6});
   Run(27);
   Run(27);
   EXPECT_TRUE(Editor.UndoStore.empty());

@@ -227,7 +227,8 @@ std::vector<SettingUse> StoredSettings::Uses() {
   const auto codePage = [](const std::string& fallback) {
     return std::vector<std::pair<Stored, std::string>>{{Dword(0), "0"},
                                                        {Dword(4), "4"},
-                                                       {Dword(5), fallback},
+                                                       {Dword(5), "5"},
+                                                       {Dword(6), fallback},
                                                        {Dword(0xFFFFFFFF), fallback},
                                                        {Dword(0x7FFFFFFF), fallback},
                                                        {Dword(0x80000000), fallback}};

@@ -64,7 +64,13 @@ bool ScriptedShell::GetClipboardText(uint32_t format, std::string* bytes) {
   Record("GetClipboardText(" + std::to_string(format) + ")");
   if (ClipboardFails) return false;
   if (auto found = Clipboard.find(format); found != Clipboard.end()) {
-    *bytes = found->second.substr(0, found->second.find('\0'));
+    if (format == CF_UNICODETEXT) {
+      size_t units = 0;
+      while (2 * units + 1 < found->second.size() && (found->second[2 * units] || found->second[2 * units + 1])) ++units;
+      *bytes = found->second.substr(0, 2 * units);
+    } else {
+      *bytes = found->second.substr(0, found->second.find('\0'));
+    }
     return true;
   }
   // The platform makes each text form from the other.

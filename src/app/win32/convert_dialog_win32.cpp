@@ -15,7 +15,7 @@ static_assert(ConvertButton == IDOK, "\"=>\" is the dialog's OK button");
 
 void FillList(HWND dialog, int list, int selected) {
   HWND box = ::GetDlgItem(dialog, list);
-  for (const char* name : CodePageDisplayNames) ::SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  for (const char* name : ConvertListNames) ::SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   ::SendMessageA(box, LB_SETCURSEL, WPARAM(selected), 0);
 }
 

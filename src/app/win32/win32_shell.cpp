@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "editor/chrome/menus.h"
@@ -121,7 +122,10 @@ bool Win32Shell::GetClipboardText(uint32_t format, std::string* bytes) {
     if (const char* text = static_cast<const char*>(::GlobalLock(data))) {
       // A block without a terminating zero is read no further than its own size.
       size_t size = ::GlobalSize(data);
-      bytes->assign(text, ::strnlen(text, size));
+      if (format == CF_UNICODETEXT)
+        bytes->assign(text, 2 * ::wcsnlen(reinterpret_cast<const wchar_t*>(text), size / 2));
+      else
+        bytes->assign(text, ::strnlen(text, size));
       ::GlobalUnlock(data);
       got = true;
     }

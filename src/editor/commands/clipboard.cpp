@@ -1,5 +1,6 @@
 #include "editor/commands/clipboard.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "editor/text/edit_ops.h"
 #include "editor/undo/undo.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/codepages/unicode_text.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 
@@ -25,6 +27,41 @@ bool CopyToClipboard() {
   }
 }
 
+namespace {
+
+// How many characters of UTF-16LE text the page has no byte for.
+size_t CharactersThePageLacks(BytesView utf16, uint8_t page) {
+  size_t lacking = 0;
+  Bytes scratch;
+  while (!utf16.empty()) {
+    scratch.clear();
+    const Decoded decoded = DecodeIntoPage(utf16, UnicodeForm::Utf16LE, page, true, &scratch);
+    utf16.remove_prefix(decoded.Read);
+    if (!decoded.Stopped) break;
+    ++lacking;
+    // The character in the way: a pair of surrogates, or one unit.
+    utf16.remove_prefix(std::min<size_t>(utf16.size(), decoded.Character > 0xFFFF ? 4 : 2));
+  }
+  return lacking;
+}
+
+// A paste whose characters the document's page lacks would silently turn them into «?» (or into
+// letters that only look alike): the user is told how many first and may cancel it.
+bool MayPasteWhatThePageLacks(Shell& shell) {
+  Bytes unicode;
+  if (!shell.GetClipboardText(CF_UNICODETEXT, &unicode)) return true;
+  // A KOI8-R text takes the clipboard's OEM text: what 866 lacks is lost on the way.
+  const size_t lacking = CharactersThePageLacks(unicode, Editor.CodePageMode == CodePageAnsi ? CodePageAnsi : CodePageOem);
+  if (lacking == 0) return true;
+  const uint8_t mode = Editor.CodePageMode < CodePageModeCount ? Editor.CodePageMode : uint8_t(CodePageAnsi);
+  const std::string question = "Символов из буфера обмена, которых нет в кодировке " + std::string(CodePageNames[mode]) +
+                               ": " + std::to_string(lacking) +
+                               ".\rОни будут вставлены как «?» или как похожие буквы. Вставить текст?";
+  return shell.ShowUnicodeMessage(question, AppName, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
+}  // namespace
+
 void PasteFromClipboard() {
   EditControl* edit = Editor.EditWindow;
   Shell* shell = Editor.ShellServices;
@@ -33,6 +70,7 @@ void PasteFromClipboard() {
     Bytes text;
     if (!shell->GetClipboardText(ClipboardFormatOfMode(Editor.CodePageMode), &text)) return;
     text.resize(text.find('\0') == Bytes::npos ? text.size() : text.find('\0'));
+    if (!MayPasteWhatThePageLacks(*shell)) return;
     // The control cuts a paste that would grow the text beyond its limit; the undo step covers
     // what actually goes in, so that undoing it takes back no byte that was there before.
     const CharRange selection = edit->ExGetSel();

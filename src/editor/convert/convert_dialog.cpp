@@ -11,11 +11,11 @@ namespace {
 
 constexpr uint16_t ConvertDialogCommandNumber = 27;
 
-bool IsCodePage(int page) { return page >= 0 && page < CodePageCount; }
+bool IsListPosition(int position) { return position >= 0 && position < ConvertListCount; }
 
 int StoredPage(const IntSetting& setting) {
   int page = ReadSettingInt(setting);
-  return IsCodePage(page) ? page : setting.Default;
+  return IsListPosition(page) ? page : setting.Default;
 }
 
 }  // namespace
@@ -23,13 +23,21 @@ int StoredPage(const IntSetting& setting) {
 ConvertDialogParams ConvertDialogStartParams() { return {StoredPage(Setting::CP1), StoredPage(Setting::CP2)}; }
 
 bool ConvertDialogChoiceValid(const ConvertDialogParams& params) {
-  return IsCodePage(params.Source) && IsCodePage(params.Target);
+  return IsListPosition(params.Source) && IsListPosition(params.Target);
 }
 
 void ApplyConvertDialogChoice(const ConvertDialogParams& params) {
   if (!ConvertDialogChoiceValid(params)) return;
   WriteSettingInt(Setting::CP1.Name, params.Source);
   WriteSettingInt(Setting::CP2.Name, params.Target);
+  if (params.Source == ConvertListUtf8 || params.Target == ConvertListUtf8) {
+    if (params.Source == params.Target) return;  // UTF-8 to UTF-8: nothing to do
+    if (params.Source == ConvertListUtf8)
+      TransformBlock(ConvertDialogCommandNumber, FromUtf8Table, params.Target);
+    else
+      TransformBlock(ConvertDialogCommandNumber, params.Source, IntoUtf8Step);
+    return;
+  }
   TransformBlock(ConvertDialogCommandNumber, IntoOemTable[params.Source], OutOfOemTable[params.Target]);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/convert/frames.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "editor/undo/undo.h"
 #include "editor/view/code_page_mode.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/codepages/unicode_text.h"
+#include "engine/codepages/utf8.h"
 #include "engine/convert/case_layout.h"
 #include "engine/convert/cleanups.h"
 #include "engine/convert/formatter.h"
@@ -142,6 +145,36 @@ void ReplaceRtfWithPlainText(EditControl& edit, Bytes& rtf) {
   edit.SetSel(0, 0);
 }
 
+// The from-to dialog's conversion with UTF-8 on one side, into *out: the block's bytes read as
+// UTF-8 into the page secondStep (firstTable FromUtf8Table), or the bytes of the page firstTable
+// as UTF-8. A block that is not UTF-8, or holds a character the page lacks, is said so in a box
+// naming its line and stays as it was (false).
+bool ConvertBlockUtf8(EditControl& edit, BytesView bytes, int firstTable, int secondStep, int32_t blockStart,
+                      Bytes* out) {
+  if (firstTable != FromUtf8Table) {
+    EncodeFromPage(bytes, uint8_t(firstTable), UnicodeForm::Utf8, out);
+    return true;
+  }
+  const uint8_t page = uint8_t(secondStep);
+  const Decoded decoded = DecodeIntoPage(bytes, UnicodeForm::Utf8, page, true, out);
+  if (!decoded.Stopped) return true;
+  const int32_t line = edit.ExLineFromChar(blockStart + int32_t(decoded.Read)) + 1;
+  std::string what;
+  if (decoded.Malformed) {
+    what = "байты, которые не читаются как UTF-8";
+  } else {
+    std::string shown;
+    AppendUtf8(shown, decoded.Character);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(decoded.Character));
+    what = "символ «" + shown + "» (" + code + "), которого нет в кодировке " + CodePageDisplayNames[page];
+  }
+  if (Shell* shell = Editor.ShellServices)
+    shell->ShowUnicodeMessage("Блок не переведён из UTF-8: в строке " + std::to_string(line) + " " + what + ".",
+                              AppName, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 // The transformation of a block command on the block's bytes, with the block selected: takes the
 // undo snapshot, streams the result in and sets the selection. False when the command changed
 // nothing (not a block command, or command 34 on text that is not RTF).
@@ -150,6 +183,18 @@ bool TransformSelectedBlock(EditControl& edit, uint16_t command, int firstTable,
   Bytes bytes = edit.GetSelText();
   const int32_t n = int32_t(bytes.size());
   Bytes out;
+  if (command == ConvertDialogBlock && (firstTable == FromUtf8Table || secondStep == IntoUtf8Step)) {
+    if (!ConvertBlockUtf8(edit, bytes, firstTable, secondStep, block.cpMin, &out)) return false;
+    bytes = Bytes();
+    const size_t records = Editor.UndoStore.size();
+    TakeUndoSnapshot(ReplacedBlock, int32_t(std::min<size_t>(out.size(), INT32_MAX)));
+    if (!StreamIntoSelection(out)) {
+      Editor.UndoStore.resize(records);
+      return false;
+    }
+    edit.ExSetSel(whole ? start : CharRange{block.cpMin, block.cpMin + int32_t(out.size())});
+    return true;
+  }
   switch (command) {
     case ConvertDialogBlock:
     case ToAnsiCommand:

@@ -30,8 +30,12 @@ enum : int {
 // conversion, 29-31 into ANSI, OEM, KOI8-R, 32 for mail (866 with the Latin H and p), 33 the
 // built-in transliteration, 34 RTF to plain text, 35 =XX and \'xx codes, 36 lone carriage
 // returns. firstTable and secondStep matter for 27 and 29-32 only: a table into 866 (or -1),
-// then a table out of 866, 9 for the mail substitution, or -1.
+// then a table out of 866, 9 for the mail substitution, or -1. For 27 with UTF-8 on one side:
+// firstTable FromUtf8Table and secondStep the target page, or firstTable the source page and
+// secondStep IntoUtf8Step.
 void TransformSelection(int code);
+inline constexpr int FromUtf8Table = -2;
+inline constexpr int IntoUtf8Step = -2;
 // The work the table commands may spend on the restart rule beyond what is proportional to the
 // text (RestartWorkAllowance); tests lower it so that an endless pair gives up at once.
 extern size_t TableWorkAllowance;

@@ -46,8 +46,8 @@ constexpr SettingRule SettingRules[] = {
     {"FI", I, Clamped, Setting::FI.Default, 0, 80},
     {"LI", I, Clamped, Setting::LI.Default, 0, 80},
     {"RI", I, Clamped, Setting::RI.Default, 10, 128},
-    {"CP1", I, InRange, Setting::CP1.Default, 0, 4},
-    {"CP2", I, InRange, Setting::CP2.Default, 0, 4},
+    {"CP1", I, InRange, Setting::CP1.Default, 0, 5},  // 5: UTF-8
+    {"CP2", I, InRange, Setting::CP2.Default, 0, 5},
     {"LIST", S, DigitList, 0, 0, int32_t(Setting::LIST.MaxChars)},
     {"#F", S, Text, 0, 0, int32_t(Setting::RecentPathMaxChars)},
     {"#FC", I, InRange, Setting::RecentCaretDefault, -1, Largest},
