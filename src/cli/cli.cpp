@@ -160,6 +160,8 @@ int UsageError(const char* format, ...) {
   return 2;
 }
 
+thread_local std::string PieceRefusal;
+
 int Failure(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -262,8 +264,11 @@ int RewriteOne(const char* path, const std::function<ContentsMaker(InPlaceFile&)
     if (file.NotRegular) return Failure("%s is not a regular file; it is left as it was", path);
     return Failure("cannot read %s: %s", path, why.c_str());
   }
-  if (!ReplaceInPlace(&file, make(file), &why))
+  PieceRefusal.clear();
+  if (!ReplaceInPlace(&file, make(file), &why)) {
+    if (!PieceRefusal.empty() && !file.Damaged) return Failure("%s: %s; it is left as it was", path, PieceRefusal.c_str());
     return Failure("cannot rewrite %s: %s%s", path, why.c_str(), file.Damaged ? "" : "; it is left as it was");
+  }
   return 0;
 }
 
@@ -458,7 +463,7 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
 
 namespace {
 
-enum class PiecesEnd { Done, ReadFailed, OutOfMemory, WriteFailed };
+enum class PiecesEnd { Done, ReadFailed, OutOfMemory, WriteFailed, Refused };
 
 // Passes what read gives through the piece transform into write. read(buffer, count) answers
 // how many bytes it put there, fewer than count only at the end, or -1 when it failed.
@@ -506,6 +511,8 @@ PiecesEnd RunPieces(const std::function<int64_t(char*, size_t)>& read, const Pie
     } catch (const std::bad_alloc&) {
       return PiecesEnd::OutOfMemory;
     }
+    // What was made before the refusal still goes out (to standard output it shows where).
+    if (!PieceRefusal.empty()) return write(output), PiecesEnd::Refused;
     first = false;
     std::memmove(pending, pending + cut, have - cut);
     have -= cut;
@@ -520,6 +527,7 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
   FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
   if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   int readError = 0;
+  PieceRefusal.clear();
   const PiecesEnd end = RunPieces(
       [&](char* buffer, size_t count) -> int64_t {
         const size_t n = std::fread(buffer, 1, count, in);
@@ -535,6 +543,8 @@ int StreamPieces(const char* path, const PieceTransform& transform) {
       return Failure("cannot read %s: %s", InputName(path), std::strerror(readError));
     case PiecesEnd::OutOfMemory:
       return Failure("cannot transform %s: not enough memory", InputName(path));
+    case PiecesEnd::Refused:
+      return Failure("%s: %s", InputName(path), PieceRefusal.c_str());
     case PiecesEnd::WriteFailed:
       break;
   }
@@ -558,6 +568,7 @@ bool TransformHeldText(BytesView text, const PieceTransform& transform, const st
       errno = ENOMEM;
       return false;
     }
+    if (!PieceRefusal.empty()) return false;
     if (!write(piece)) return false;
     rest.remove_prefix(cut);
   }
@@ -603,11 +614,13 @@ int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace,
       FileOutput output;
       std::string input;
       if (!ReadFileForOutput(file, &input, &output)) return output;
+      PieceRefusal.clear();
       if (!TransformHeldText(input, transform, [&output](BytesView piece) {
             output.Bytes.append(piece);
             return true;
           }))
-        output.Failed = std::string("cannot transform ") + InputName(file) + ": not enough memory";
+        output.Failed = PieceRefusal.empty() ? std::string("cannot transform ") + InputName(file) + ": not enough memory"
+                                             : std::string(InputName(file)) + ": " + PieceRefusal;
       return output;
     });
   std::vector<const char*> inputs = files;

@@ -153,8 +153,12 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
 // at the end everything goes), told whether `pending` starts the input, and Transform turns
 // such a piece into its output, told whether it is the input's first and last. Each input then
 // passes through a small buffer instead of being held whole.
+// A Transform that finds its input cannot be transformed (a character the target lacks) sets
+// PieceRefusal, on its own thread, to why; the input then fails with that message, and a file to
+// be rewritten in place is left as it was.
 struct PieceTransform {
   std::function<size_t(BytesView pending, bool first)> Cut;
   std::function<std::string(BytesView piece, bool first, bool last)> Transform;
 };
+extern thread_local std::string PieceRefusal;
 int TransformInputsInPieces(const std::vector<const char*>& files, bool inPlace, const PieceTransform& transform);

@@ -2,6 +2,7 @@
 // code-page tables and the case and layout lists. Each output byte depends only on its input
 // byte (title case also on the one before), so standard output is written piece by piece and
 // a file of any size passes in constant memory.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "cli/cli.h"
 #include "engine/codepages/code_page_tables.h"
+#include "engine/codepages/unicode_text.h"
+#include "engine/codepages/utf8.h"
 #include "engine/convert/case_layout.h"
 
 namespace {
@@ -101,6 +104,159 @@ constexpr Choice CodePageChoices[] = {
     {"ansi", CodePageAnsi}, {"oem", CodePageOem}, {"koi8", CodePageKoi8}, {"iso", CodePageIso}, {"mac", CodePageMac},
 };
 
+// convert's FROM and TO: the code pages, and UTF-8 and UTF-16 besides them.
+constexpr int Utf8Choice = 10, Utf16Choice = 11;
+constexpr Choice ConvertChoices[] = {
+    {"ansi", CodePageAnsi}, {"oem", CodePageOem}, {"koi8", CodePageKoi8}, {"iso", CodePageIso},
+    {"mac", CodePageMac},   {"utf8", Utf8Choice}, {"utf16", Utf16Choice},
+};
+
+// Where a UTF-8 or UTF-16 input may be cut: never inside a sequence or a surrogate pair.
+size_t UnicodeCut(BytesView pending, bool utf16) {
+  size_t cut = pending.size();
+  if (utf16) {
+    cut -= cut % 2;
+    // A high surrogate last waits for its partner (the byte order does not matter for the test:
+    // the piece's own first bytes tell it, and a cut one unit early is always safe).
+    if (cut >= 2) {
+      const uint8_t a = uint8_t(pending[cut - 2]), b = uint8_t(pending[cut - 1]);
+      if ((a >= 0xD8 && a <= 0xDB) || (b >= 0xD8 && b <= 0xDB)) cut -= 2;
+    }
+    return cut;
+  }
+  for (size_t back = 1; back <= 4 && back <= cut; ++back) {
+    const uint8_t byte = uint8_t(pending[cut - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? cut - back : cut;
+  }
+  return cut;
+}
+
+std::string CharacterName(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+  std::string shown;
+  if (c >= 0x20 && c != 0x7F) AppendUtf8(shown, c);
+  return shown.empty() ? code : "\xC2\xAB" + shown + "\xC2\xBB (" + code + ")";
+}
+
+// What stopped a decoding, for the message: "line 3: «😀» (U+1F600) is not in ansi".
+std::string DecodingRefusal(const Decoded& decoded, size_t line, const char* from, const char* to) {
+  return "line " + std::to_string(line) + ": " +
+         (decoded.Malformed ? std::string("not valid ") + from : CharacterName(decoded.Character) + " is not in " + to);
+}
+
+// The state of one input on its thread: the lines so far and the byte order of UTF-16.
+struct UnicodeState {
+  size_t Line = 1;
+  UnicodeForm Form = UnicodeForm::Utf8;
+};
+
+// UTF-8 or UTF-16 (LE or BE by the mark, LE without one) into a page.
+PieceTransform DecodingPieces(bool utf16, uint8_t page, const char* fromName, const char* toName) {
+  return {[utf16](BytesView pending, bool) { return UnicodeCut(pending, utf16); },
+          [utf16, page, fromName, toName](BytesView piece, bool first, bool) {
+            thread_local UnicodeState state;
+            if (first) {
+              state = UnicodeState();
+              state.Form = utf16 ? UnicodeForm::Utf16LE : UnicodeForm::Utf8;
+              if (!utf16 && piece.substr(0, 3) == "\xEF\xBB\xBF") piece.remove_prefix(3);
+              if (utf16 && piece.substr(0, 2) == "\xFF\xFE") piece.remove_prefix(2);
+              if (utf16 && piece.substr(0, 2) == "\xFE\xFF") {
+                piece.remove_prefix(2);
+                state.Form = UnicodeForm::Utf16BE;
+              }
+            }
+            Bytes out;
+            const Decoded decoded = DecodeIntoPage(piece, state.Form, page, true, &out);
+            state.Line += size_t(std::count(out.begin(), out.end(), '\n'));
+            if (decoded.Stopped) PieceRefusal = DecodingRefusal(decoded, state.Line, fromName, toName);
+            return out;
+          }};
+}
+
+// A page into UTF-8, or into UTF-16LE with its mark.
+PieceTransform EncodingPieces(uint8_t page, bool utf16) {
+  return {[](BytesView pending, bool) { return pending.size(); },
+          [page, utf16](BytesView piece, bool first, bool) {
+            Bytes out = utf16 && first ? "\xFF\xFE" : "";
+            EncodeFromPage(piece, page, utf16 ? UnicodeForm::Utf16LE : UnicodeForm::Utf8, &out);
+            return out;
+          }};
+}
+
+// UTF-8 and UTF-16 into each other, or each into itself (which checks it and drops a UTF-8 mark
+// or gives UTF-16 its LE mark): through the code points, every one of them kept.
+PieceTransform RecodingPieces(bool fromUtf16, bool toUtf16) {
+  return {[fromUtf16](BytesView pending, bool) { return UnicodeCut(pending, fromUtf16); },
+          [fromUtf16, toUtf16](BytesView piece, bool first, bool) {
+            thread_local UnicodeState state;
+            std::string out;
+            if (first) {
+              state = UnicodeState();
+              state.Form = fromUtf16 ? UnicodeForm::Utf16LE : UnicodeForm::Utf8;
+              if (!fromUtf16 && piece.substr(0, 3) == "\xEF\xBB\xBF") piece.remove_prefix(3);
+              if (fromUtf16 && piece.substr(0, 2) == "\xFF\xFE") piece.remove_prefix(2);
+              if (fromUtf16 && piece.substr(0, 2) == "\xFE\xFF") {
+                piece.remove_prefix(2);
+                state.Form = UnicodeForm::Utf16BE;
+              }
+              if (toUtf16) out = "\xFF\xFE";
+            }
+            const bool big = state.Form == UnicodeForm::Utf16BE;
+            const auto unit = [&](size_t i) {
+              const uint8_t a = uint8_t(piece[i]), b = uint8_t(piece[i + 1]);
+              return char32_t(big ? a << 8 | b : b << 8 | a);
+            };
+            const auto put16 = [&](char32_t u) {
+              out += char(u & 0xFF);
+              out += char(u >> 8);
+            };
+            out.reserve(out.size() + piece.size() * 2);
+            for (size_t i = 0; i < piece.size();) {
+              char32_t c;
+              bool bad = false;
+              if (fromUtf16) {
+                if (i + 2 > piece.size()) {
+                  bad = true;
+                  c = 0;
+                } else {
+                  c = unit(i);
+                  size_t length = 2;
+                  if (c >= 0xD800 && c <= 0xDBFF && i + 4 <= piece.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+                    length = 4;
+                  } else if (c >= 0xD800 && c <= 0xDFFF) {
+                    bad = true;
+                  }
+                  i += length;
+                }
+              } else {
+                const size_t from = i;
+                c = NextUtf8CodePoint(piece, &i);
+                bad = c == 0xFFFD && !(i - from == 3 && piece.substr(from, 3) == "\xEF\xBF\xBD");
+              }
+              if (bad) {
+                Decoded decoded;
+                decoded.Malformed = true;
+                PieceRefusal = DecodingRefusal(decoded, state.Line, fromUtf16 ? "UTF-16" : "UTF-8", "");
+                return out;
+              }
+              state.Line += c == '\n';
+              if (!toUtf16) {
+                AppendUtf8(out, c);
+              } else if (c >= 0x10000) {
+                put16(0xD800 + ((c - 0x10000) >> 10));
+                put16(0xDC00 + ((c - 0x10000) & 0x3FF));
+              } else {
+                put16(c);
+              }
+            }
+            return out;
+          }};
+}
+
 // Parses the arguments and checks for the `fixed` leading operands (the rest are the files).
 // Returns -1 to go on, or the exit code: 0 after --help, 2 after a usage message.
 int Prepare(const char* command, int argc, char** argv, size_t fixed, CliArguments* args) {
@@ -122,10 +278,21 @@ std::vector<const char*> Files(const CliArguments& args, size_t fixed) {
 int RunConvert(int argc, char** argv) {
   CliArguments args;
   if (int exit = Prepare("convert", argc, argv, 2, &args); exit >= 0) return exit;
-  int from = Choose("convert", "code page", args.Operands[0], CodePageChoices);
+  int from = Choose("convert", "code page", args.Operands[0], ConvertChoices);
   if (from < 0) return 2;
-  int to = Choose("convert", "code page", args.Operands[1], CodePageChoices);
+  int to = Choose("convert", "code page", args.Operands[1], ConvertChoices);
   if (to < 0) return 2;
+  const bool fromUnicode = from == Utf8Choice || from == Utf16Choice, toUnicode = to == Utf8Choice || to == Utf16Choice;
+  if (fromUnicode || toUnicode) {
+    PieceTransform pieces;
+    if (fromUnicode && toUnicode)
+      pieces = RecodingPieces(from == Utf16Choice, to == Utf16Choice);
+    else if (fromUnicode)
+      pieces = DecodingPieces(from == Utf16Choice, uint8_t(to), from == Utf16Choice ? "UTF-16" : "UTF-8", args.Operands[1]);
+    else
+      pieces = EncodingPieces(uint8_t(from), to == Utf16Choice);
+    return TransformInputsInPieces(Files(args, 2), args.InPlace, pieces);
+  }
   Rewrite rewrite;
   // The map of the whole conversion, built by running every byte value through it.
   for (int b = 0; b < 256; ++b) {
@@ -189,7 +356,9 @@ int RunRetype(int argc, char** argv) {
 }
 
 const CliRegistration ConvertRegistration{
-    {"convert", "FROM TO [--in-place] [FILE...]  code page to code page through 866 (ansi oem koi8 iso mac)",
+    {"convert",
+     "FROM TO [--in-place] [FILE...]  code page to code page through 866 (ansi oem koi8 iso mac), or from or to "
+     "utf8 and utf16 (read LE or BE by its mark, written LE with the mark)",
      RunConvert}};
 const CliRegistration FidoRegistration{
     {"fido", "FROM [--in-place] [FILE...]  to 866 with Latin H and p for Н and р", RunFido}};

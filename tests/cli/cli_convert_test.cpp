@@ -59,6 +59,74 @@ TEST_F(CliConvert, ConvertsFilesAndStandardInput) {
   EXPECT_EQ(dash.Out, ANSI("Съешь ёжика") + ANSI("Привет\r\n"));
 }
 
+std::string Utf16Le(const std::u16string& text) {
+  std::string out = "\xFF\xFE";
+  for (char16_t u : text) out += {char(u & 0xFF), char(u >> 8)};
+  return out;
+}
+
+TEST_F(CliConvert, FromAndToUtf8AndUtf16) {
+  const std::string utf8 = "Привет, мир!\r\nЁж € «ок»\n";  // this file is UTF-8
+  const struct {
+    const char* args;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"convert utf8 ansi", utf8, ANSI("Привет, мир!\r\nЁж € «ок»\n")},
+      {"convert utf8 ansi", "\xEF\xBB\xBF" + utf8, ANSI("Привет, мир!\r\nЁж € «ок»\n")},
+      {"convert utf8 oem", "╔═╗ Итог", OEM("╔═╗ Итог")},
+      {"convert ansi utf8", ANSI("Привет, мир!\r\nЁж € «ок»\n"), utf8},
+      {"convert ansi utf16", ANSI("Да\r\n"), Utf16Le(u"Да\r\n")},
+      {"convert utf16 koi8", Utf16Le(u"Да"), std::string(EncodeInCodePage(CodePageKoi8, "Да"))},
+      {"convert utf16 ansi", std::string("\xFE\xFF\x04\x14\x04\x30", 6), ANSI("Да")},
+      {"convert utf8 utf16", "Ж😀", Utf16Le(u"Ж\U0001F600")},
+      {"convert utf16 utf8", Utf16Le(u"Ж\U0001F600"), "Ж😀"},
+  };
+  for (const auto& c : cases) {
+    Result r = Run(c.args, c.input);
+    EXPECT_EQ(r.Exit, 0) << c.args << ": " << r.Err;
+    EXPECT_EQ(r.Out, c.output) << c.args;
+  }
+  // Letters cut between the pieces a large input is read in come out whole.
+  std::string many;
+  while (many.size() < (3u << 20)) many += "ж" + std::string(many.size() % 7, 'a');
+  Write("many.txt", many);
+  Result big = Run("convert utf8 oem many.txt");
+  ASSERT_EQ(big.Exit, 0) << big.Err;
+  Result back = Run("convert oem utf8", big.Out);
+  EXPECT_TRUE(back.Out == many) << "the round trip of " << many.size() << " bytes differs";
+}
+
+TEST_F(CliConvert, ACharacterTheTargetLacksStopsWithItsLineAndLeavesTheFileAsItWas) {
+  const struct {
+    const char* args;
+    std::string input;
+    const char* message;
+  } cases[] = {
+      {"convert utf8 ansi", "a\nb\n😀\n", "tavo2-cli: standard input: line 3: «😀» (U+1F600) is not in ansi\n"},
+      {"convert utf8 oem", "Цена 5 €", "tavo2-cli: standard input: line 1: «€» (U+20AC) is not in oem\n"},
+      {"convert utf8 ansi", "ok\n\xCF\xF0\xE8", "tavo2-cli: standard input: line 2: not valid UTF-8\n"},
+      {"convert utf8 ansi", "a\xC0\xAF", "tavo2-cli: standard input: line 1: not valid UTF-8\n"},
+      {"convert utf16 ansi", Utf16Le(u"α"), "tavo2-cli: standard input: line 1: «α» (U+03B1) is not in ansi\n"},
+      {"convert utf8 utf16", "a\xED\xA0\x80", "tavo2-cli: standard input: line 1: not valid UTF-8\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = Run(c.args, c.input);
+    EXPECT_EQ(r.Exit, 1) << c.args;
+    EXPECT_EQ(r.Err, c.message) << c.args;
+  }
+  const std::string text = "первая\nвторая α\n";
+  Write("greek.txt", text);
+  Write("plain.txt", "ascii only\n");
+  Result inPlace = Run("convert utf8 ansi --in-place greek.txt plain.txt");
+  EXPECT_EQ(inPlace.Exit, 1);
+  EXPECT_EQ(inPlace.Err, "tavo2-cli: greek.txt: line 2: «α» (U+03B1) is not in ansi; it is left as it was\n");
+  EXPECT_EQ(Read("greek.txt"), text);
+  EXPECT_EQ(Read("plain.txt"), "ascii only\n") << "the other file is still done";
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tavo2"), std::string::npos) << "left behind: " << entry.path();
+}
+
 TEST_F(CliConvert, EveryPagePairMatchesTheEngineOnAllBytes) {
   const char* names[] = {"ansi", "oem", "koi8", "iso", "mac"};
   WriteFile(dir_ / "all.bin", AllBytes(3));
@@ -161,7 +229,7 @@ TEST_F(CliConvert, WrongUseIsOneLineOnStandardErrorAndExitTwo) {
   const char* wrong[] = {
       "convert",
       "convert ansi",
-      "convert ansi utf8 a.txt",
+      "convert ansi utf7 a.txt",
       "convert dos ansi",
       "convert ansi oem --force a.txt",
       "convert ansi oem --in-place",
