@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tavo2-cli convert from and to UTF-8 beside iconv and cat on the same 200 MB of real Russian
 # text: the Russian manual pages of manpages-ru (installed by scripts/setup.sh), the characters
-# Windows-1251 lacks left out, repeated to 200 MB. Best of three runs each, the output to a file
+# Windows-1251 lacks left out, repeated to 200 MB. Best of five runs each, the output to a file
 # on the same disk as the input.
 # Run by hand: bash bench/utf8_convert.sh [tavo2-cli] [MB]
 set -eu
@@ -19,9 +19,9 @@ truncate -s $((MB << 20)) "$WORK/utf8"
 sed -i '$d' "$WORK/utf8"
 iconv -f UTF-8 -t CP1251 "$WORK/utf8" >"$WORK/ansi"
 
-best() {  # best wall time of three runs of the command, in seconds
+best() {  # best wall time of five runs of the command, in seconds
   local best=999999
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
     "$@" >"$WORK/out"

@@ -170,7 +170,7 @@ PieceTransform DecodingPieces(bool utf16, uint8_t page, const char* fromName, co
             }
             Bytes out;
             const Decoded decoded = DecodeIntoPage(piece, state.Form, page, true, &out);
-            state.Line += size_t(std::count(out.begin(), out.end(), '\n'));
+            state.Line += CountLineFeeds(out);
             if (decoded.Stopped) PieceRefusal = DecodingRefusal(decoded, state.Line, fromName, toName);
             return out;
           }};

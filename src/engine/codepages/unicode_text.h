@@ -27,5 +27,8 @@ Decoded DecodeIntoPage(BytesView in, UnicodeForm form, uint8_t page, bool last, 
 // page has its character, so this cannot fail.
 void EncodeFromPage(BytesView in, uint8_t page, UnicodeForm form, Bytes* out);
 
+// How many line feeds (byte 10, in every page and in UTF-8) the text holds.
+size_t CountLineFeeds(BytesView text);
+
 // The byte that stands for `character` in `page`, or -1; a table look-up.
 int PageByteOf(uint8_t page, char32_t character);
