@@ -2,6 +2,9 @@
 // cut into pieces at every position.
 #include "engine/codepages/unicode_text.h"
 
+#include "engine/codepages/unicode_tables.h"
+#include "engine/codepages/utf8.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -91,6 +94,56 @@ TEST(UnicodeText, PiecesCutAnywhereReadAsTheWhole) {
       EXPECT_FALSE(rest.Stopped) << cut;
       EXPECT_EQ(out, whole) << "cut at " << cut;
     }
+}
+
+// The wide registers take 16 or 32 bytes at a time: texts of every length and alignment, with the
+// characters they leave to the narrow path (Ґ, «, €, a cut or wrong sequence) at every place,
+// against a decoding one character at a time.
+TEST(UnicodeText, TheWideRegistersReadAsOneCharacterAtATime) {
+  const char* pieces[] = {"а", "я", "Ж", "Я", "ё", "Ё", "і", "a", " ", "\r\n", "«", "€", "Ґ", "—", "😀"};
+  for (int width : {32, 16, 8}) {
+  UnicodeRegisterWidth = width;
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(size_t(next() % 40), 'x');
+    const size_t count = 20 + next() % 120;
+    for (size_t k = 0; k < count; ++k) {
+      // Mostly letters of the block and spaces, now and then something else.
+      const uint32_t pick = next() % 100;
+      text += pieces[pick < 80 ? pick % 7 : pick < 95 ? 7 + pick % 3 : 10 + pick % 5];
+    }
+    if (round % 3 == 0) text.insert(text.size() * (next() % 100) / 100, round % 2 ? "\x80" : "\xD0");
+    for (uint8_t page : {CodePageAnsi, CodePageOem, CodePageKoi8}) {
+      // One character at a time.
+      Bytes expected;
+      size_t stop = text.size();
+      for (size_t at = 0; at < text.size();) {
+        const size_t from = at;
+        const char32_t c = NextUtf8CodePoint(text, &at);
+        const int byte = c == 0xFFFD ? -1 : PageByteOf(page, c);
+        if (byte < 0) {
+          stop = from;
+          break;
+        }
+        expected += char(byte);
+      }
+      Bytes out;
+      const Decoded decoded = DecodeIntoPage(text, UnicodeForm::Utf8, page, true, &out);
+      ASSERT_EQ(decoded.Read, stop) << "round " << round << ", page " << int(page) << " " << ::testing::PrintToString(text.substr(0, 48));
+      ASSERT_EQ(decoded.Stopped, stop < text.size()) << "round " << round;
+      ASSERT_EQ(out, expected) << "round " << round << ", page " << int(page) << ", width " << width;
+      // And back, from every place the bytes may start.
+      for (size_t from = 0; from < 3 && from < expected.size(); ++from) {
+        Bytes utf8, reference;
+        EncodeFromPage(BytesView(expected).substr(from), page, UnicodeForm::Utf8, &utf8);
+        for (char b : BytesView(expected).substr(from)) AppendUtf8(reference, ByteToUnicode(page, uint8_t(b)));
+        ASSERT_EQ(utf8, reference) << "round " << round << ", page " << int(page) << ", width " << width;
+      }
+    }
+  }
+  }
+  UnicodeRegisterWidth = 32;
 }
 
 TEST(UnicodeText, WhereTheDecodingStops) {

@@ -188,7 +188,9 @@ __attribute__((target("ssse3"))) size_t DecodeCyrillicRun(const uint8_t* in, siz
     const size_t length = (lead & 0x8000) ? 15 : 16;
     const unsigned within = (1u << length) - 1;
     const unsigned continuation = high & ~leadOrAbove;
-    if ((leadOrAbove & within) != (lead & within) || (continuation & within) != ((lead << 1) & within)) break;
+    // Each lead read has its continuation right after it, even the one before a lead left for
+    // the next block; every other byte beyond ASCII is such a continuation.
+    if ((leadOrAbove & within) != (lead & within) || (continuation & 0xFFFF) != (((lead & within) << 1) & 0xFFFF)) break;
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + read + 1));
     const __m128i upper = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8(1)),
                                         _mm_set1_epi8(0x40));
@@ -290,7 +292,7 @@ __attribute__((target("avx2"))) size_t DecodeCyrillicRun32(const uint8_t* in, si
     const size_t length = (lead & 0x80000000u) ? 31 : 32;
     const uint32_t within = length == 32 ? 0xFFFFFFFFu : 0x7FFFFFFFu;
     const uint32_t continuation = high & ~leadOrAbove;
-    if ((leadOrAbove & within) != (lead & within) || (continuation & within) != ((lead << 1) & within)) break;
+    if ((leadOrAbove & within) != (lead & within) || continuation != ((lead & within) << 1)) break;
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + read + 1));
     const __m256i upper = _mm256_and_si256(
         _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(1)), _mm256_set1_epi8(1)), _mm256_set1_epi8(0x40));
@@ -351,7 +353,7 @@ __attribute__((target("avx2"))) size_t EncodeCyrillicRun32(const uint8_t* in, si
 
 bool HasWiderRegisters() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && UnicodeRegisterWidth >= 32;
 }
 
 __attribute__((target("sse2"))) size_t CountLineFeedsWide(const uint8_t* p, size_t n, size_t* done) {
@@ -371,7 +373,7 @@ __attribute__((target("sse2"))) size_t CountLineFeedsWide(const uint8_t* p, size
 
 bool HasWideRegisters() {
   static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
+  return has && UnicodeRegisterWidth >= 16;
 }
 #endif
 
@@ -493,6 +495,8 @@ Decoded DecodeUtf16(BytesView in, bool little, const int16_t* table, bool last, 
 }
 
 }  // namespace
+
+int UnicodeRegisterWidth = 32;
 
 size_t CountLineFeeds(BytesView text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());

@@ -27,6 +27,10 @@ Decoded DecodeIntoPage(BytesView in, UnicodeForm form, uint8_t page, bool last, 
 // page has its character, so this cannot fail.
 void EncodeFromPage(BytesView in, uint8_t page, UnicodeForm form, Bytes* out);
 
+// The widest registers the conversions may use, in bytes: 32, 16, or 8 for none; the processor
+// may have fewer. Tests narrow it to reach each way.
+extern int UnicodeRegisterWidth;
+
 // How many line feeds (byte 10, in every page and in UTF-8) the text holds.
 size_t CountLineFeeds(BytesView text);
 
