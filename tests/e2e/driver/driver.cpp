@@ -684,7 +684,7 @@ int main(int, char**) {
       long part = ParseNumber(argument("a part number"), "status");
       std::string answer = Peek(RequireMain(), PeekStatusPart, int(part));
       if (answer == std::string(1, PeekNoMenu)) Fail("the main window has no status bar");
-      PrintLine(Utf8FromAnsi(answer));
+      PrintLine(answer);  // read in UTF-16 and handed over as UTF-8
     } else if (verb == "progress") {
       PrintLine(ProgressShown(RequireMain()));
     } else if (verb == "children") {

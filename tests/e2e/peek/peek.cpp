@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "../driver/peek_protocol.h"
@@ -57,10 +58,14 @@ HWND ChildOfClass(HWND window, const char* className) { return ::FindWindowExA(w
 std::string StatusPartText(HWND window, int part) {
   HWND bar = ChildOfClass(window, STATUSCLASSNAMEA);
   if (!bar) return std::string(1, PeekNoMenu);
-  LRESULT length = ::SendMessageA(bar, SB_GETTEXTLENGTHA, WPARAM(part), 0);
-  std::string text(size_t(LOWORD(length)) + 1, '\0');
-  ::SendMessageA(bar, SB_GETTEXTA, WPARAM(part), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
+  // In UTF-16 and handed on as UTF-8: a part may hold more than the ANSI code page has.
+  LRESULT length = ::SendMessageW(bar, SB_GETTEXTLENGTHW, WPARAM(part), 0);
+  std::wstring wide(size_t(LOWORD(length)) + 1, L'\0');
+  ::SendMessageW(bar, SB_GETTEXTW, WPARAM(part), reinterpret_cast<LPARAM>(wide.data()));
+  wide.resize(std::wcslen(wide.c_str()));
+  std::string text(wide.size() * 3, '\0');
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), int(text.size()), nullptr, nullptr);
+  text.resize(size_t(n > 0 ? n : 0));
   return text;
 }
 
