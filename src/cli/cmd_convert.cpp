@@ -22,11 +22,12 @@ namespace {
 struct Rewrite {
   ByteMap Map = IdentityByteMap();
   bool Title = false;
+  uint8_t Page = CodePageAnsi;  // of title case's letters
 };
 
 void ApplyRewrite(const Rewrite& rewrite, char* bytes, size_t count, bool* atWordStart) {
   if (rewrite.Title)
-    *atWordStart = TitleCase(bytes, count, *atWordStart);
+    *atWordStart = TitleCase(bytes, count, *atWordStart, rewrite.Page);
   else
     ApplyByteMap(bytes, count, rewrite.Map);
 }
@@ -259,8 +260,12 @@ PieceTransform RecodingPieces(bool fromUtf16, bool toUtf16) {
 
 // Parses the arguments and checks for the `fixed` leading operands (the rest are the files).
 // Returns -1 to go on, or the exit code: 0 after --help, 2 after a usage message.
-int Prepare(const char* command, int argc, char** argv, size_t fixed, CliArguments* args) {
-  if (int exit = ParseCliArguments(command, argc, argv, {}, args); exit >= 0) return exit;
+int Prepare(const char* command, int argc, char** argv, size_t fixed, CliArguments* args, bool withFrom = false) {
+  if (withFrom) {
+    if (int exit = ParseCliArguments(command, argc, argv, {{"--from", true}}, args); exit >= 0) return exit;
+  } else if (int exit = ParseCliArguments(command, argc, argv, {}, args); exit >= 0) {
+    return exit;
+  }
   const CliCommand* self = FindCliCommand(command);
   const char* usage = self ? self->Usage : "";
   if (args->Operands.size() < fixed) return UsageError("%s: missing arguments (usage: %s %s)", command, command, usage);
@@ -328,14 +333,20 @@ int RunKoi8Retype(int argc, char** argv) {
 int RunCaseOrRetype(const char* command, const char* what, int argc, char** argv, const Choice* begin,
                     const Choice* end) {
   CliArguments args;
-  if (int exit = Prepare(command, argc, argv, 1, &args); exit >= 0) return exit;
+  const bool withPage = std::strcmp(command, "case") == 0;
+  if (int exit = Prepare(command, argc, argv, 1, &args, withPage); exit >= 0) return exit;
   int code = Choose(command, what, args.Operands[0], begin, end);
   if (code < 0) return 2;
   Rewrite rewrite;
+  for (const auto& [name, value] : args.Options) {
+    const int page = Choose(command, "code page for --from", value.c_str(), CodePageChoices, CodePageChoices + 3);
+    if (page < 0) return 2;
+    rewrite.Page = uint8_t(page);
+  }
   if (code == TitleCaseCode)
     rewrite.Title = true;
   else
-    rewrite.Map = *CaseLayoutByteMap(code);
+    rewrite.Map = *CaseLayoutByteMap(code, rewrite.Page);
   return RunRewrite(Files(args, 1), args.InPlace, rewrite);
 }
 
@@ -365,7 +376,9 @@ const CliRegistration FidoRegistration{
 const CliRegistration Koi8RetypeRegistration{
     {"koi8-retype", "[--in-place] [FILE...]  KOI8-R letters read as Windows-1251 back to Windows-1251", RunKoi8Retype}};
 const CliRegistration CaseRegistration{
-    {"case", "upper|lower|swap|title [--in-place] [FILE...]  case of Windows-1251 text", RunCase}};
+    {"case", "upper|lower|swap|title [--from ansi|oem|koi8] [--in-place] [FILE...]  case of the letters of a code page "
+             "(Windows-1251 by default)",
+     RunCase}};
 const CliRegistration RetypeRegistration{
     {"retype", "en-ru|ru-en|both|en-uk|ru-uk|uk-i [--in-place] [FILE...]  text typed in the wrong layout", RunRetype}};
 

@@ -419,6 +419,24 @@ TEST_F(Frames, TextThatIsNotRtfIsLeftAloneSelectionIncluded) {
   EXPECT_FALSE(text.GetModify());
 }
 
+// In OEM and KOI8-R mode the case commands change the letters the mode shows.
+TEST_F(Frames, CaseCommandsChangeTheLettersOfTheMode) {
+  const struct {
+    uint8_t Mode;
+    std::string Text, Upper;
+  } cases[] = {
+      {CodePageOem, S(OemBytes("ёжик ўюта ╔═╗")), S(OemBytes("ЁЖИК ЎЮТА ╔═╗"))},
+      {CodePageKoi8, S(EncodeInCodePage(CodePageKoi8, "съешь ещё")), S(EncodeInCodePage(CodePageKoi8, "СЪЕШЬ ЕЩЁ"))},
+      {CodePageAnsi, S(AnsiBytes("ёжик ўюта џем")), S(AnsiBytes("ЁЖИК ЎЮТА ЏЕМ"))},
+  };
+  for (const auto& c : cases) {
+    Start(c.Text, 0, int32_t(c.Text.size()));
+    Editor.CodePageMode = c.Mode;
+    Run(501);
+    EXPECT_EQ(All(), c.Upper) << int(c.Mode);
+  }
+}
+
 // ---- The from-to dialog -----------------------------------------------------------------------
 
 // Sees whether the selection is shown while the dialog is open.

@@ -27,12 +27,16 @@ struct Example {
 TEST(CaseLayout, Examples) {
   const Example examples[] = {
       {UpperCaseCode, ANSI("ёжик, Ґанок & don't"), ANSI("ЁЖИК, ҐАНОК & DON'T")},
-      {UpperCaseCode, ANSI("ўюта"), ANSI("ўЮТА")},  // ў is not a listed letter
-      {LowerCaseCode, ANSI("ЁЖИК, ҐАНОК & DON'T ЎЮТА"), ANSI("ёжик, ґанок & don't Ўюта")},
+      {UpperCaseCode, ANSI("ўюта"), ANSI("ЎЮТА")},
+      {LowerCaseCode, ANSI("ЁЖИК, ҐАНОК & DON'T ЎЮТА"), ANSI("ёжик, ґанок & don't ўюта")},
+      // Every letter of two cases that Windows-1251 holds: Belarusian, Serbian, Macedonian.
+      {UpperCaseCode, ANSI("ђѓљњќћџўјѕ"), ANSI("ЂЃЉЊЌЋЏЎЈЅ")},
+      {LowerCaseCode, ANSI("ЂЃЉЊЌЋЏЎЈЅ"), ANSI("ђѓљњќћџўјѕ")},
+      {SwapCaseCode, ANSI("Љубав Ђорђе"), ANSI("љУБАВ ђОРЂЕ")},
       {SwapCaseCode, ANSI("Привет, World ЇЄ"), ANSI("пРИВЕТ, wORLD їє")},
       {TitleCaseCode, "don't STOP-now", "Don'T Stop-Now"},
       {TitleCaseCode, ANSI("ивет мИР, 2ой раз"), ANSI("Ивет Мир, 2Ой Раз")},  // starts mid-word; digits end words
-      {TitleCaseCode, ANSI("ўюта ёлка"), ANSI("ўЮта Ёлка")},                  // ў counts as a non-letter
+      {TitleCaseCode, ANSI("ўюта ёлка џем"), ANSI("Ўюта Ёлка Џем")},
       {EnglishToRussianCode, "Ghbdtn? ,e", ANSI("Привет, бу")},
       {EnglishToRussianCode, "s]", ANSI("ыъ")},
       {EnglishToRussianCode, ANSI("іІїЇєЄґҐ"), ANSI("ыЫъЪэЭёЁ")},
@@ -82,7 +86,7 @@ TEST(CaseLayout, CaseCommandsTouchOnlyTheListedLetters) {
     EXPECT_EQ(swapped[b], lo != std::string::npos ? upper[lo] : hi != std::string::npos ? lower[hi] : all[b]) << b;
     changed += swapped[b] != all[b];
   }
-  EXPECT_EQ(changed, 126);
+  EXPECT_EQ(changed, 146);
 }
 
 TEST(CaseLayout, EnglishAndRussianRetypingAreInverseOnTheLayoutKeys) {
@@ -97,7 +101,7 @@ TEST(CaseLayout, ListSizes) {
     int Code;
     size_t Pairs;
   };
-  const Size sizes[] = {{0, 16}, {1, 63}, {2, 63}, {3, 126}, {4, 85}, {5, 83}, {6, 153}, {7, 85}, {9, 0}, {15, 1}};
+  const Size sizes[] = {{0, 16}, {1, 73}, {2, 73}, {3, 146}, {4, 85}, {5, 83}, {6, 153}, {7, 85}, {9, 0}, {15, 1}};
   for (const Size& s : sizes) {
     RetypeList list = CaseLayoutList(s.Code);
     EXPECT_EQ(list.From.size(), s.Pairs) << s.Code;
@@ -108,6 +112,39 @@ TEST(CaseLayout, ListSizes) {
     RetypeCharacters(viaList, list.From, list.To);
     EXPECT_EQ(viaList, Transformed(s.Code, AllBytes())) << s.Code;
   }
+}
+
+// In DOS 866 and KOI8-R the case commands change the same letters where the page has them, not the
+// bytes that would be those letters in Windows-1251.
+TEST(CaseLayout, CaseFollowsTheLettersOfEachPage) {
+  const struct {
+    uint8_t Page;
+    int Code;
+    const char* Input;
+    const char* Expected;
+  } cases[] = {
+      {CodePageOem, UpperCaseCode, "съешь ёжика, ўюта! Їжак, є", "СЪЕШЬ ЁЖИКА, ЎЮТА! ЇЖАК, Є"},
+      {CodePageOem, LowerCaseCode, "СЪЕШЬ ЁЖИКА ╔═╗ ЎЇЄ", "съешь ёжика ╔═╗ ўїє"},
+      {CodePageOem, SwapCaseCode, "Привет, World", "пРИВЕТ, wORLD"},
+      {CodePageOem, TitleCaseCode, "война и мир ║ ўюта", "Война И Мир ║ Ўюта"},
+      {CodePageKoi8, UpperCaseCode, "съешь же ещё этих булок", "СЪЕШЬ ЖЕ ЕЩЁ ЭТИХ БУЛОК"},
+      {CodePageKoi8, LowerCaseCode, "ПРИВЕТ, МИР ≤ 5", "привет, мир ≤ 5"},
+      {CodePageKoi8, TitleCaseCode, "война и мир", "Война И Мир"},
+  };
+  for (const auto& c : cases) {
+    const std::string utf8in = c.Input, utf8out = c.Expected;
+    std::string text, expected;
+    // The bytes of the page, by its tables.
+    for (size_t at = 0; at < utf8in.size();) text += char(CodePageByte(c.Page, code_page_text::DecodeUtf8(utf8in, at)));
+    for (size_t at = 0; at < utf8out.size();)
+      expected += char(CodePageByte(c.Page, code_page_text::DecodeUtf8(utf8out, at)));
+    EXPECT_TRUE(TransformCaseLayout(c.Code, text, c.Page));
+    EXPECT_EQ(text, expected) << int(c.Page) << " " << c.Code << ": " << c.Input;
+  }
+  // The layout commands stay Windows-1251 whatever the page.
+  std::string typed = "Ghbdtn";
+  TransformCaseLayout(EnglishToRussianCode, typed, CodePageOem);
+  EXPECT_EQ(typed, ANSI("Привет"));
 }
 
 TEST(TitleCase, PiecesGiveTheSameAsTheWhole) {

@@ -193,11 +193,10 @@ TEST(ByteTables, EveryOtherEntryIsAListedReplacement) {
   }
 }
 
-bool SharedCharacter(char32_t c) {
-  return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451 || c == 0x2116 || c == 0xA0;
-}
-
-TEST(ByteTables, IsoAndMacTablesConvertOnlyTheSharedCharacters) {
+// Every character the target has goes to it by the standard — the Ukrainian and Belarusian
+// letters and the signs such as ° and √ too, which once kept their 866 values and read as other
+// letters there («Ў» as «і» in ISO 8859-5); every other byte keeps its value.
+TEST(ByteTables, IsoAndMacTablesConvertEveryCharacterTheTargetHas) {
   struct Case {
     int Number;
     const ByteTable* Table;
@@ -211,14 +210,12 @@ TEST(ByteTables, IsoAndMacTablesConvertOnlyTheSharedCharacters) {
   };
   const std::set<int> macZeros = {0xC7, 0xC8, 0xD0, 0xD1};
   for (const Case& t : cases) {
-    int shared = 0;
+    int converted = 0;
     for (int b = 0x80; b <= 0xFF; ++b) {
-      std::optional<char32_t> c = IconvCharacter(t.From, static_cast<uint8_t>(b));
-      uint8_t entry = (*t.Table)[b - 0x80];
-      if (c && SharedCharacter(*c)) {
-        ++shared;
-        auto expected = IconvPages(t.From, t.To, std::string(1, static_cast<char>(b)));
-        ASSERT_TRUE(expected && expected->size() == 1);
+      const uint8_t entry = (*t.Table)[b - 0x80];
+      const auto expected = IconvPages(t.From, t.To, std::string(1, static_cast<char>(b)));
+      if (expected && expected->size() == 1) {
+        ++converted;
         EXPECT_EQ(entry, static_cast<uint8_t>((*expected)[0])) << "table " << t.Number << " byte " << std::hex << b;
       } else if (t.Number == 5 && macZeros.count(b)) {
         EXPECT_EQ(entry, 0) << "byte " << std::hex << b;
@@ -226,7 +223,24 @@ TEST(ByteTables, IsoAndMacTablesConvertOnlyTheSharedCharacters) {
         EXPECT_EQ(entry, b) << "table " << t.Number << " byte " << std::hex << b;
       }
     }
-    EXPECT_EQ(shared, 68) << "table " << t.Number;
+    // The 66 letters, №, the no-break space, and the six Ukrainian and Belarusian letters at least.
+    EXPECT_GE(converted, 74) << "table " << t.Number;
+  }
+  // The named ones, through 866 as every conversion goes.
+  const struct {
+    int From, To;
+    const char* Utf8;
+  } named[] = {
+      {CodePageAnsi, CodePageIso, "ЎўЄєЇї"}, {CodePageIso, CodePageAnsi, "ЎўЄєЇї"}, {CodePageOem, CodePageMac, "ЎўЄєЇї°√"},
+      {CodePageMac, CodePageOem, "ЎўЄєЇї°√"}, {CodePageKoi8, CodePageMac, "°√"},     {CodePageMac, CodePageAnsi, "ЎўЄєЇї°"},
+  };
+  for (const auto& c : named) {
+    const auto source = Iconv("UTF-8", IconvNames[c.From], c.Utf8);
+    const auto target = Iconv("UTF-8", IconvNames[c.To], c.Utf8);
+    ASSERT_TRUE(source && target) << c.Utf8;
+    std::string bytes = *source;
+    ConvertCodePage(bytes, c.From, c.To);
+    EXPECT_EQ(bytes, *target) << c.From << " -> " << c.To << ": " << c.Utf8;
   }
 }
 

@@ -312,7 +312,8 @@ void TransformSelection(int code) {
       text = StripHtml(text, code == StripHtmlKeepLinksCode);
       break;
     default:
-      TransformCaseLayout(code, text);  // leaves the text alone for code 14 and unknown codes
+      // The case commands change the letters of the mode's page; the layout ones are Windows-1251.
+      TransformCaseLayout(code, text, CurrentMode());  // leaves the text alone for code 14 and unknown codes
       break;
   }
   DropZeroBytes(text);

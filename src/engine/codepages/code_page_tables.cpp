@@ -43,20 +43,14 @@ constexpr ByteTable StandardTable(int from, int to, const Replacement (&replacem
   return table;
 }
 
-// The characters every page has: the 64 letters А-я, Ё, ё, № and the no-break space.
-constexpr bool SharedByAllPages(char32_t c) {
-  return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U'№' || c == U'\u00A0';
-}
-
-// The rule of the ISO and Mac tables: the shared characters by the standard, every other byte
-// keeps its value; `zeros` lists the bytes with no counterpart (entry 0).
+// The rule of the ISO and Mac tables: every character the target has by the standard (the
+// letters, the Ukrainian and Belarusian ones among them, and signs such as ° and √), every other
+// byte keeps its value; `zeros` lists the bytes with no counterpart (entry 0).
 constexpr ByteTable SharedLettersTable(int from, int to, std::string_view zeros) {
   ByteTable table{};
   for (int i = 0; i < 128; ++i) {
-    char32_t c = UpperHalves[from][i];
-    int b = SharedByAllPages(c) ? CodePageByte(to, c) : 0x80 + i;
-    if (b < 0) throw "a shared character is missing";
-    table[i] = static_cast<uint8_t>(b);
+    const int b = CodePageByte(to, UpperHalves[from][i]);
+    table[i] = static_cast<uint8_t>(b < 0 ? 0x80 + i : b);
   }
   for (size_t pos = 0; pos < zeros.size(); pos += 3)
     table[HexDigit(zeros[pos]) * 16 + HexDigit(zeros[pos + 1]) - 0x80] = 0;

@@ -107,7 +107,7 @@ constexpr PairList SwapCase = Append(ToLower, ToUpper);
 constexpr PairList UkrainianIToLatin = Pairs(AnsiBytes("і"), AnsiBytes("i"));
 
 static_assert(EnglishToRussian.Size == 85 && RussianToEnglish.Size == 83 && EnglishToUkrainian.Size == 85 &&
-              BothWays.Size == 153 && RussianUkrainianSwap.Size == 16 && SwapCase.Size == 126);
+              BothWays.Size == 153 && RussianUkrainianSwap.Size == 16 && SwapCase.Size == 146);
 
 const PairList* ListOf(int code) {
   switch (code) {
@@ -137,9 +137,35 @@ const PairList* ListOf(int code) {
 constexpr ByteMap MapOf(const PairList& list) { return RetypeMap(list.FromView(), list.ToView()); }
 
 constexpr ByteMap RussianUkrainianSwapMap = MapOf(RussianUkrainianSwap);
-constexpr ByteMap ToUpperMap = MapOf(ToUpper);
-constexpr ByteMap ToLowerMap = MapOf(ToLower);
-constexpr ByteMap SwapCaseMap = MapOf(SwapCase);
+
+// The case maps of a mode's page: each pair of the lists whose two letters the page has.
+enum class CaseWay { Upper, Lower, Swap };
+constexpr ByteMap CaseMap(int page, CaseWay way) {
+  ByteMap map = IdentityByteMap();
+  const auto character = [](char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return b < 0x80 ? char32_t(b) : UpperHalves[CodePageAnsi][b - 0x80];
+  };
+  for (size_t i = 0; i < LowerLetters.Size; ++i) {
+    const int lower = CodePageByte(page, character(LowerLetters.Data[i]));
+    const int upper = CodePageByte(page, character(UpperLetters.Data[i]));
+    if (lower < 0 || upper < 0) continue;
+    if (way != CaseWay::Lower) map[size_t(lower)] = static_cast<uint8_t>(upper);
+    if (way != CaseWay::Upper) map[size_t(upper)] = static_cast<uint8_t>(lower);
+  }
+  return map;
+}
+struct CaseMaps {
+  ByteMap Upper, Lower, Swap;
+};
+constexpr CaseMaps CaseMapsOf(int page) {
+  return {CaseMap(page, CaseWay::Upper), CaseMap(page, CaseWay::Lower), CaseMap(page, CaseWay::Swap)};
+}
+constexpr CaseMaps PageCaseMaps[CodePageModeCount] = {CaseMapsOf(CodePageAnsi), CaseMapsOf(CodePageOem),
+                                                      CaseMapsOf(CodePageKoi8)};
+constexpr const CaseMaps& CaseMapsFor(uint8_t page) { return PageCaseMaps[page < CodePageModeCount ? page : 0]; }
+static_assert(CaseMapsOf(CodePageAnsi).Upper == MapOf(ToUpper) && CaseMapsOf(CodePageAnsi).Swap == MapOf(SwapCase),
+              "the ANSI maps are the lists' own");
 constexpr ByteMap EnglishToRussianMap = MapOf(EnglishToRussian);
 constexpr ByteMap RussianToEnglishMap = MapOf(RussianToEnglish);
 constexpr ByteMap BothWaysMap = MapOf(BothWays);
@@ -153,16 +179,18 @@ struct TitleMaps {
   std::array<uint16_t, 256> Start{};   // 0x100 for a non-letter, else 0
 };
 
-constexpr TitleMaps MakeTitleMaps() {
+constexpr TitleMaps MakeTitleMaps(int page) {
   TitleMaps maps;
+  const CaseMaps& cases = PageCaseMaps[page];
   for (int b = 0; b < 256; ++b) {
-    maps.Rewrite[b] = ToLowerMap[b];
-    maps.Rewrite[0x100 + b] = ToUpperMap[b];
-    maps.Start[b] = ToUpperMap[b] == b && ToLowerMap[b] == b ? 0x100 : 0;
+    maps.Rewrite[b] = cases.Lower[b];
+    maps.Rewrite[0x100 + b] = cases.Upper[b];
+    maps.Start[b] = cases.Upper[b] == b && cases.Lower[b] == b ? 0x100 : 0;
   }
   return maps;
 }
-constexpr TitleMaps Title = MakeTitleMaps();
+constexpr TitleMaps Titles[CodePageModeCount] = {MakeTitleMaps(CodePageAnsi), MakeTitleMaps(CodePageOem),
+                                                 MakeTitleMaps(CodePageKoi8)};
 
 }  // namespace
 
@@ -187,16 +215,16 @@ RetypeList CaseLayoutList(int code) {
   return {list->FromView(), list->ToView()};
 }
 
-const ByteMap* CaseLayoutByteMap(int code) {
+const ByteMap* CaseLayoutByteMap(int code, uint8_t page) {
   switch (code) {
     case RussianUkrainianSwapCode:
       return &RussianUkrainianSwapMap;
     case UpperCaseCode:
-      return &ToUpperMap;
+      return &CaseMapsFor(page).Upper;
     case LowerCaseCode:
-      return &ToLowerMap;
+      return &CaseMapsFor(page).Lower;
     case SwapCaseCode:
-      return &SwapCaseMap;
+      return &CaseMapsFor(page).Swap;
     case EnglishToRussianCode:
       return &EnglishToRussianMap;
     case RussianToEnglishCode:
@@ -212,7 +240,8 @@ const ByteMap* CaseLayoutByteMap(int code) {
   }
 }
 
-bool TitleCase(char* text, size_t count, bool atWordStart) {
+bool TitleCase(char* text, size_t count, bool atWordStart, uint8_t page) {
+  const TitleMaps& Title = Titles[page < CodePageModeCount ? page : 0];
   auto* p = reinterpret_cast<unsigned char*>(text);
   // Each byte's rule depends only on the original byte before it, so there is no chain from
   // one step to the next.
@@ -225,15 +254,17 @@ bool TitleCase(char* text, size_t count, bool atWordStart) {
   return count == 0 ? atWordStart : Title.Start[before] != 0;
 }
 
-bool TransformCaseLayout(int code, char* text, size_t count) {
+bool TransformCaseLayout(int code, char* text, size_t count, uint8_t page) {
   if (code == TitleCaseCode) {
-    TitleCase(text, count);
+    TitleCase(text, count, true, page);
     return true;
   }
-  const ByteMap* map = CaseLayoutByteMap(code);
+  const ByteMap* map = CaseLayoutByteMap(code, page);
   if (!map) return false;
   ApplyByteMap(text, count, *map);
   return true;
 }
 
-bool TransformCaseLayout(int code, Bytes& text) { return TransformCaseLayout(code, text.data(), text.size()); }
+bool TransformCaseLayout(int code, Bytes& text, uint8_t page) {
+  return TransformCaseLayout(code, text.data(), text.size(), page);
+}

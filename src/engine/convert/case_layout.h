@@ -26,10 +26,14 @@ enum : int {
 bool IsCaseLayoutCode(int code);
 
 // The letters of every case command, in matching order: the 33 Russian letters, the 26 Latin
-// letters and the Ukrainian і, є, ї, ґ. No other byte counts as a letter.
-inline constexpr auto LowerLetters = AnsiBytes("ёйцукенгшщзхъфывапролджэячсмитьбюqwertyuiopasdfghjklzxcvbnmієїґ");
-inline constexpr auto UpperLetters = AnsiBytes("ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮQWERTYUIOPASDFGHJKLZXCVBNMІЄЇҐ");
-static_assert(LowerLetters.Size == 63 && UpperLetters.Size == 63);
+// letters, the Ukrainian і, є, ї, ґ, and the Belarusian ў and Serbian and Macedonian letters
+// Windows-1251 holds. No other byte counts as a letter. In DOS 866 and KOI8-R the same letters
+// where the page has both cases of one.
+inline constexpr auto LowerLetters =
+    AnsiBytes("ёйцукенгшщзхъфывапролджэячсмитьбюqwertyuiopasdfghjklzxcvbnmієїґўђѓљњќћџјѕ");
+inline constexpr auto UpperLetters =
+    AnsiBytes("ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮQWERTYUIOPASDFGHJKLZXCVBNMІЄЇҐЎЂЃЉЊЌЋЏЈЅ");
+static_assert(LowerLetters.Size == 73 && UpperLetters.Size == 73);
 
 // Keyboard layouts by the platform's layout names.
 inline constexpr const char* RussianKeyboardLayout = "00000419";
@@ -51,14 +55,16 @@ struct RetypeList {
 };
 RetypeList CaseLayoutList(int code);
 
-// The whole-byte map of a code's list, or nullptr for title case and any other code.
-const ByteMap* CaseLayoutByteMap(int code);
+// The whole-byte map of a code's list, or nullptr for title case and any other code. The case
+// codes (upper, lower, swapped) map the letters of `page` (ANSI, OEM or KOI8); the layout codes
+// are Windows-1251 whatever the page.
+const ByteMap* CaseLayoutByteMap(int code, uint8_t page = CodePageAnsi);
 
 // Title case: a letter after a non-letter (or at the start, when atWordStart) becomes capital,
 // every other letter small. Returns whether the byte after the text would start a word, so
 // that a text may be rewritten in pieces.
-bool TitleCase(char* text, size_t count, bool atWordStart = true);
+bool TitleCase(char* text, size_t count, bool atWordStart = true, uint8_t page = CodePageAnsi);
 
 // The rewrite of a code; false (text untouched) when the code is not a case or layout code.
-bool TransformCaseLayout(int code, char* text, size_t count);
-bool TransformCaseLayout(int code, Bytes& text);
+bool TransformCaseLayout(int code, char* text, size_t count, uint8_t page = CodePageAnsi);
+bool TransformCaseLayout(int code, Bytes& text, uint8_t page = CodePageAnsi);
