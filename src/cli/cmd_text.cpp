@@ -217,20 +217,37 @@ int RunFormat(int argc, char** argv) {
                                                     : &settings.RightMargin))
       return 2;
   }
+  // A left margin at or beyond the right one leaves no room for a word: said, not taken as 0.
+  if (settings.LeftIndent >= settings.RightMargin || settings.FirstIndent >= settings.RightMargin)
+    return UsageError("format: --%s %d leaves no room before --right %d",
+                      settings.LeftIndent >= settings.RightMargin ? "left" : "first",
+                      int(settings.LeftIndent >= settings.RightMargin ? settings.LeftIndent : settings.FirstIndent),
+                      int(settings.RightMargin));
   // Paragraph by paragraph: a piece ends after a line feed that has text after it; within a long
   // line (or with --ignore-breaks, where the whole input is one line) at the start of an output
   // line that the filling of the lines before it has fixed. An empty input stays empty: the
   // editor does not format an empty block.
+  // A cut at a paragraph's start makes the next piece a first one; told from Cut to the Transform
+  // after the one of the piece before the cut (each input is made on one thread).
+  struct ParagraphCuts {
+    bool CutAtStart = false, PieceStarts = false;
+  };
+  static thread_local ParagraphCuts cuts;
   PieceTransform format{[&settings, command](BytesView pending, bool first) -> size_t {
+                          cuts.CutAtStart = false;
                           if (!settings.IgnoreBreaks) {
                             size_t feed =
                                 pending.size() < 2 ? BytesView::npos : pending.rfind('\n', pending.size() - 2);
                             if (feed != BytesView::npos) return feed + 1;
                           }
-                          return FormatLineCut(command, pending, settings, first);
+                          return FormatLineCut(command, pending, settings, first || cuts.PieceStarts, &cuts.CutAtStart);
                         },
                         [&](BytesView piece, bool first, bool last) {
-                          return FormatParagraphsPiece(command, piece, settings, first, last);
+                          if (first) cuts.PieceStarts = false;
+                          const bool starts = first || cuts.PieceStarts;
+                          cuts.PieceStarts = cuts.CutAtStart;
+                          cuts.CutAtStart = false;
+                          return FormatParagraphsPiece(command, piece, settings, starts, last);
                         }};
   return TransformInputsInPieces(args.Operands, args.InPlace, format);
 }

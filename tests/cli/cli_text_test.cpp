@@ -107,6 +107,12 @@ TEST_F(CliText, Format) {
   ExpectUsageError("format left --right ten");
   ExpectUsageError("format left --left -3");
   ExpectUsageError("format left --right 99999999");
+  ExpectUsageError("format left --left 80");
+  ExpectUsageError("format justify --right 20 --left 25");
+  ExpectUsageError("format left --right 10 --first 10");
+  EXPECT_EQ(Run("format left --right 20 --left 25", "a").Err,
+            "tavo2-cli: format: --left 25 leaves no room before --right 20\n");
+  EXPECT_EQ(Run("format left --right 20 --left 19", "a b").Out, "a b\r\n") << "a margin of RI - 8 or more still counts as 0";
 }
 
 TEST_F(CliText, SeveralFilesAndInPlace) {
@@ -180,6 +186,10 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
   while (paragraph.size() < (3u << 20) + 333) paragraph += "word and other words ";
   FormatSettings oneParagraph;
   oneParagraph.IgnoreBreaks = true;
+  FormatSettings paragraphs = oneParagraph;
+  paragraphs.RightMargin = 30;
+  paragraphs.FirstIndent = 4;
+  paragraphs.LeftIndent = 2;
   // A table that always finishes streams too: pairs of letters and one-byte pairs.
   Write("t.tbl", ANSI("ш=sh\r\nщ=sch\r\nи=i\r\na b=ab\r\n") + "\r\n=x\r\nb=c\r\n");
   PairList pairs;
@@ -221,6 +231,9 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"format right --right 30 --first 4 --left 2", paragraph, FormatParagraphs(FormatRight, paragraph, settings)},
       {"format centre --right 30 --left 2", paragraph, FormatParagraphs(FormatCentre, paragraph, settings)},
       {"format justify --ignore-breaks", text, FormatParagraphs(FormatJustify, text, oneParagraph)},
+      // Paragraphs ended by empty lines, their first lines indented, cut where they begin too.
+      {"format justify --ignore-breaks --right 30 --first 4 --left 2", text,
+       FormatParagraphs(FormatJustify, text, paragraphs)},
       {"multireplace --table t.tbl", text, replaced},
       {"multireplace --table words.tbl", paragraph, wordsReplaced},
   };

@@ -27,7 +27,19 @@ TEST(FormatParagraphs, Cases) {
       {"runs of blanks and tabs become single gaps", FormatLeft, Settings(false, 0, 0, 80), "  a \t\t b   c  ",
        "a b c\r\n"},
       {"every source break ends a line", FormatLeft, Settings(false, 0, 0, 80), "A\r\n\r\nB", "A\r\n\r\nB\r\n"},
-      {"breaks are blanks when ignored", FormatLeft, Settings(true, 0, 0, 80), "A\r\n\r\nB", "A B\r\n"},
+      {"single breaks are blanks when ignored", FormatLeft, Settings(true, 0, 0, 80), "A\r\nB\nC", "A B C\r\n"},
+      // An empty line still ends a paragraph: it stays, the next paragraph begins with the first
+      // indent, and the paragraph's last line is not stretched.
+      {"an empty line ends a paragraph when breaks are ignored", FormatLeft, Settings(true, 0, 0, 80),
+       "A\r\nB\r\n\r\nC\r\nD", "A B\r\n\r\nC D\r\n"},
+      {"empty lines with blanks, two of them, stay", FormatLeft, Settings(true, 0, 0, 80), "A\r\n \t\r\n\r\nB",
+       "A\r\n\r\n\r\nB\r\n"},
+      {"each paragraph gets the first indent", FormatLeft, Settings(true, 2, 1, 12), "aaa bbb ccc\n\nddd eee fff",
+       "  aaa bbb\r\n ccc\r\n\r\n  ddd eee\r\n fff\r\n"},
+      {"justify leaves each paragraph's last line", FormatJustify, Settings(true, 0, 0, 8),
+       "a b c d e f\r\n\r\ng h i j k l", "a  b c d\r\ne f\r\n\r\ng  h i j\r\nk l\r\n"},
+      {"empty lines at the block's ends go, as before", FormatLeft, Settings(true, 0, 0, 80), "\r\n\r\nA\r\n\r\n",
+       "A\r\n"},
       {"right: the empty line is RI - LI + 1 blanks", FormatRight, Settings(false, 0, 4, 20), "A\r\n\r\nB",
        Blanks(19) + "A\r\n" + Blanks(4) + Blanks(17) + "\r\n" + Blanks(4) + Blanks(15) + "B\r\n"},
       {"centre: the empty line is half of that", FormatCentre, Settings(false, 0, 4, 20), "A\r\n\r\nB",
@@ -106,6 +118,46 @@ TEST(FormatParagraphs, PiecesCutAfterLineFeedsJoinToTheWhole) {
       }
     }
   }
+}
+
+// With source breaks ignored, a block read in windows and cut where FormatLineCut says — inside a
+// paragraph, or where one begins, which makes the next piece a first one — gives the whole
+// block's result: every alignment, indents, paragraphs ended by empty lines.
+TEST(FormatParagraphs, PiecesCutWhereFormatLineCutSaysJoinToTheWhole) {
+  std::mt19937 random(11);
+  const char* words[] = {"a", "bb", "ccc", "dddddddd", "\r\n", "\n", " ", "\t", "\r\n\r\n", "\n \n\n"};
+  size_t paragraphCuts = 0;
+  for (int round = 0; round < 40; ++round) {
+    Bytes block;
+    while (block.size() < 600) block += std::string(words[random() % 10]) + (random() % 2 ? " " : "");
+    for (FormatCommand command : {FormatJustify, FormatCentre, FormatLeft, FormatRight}) {
+      for (const FormatSettings& settings : {Settings(true, 0, 0, 20), Settings(true, 5, 2, 24), Settings(true, 3, 1, 12)}) {
+        const Bytes whole = FormatParagraphs(command, block, settings);
+        for (size_t window : {17u, 40u, 95u}) {
+          Bytes joined;
+          size_t at = 0;
+          bool starts = true;
+          while (at < block.size()) {
+            const BytesView pending = BytesView(block).substr(at, window);
+            bool paragraph = false;
+            size_t cut = pending.size() == block.size() - at ? pending.size()
+                                                             : FormatLineCut(command, pending, settings, starts, &paragraph);
+            if (cut == 0) {  // no place yet: the rest goes whole
+              cut = block.size() - at;
+              paragraph = false;
+            }
+            joined += FormatParagraphsPiece(command, BytesView(block).substr(at, cut), settings, starts,
+                                            at + cut == block.size());
+            paragraphCuts += paragraph;
+            starts = paragraph;
+            at += cut;
+          }
+          ASSERT_EQ(joined, whole) << "round " << round << ", command " << command << ", window " << window;
+        }
+      }
+    }
+  }
+  EXPECT_GT(paragraphCuts, 100u) << "cuts fall where paragraphs begin";
 }
 
 TEST(WidenToWholeLines, StartInsideALine) {

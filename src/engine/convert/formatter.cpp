@@ -55,26 +55,42 @@ Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const Format
   int64_t indent = firstIndent;
   size_t p = 0;
   bool firstLine = true;
+  // With source breaks ignored an empty line still ends a paragraph: the lines after it begin a
+  // new one, after as many empty lines as there were.
+  size_t emptyLines = 0;
+  bool paragraphStarts = false;
   while (p < n) {
     if (!firstLine) {
-      out.append(static_cast<size_t>(left), ' ');
-      indent = left;
+      out.append(static_cast<size_t>(paragraphStarts ? margins.First : left), ' ');
+      indent = paragraphStarts ? margins.First : left;
     }
     firstLine = false;
+    paragraphStarts = false;
     const int64_t width = right - indent;
 
     // Greedy fill; `used` is the words' length laid out with single blanks (-1 for no word).
     words.clear();
     int64_t used = -1;
+    bool paragraphEnds = false;
     for (;;) {
       bool lineBreak = false;
+      size_t feeds = 0;
       while (p < n && IsBlank(block[p])) {
-        if (!settings.IgnoreBreaks && block[p] == '\n') {
-          ++p;
-          lineBreak = true;
-          break;
+        if (block[p] == '\n') {
+          if (!settings.IgnoreBreaks) {
+            ++p;
+            lineBreak = true;
+            break;
+          }
+          ++feeds;
         }
         ++p;
+      }
+      // A piece that ends in an empty line ends its paragraph: the next piece begins the next one.
+      if (feeds >= 2 && !words.empty() && (p < n || !last)) {
+        paragraphEnds = true;
+        emptyLines = feeds - 1;
+        break;
       }
       if (lineBreak || p >= n) break;
       size_t start = p;
@@ -90,7 +106,7 @@ Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const Format
 
     const size_t k = words.size();
     const int64_t free = width - used;
-    const bool lastLine = p >= n && last;
+    const bool lastLine = (p >= n && last) || paragraphEnds;
     int64_t lead = 0, gapBase = 1, gapExtra = 0;
     switch (command) {
       case FormatJustify:
@@ -114,21 +130,33 @@ Bytes FormatParagraphsPiece(FormatCommand command, BytesView block, const Format
       out.append(block.substr(words[i].Start, words[i].Length));
     }
     out.append("\r\n");
+    if (paragraphEnds) {
+      for (size_t e = 0; e < emptyLines; ++e) out.append("\r\n");
+      paragraphStarts = true;
+    }
   }
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out.append("\r\n");
   return out;
 }
 
-size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSettings& settings, bool first) {
+size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSettings& settings, bool first,
+                     bool* paragraphStart) {
   const Margins margins = MarginsOf(command, settings);
   const int64_t right = margins.Right, left = margins.Left;
   const size_t n = pending.size();
   size_t p = 0, cut = 0;
   int64_t indent = first ? margins.First : left;
-  // A line feed ends the line being filled: what follows it is not known to belong to it.
+  if (paragraphStart) *paragraphStart = false;
+  size_t feeds = 0;
+  // A line feed ends the line being filled: what follows it is not known to belong to it. With
+  // source breaks ignored, the line feeds are counted: two or more end a paragraph.
   auto skipBlanks = [&] {
+    feeds = 0;
     while (p < n && IsBlank(pending[p])) {
-      if (!settings.IgnoreBreaks && pending[p] == '\n') return false;
+      if (pending[p] == '\n') {
+        if (!settings.IgnoreBreaks) return false;
+        ++feeds;
+      }
       ++p;
     }
     return p < n;
@@ -136,9 +164,13 @@ size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSetti
   for (;;) {
     const int64_t width = right - indent;
     int64_t used = -1;
-    bool any = false;
+    bool any = false, paragraphEnds = false;
     for (;;) {
       if (!skipBlanks()) return cut;
+      if (any && feeds >= 2) {
+        paragraphEnds = true;  // p is at the first word of the next paragraph
+        break;
+      }
       const size_t start = p;
       while (p < n && !IsBlank(pending[p])) ++p;
       if (p >= n) return cut;  // the word may go on in the next read
@@ -151,7 +183,8 @@ size_t FormatLineCut(FormatCommand command, BytesView pending, const FormatSetti
       used += 1 + length;
     }
     cut = p;
-    indent = left;
+    if (paragraphStart) *paragraphStart = paragraphEnds;
+    indent = paragraphEnds ? margins.First : left;
   }
 }
 
