@@ -14,27 +14,6 @@ constexpr const char* ScriptUsage =
     "[FILE]  the first line is a script line (\" *\", \"* \", \"*\" or a column template such as 1-3,' | ',10-), "
     "applied to every further line as F11 does; exit 1 when the template is in error";
 
-// What is wrong with a column template in error, in words for the message.
-std::string TemplateFault(BytesView line, const ScriptTemplate& columns) {
-  // The items counted as the template is read: a quoted text, or columns up to the next comma.
-  size_t items = 0;
-  for (size_t pos = 0; pos < line.size(); ++items) {
-    if (line[pos] == '\'') {
-      size_t close = line.find('\'', pos + 1);
-      pos = close == BytesView::npos ? line.size() : close + 1;
-    } else {
-      size_t stop = line.find_first_of("-,", pos);
-      if (stop != BytesView::npos && line[stop] == '-') stop = line.find(',', stop + 1);
-      pos = stop == BytesView::npos ? line.size() : stop + 1;
-    }
-  }
-  if (items > ScriptTemplateMaxItems) return "it has more than 20 items";
-  for (const ScriptItem& item : columns.Items)
-    if (!item.Literal && item.Start > 0 && item.End > 0 && item.Start > item.End)
-      return "the columns " + std::to_string(item.Start) + "-" + std::to_string(item.End) + " run backwards";
-  return "its last column number is missing or not a number";
-}
-
 // Exit 0 when the script changed the block as asked (or the input is empty), 1 when it left the
 // block as it was (printed unchanged, as the editor leaves the selection), 2 for a wrong call.
 int RunScript(int argc, char** argv) {
@@ -51,7 +30,7 @@ int RunScript(int argc, char** argv) {
     const std::string scriptLine = input.substr(0, input.find_first_of("\r\n"));
     const ScriptTemplate columns = ParseScriptTemplate(scriptLine);
     return Failure("script: '%s' is not a valid column template: %s; the block is left as it was",
-                   MessageText(scriptLine).c_str(), TemplateFault(scriptLine, columns).c_str());
+                   MessageText(scriptLine).c_str(), MessageText(columns.Problem).c_str());
   }
   const std::string reason = ScriptOutcomeMessage(result.Outcome);
   if (!reason.empty()) return Failure("script: %s", reason.c_str());

@@ -60,7 +60,7 @@ TEST_F(CliEngine, ScriptReadsLfBlocksAndSaysWhyABlockIsLeft) {
   const Case cases[] = {
       {"\r\nabc\r\ndef", "first line of the block is empty"},
       {"1-3", "no lines after its script line"},
-      {"a1-3\r\nabc", "would leave nothing"},
+      {"9-\r\nabc", "would leave nothing"},
       {"3-1\r\nabc", "not a valid column template"},
   };
   for (const Case& c : cases) {

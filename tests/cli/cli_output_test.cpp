@@ -158,9 +158,14 @@ TEST_F(CliOutput, ScriptSaysWhatIsWrongWithTheTemplate) {
     const char* Input;
     const char* Why;
   } const cases[] = {
-      {"3-1\r\nabcdef\r\n", "3-1 run backwards"},
-      {"1-3,x\r\nabc", "not a number"},
+      {"3-1\r\nabcdef\r\n", "the columns '3-1' run backwards"},
+      {"1-3,7x\r\nabc", "'7x' in '7x' is not a number"},
       {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21\r\nabc", "more than 20 items"},
+      // A column 0, a negative one and a quoted text left open no longer blank the lines.
+      {"1-3,0\r\nabc", "'0' in '0' is not a column (columns count from 1)"},
+      {"0-0\r\nabc", "'0' in '0-0' is not a column"},
+      {"2,-3\r\nabc", "the item '-3' lacks a column number"},
+      {"1-2,' x\r\nabc", "the text '' x' has no closing apostrophe"},
   };
   for (const auto& c : cases) {
     CliResult r = Run("script", c.Input);

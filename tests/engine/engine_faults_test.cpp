@@ -91,8 +91,8 @@ TEST(EngineFaults, Cases) {
       {"empty first line", [] { return ApplyScriptChange("\r\nabc\r\ndef"); }, "\r\nabc\r\ndef"},
       {"empty first line, LF", [] { return ApplyScriptChange("\nabc\ndef"); }, "\nabc\ndef"},
       {"script line alone", [] { return ApplyScriptChange("1-3"); }, "1-3"},
-      {"a result that would be empty", [] { return ApplyScriptChange("a1-3\r\nabc"); }, "a1-3\r\nabc"},
-      {"empty lines with their breaks", [] { return ApplyScriptChange("a1-3\r\nabc\r\n"); }, "\r\n"},
+      {"a result that would be empty", [] { return ApplyScriptChange("9-\r\nabc"); }, "9-\r\nabc"},
+      {"empty lines with their breaks", [] { return ApplyScriptChange("9-\r\nabc\r\n"); }, "\r\n"},
       // Calculator loops that stop as soon as the result is known.
       {"FACL of the largest argument", [] { return Calculated("FACL(2147483647)"); }, "43996705655.3785"},
       {"CLN of the largest arguments", [] { return Calculated("CLN(2147483647,1073741823)"); }, "1488522224.24707"},

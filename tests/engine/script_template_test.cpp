@@ -73,22 +73,45 @@ struct TemplateCase {
 
 TEST(ParseScriptTemplate, TheLastNumberReadDecidesThenBackwardColumnsAreErrors) {
   const TemplateCase cases[] = {
-      {"3-1", false},         // start after end
-      {"a1-3", true},         // «a1» is invalid, but «3» was read last
-      {"1-3,'x',", false},    // ends with an empty, invalid number
-      {"'text'", true},       // no number read at all
-      {"'unbalanced", true},  // the literal runs to the end of the line
+      {"3-1", false},          // start after end
+      {"a1-3", false},         // «a1» reads as column 0: every line would become empty
+      {"1-3,'x',", false},     // ends with an empty, invalid number
+      {"'text'", true},        // no number read at all
+      {"'unbalanced", false},  // a quoted text without its closing apostrophe
       {"5-", true},
       {"1-3 ", false},   // a blank after the digits
-      {"1-3 ,5", true},  // ... but 5 is read after it
+      {"1-3 ,5", true},  // ... but 5 is read after it, and 3 was read before the blank
       {"$2-x4", true},
-      {"0-0", true},
+      {"0-0", false},  // column 0
+      {"0", false},
+      {"5-0", false},
+      {"-3", false},  // a negative column: the first number is missing
       {"2-2", true},
       {"1--3", false},  // «-3» has no digits where they belong
       {"", true},       // no items: every line becomes empty
       {",", false},
+      {"1-3,' | ',10-", true},  // the comma after the quoted text only separates
   };
   for (const TemplateCase& c : cases) EXPECT_EQ(ParseScriptTemplate(c.Line).Valid, c.Valid) << "«" << c.Line << "»";
+}
+
+// What is wrong is told naming the item, for the message.
+TEST(ParseScriptTemplate, TheProblemNamesTheItem) {
+  const struct {
+    const char* Line;
+    const char* Problem;
+  } cases[] = {
+      {"1-3,0", "'0' in '0' is not a column (columns count from 1)"},
+      {"2,0-0", "'0' in '0-0' is not a column (columns count from 1)"},
+      {"1,-3", "the item '-3' lacks a column number"},
+      {"1-3,'abc", "the text ''abc' has no closing apostrophe"},
+      {"4-2", "the columns '4-2' run backwards"},
+      {"1-3,x", "'x' in 'x' is not a column (columns count from 1)"},
+      {"1-3,7q", "'7q' in '7q' is not a number"},
+      {"'a',", "the template ends with a comma after its last quoted text"},
+      {"1-3,' | ',10-", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseScriptTemplate(c.Line).Problem, c.Problem) << c.Line;
 }
 
 TEST(ParseScriptTemplate, MoreThanTwentyItemsIsAnError) {
@@ -117,7 +140,7 @@ TEST(ApplyScriptChange, TrimsColumnsLiteralsAndLineBreaks) {
       {"leading blanks", "* \r\nab  \r\n  cd", "ab  \r\ncd"},
       {"both, tabs kept", "*\r\n ab \r\n\tcd\t ", "ab\r\n\tcd\t"},
       {"from column 5, short lines empty", "5-\r\nabcdefg\r\nabc\r\n", "efg\r\n\r\n"},
-      {"start 0 gives nothing", "a1-3\r\nabcdef\r\nxyz", "\r\n"},
+      {"columns beyond every line give nothing", "9-\r\nabcdef\r\nxyz", "\r\n"},
       {"literal only", "'text'\r\none\r\ntwo", "text\r\ntext"},
       {"single columns, reordered", "3,1,2\r\nabc\r\nxy", "cab\r\nxy"},
       {"beyond the line: only the bytes there", "2-10\r\nabc", "bc"},

@@ -90,36 +90,62 @@ ScriptNumber ParseScriptNumber(BytesView text) {
 
 ScriptTemplate ParseScriptTemplate(BytesView line) {
   ScriptTemplate result;
-  bool lastValid = true;  // a template of literals alone reads no number and is valid
-  bool tooMany = false;
-  auto read = [&](BytesView text) {
+  // The first thing wrong is the one told.
+  auto fault = [&](const std::string& problem) {
+    if (result.Problem.empty()) result.Problem = problem;
+  };
+  auto quoted = [](BytesView text) { return "'" + Bytes(text) + "'"; };
+  // A column number. One that is not a number is wrong only when it is the last read (what was
+  // read before its wrong byte is used, as always); a column below 1 — an explicit 0, or the
+  // missing one of «-3» — is always wrong: it would leave every line empty without a word.
+  std::string lastNumberFault;
+  auto column = [&](BytesView text, BytesView item) {
     ScriptNumber number = ParseScriptNumber(text);
-    lastValid = number.Valid;
+    lastNumberFault = number.Valid ? std::string() : quoted(text) + " in " + quoted(item) + " is not a number";
+    if (number.Value < 1)
+      fault(text.empty() ? "the item " + quoted(item) + " lacks a column number"
+                         : quoted(text) + " in " + quoted(item) + " is not a column (columns count from 1)");
     return number.Value;
   };
   size_t pos = 0;
+  // A comma right after a quoted text makes an empty column item, which only separates it from
+  // what follows; at the end of the line nothing follows it, and it is wrong.
+  std::string separatorFault;
   while (pos < line.size()) {
+    if (!separatorFault.empty()) separatorFault.clear();
     if (result.Items.size() == ScriptTemplateMaxItems) {
       // Further items are not cut off silently: the whole template counts as in error.
-      tooMany = true;
+      fault("it has more than 20 items");
       break;
     }
     ScriptItem item;
     if (line[pos] == '\'') {
       size_t close = line.find('\'', pos + 1);
       size_t end = close == BytesView::npos ? line.size() : close;
+      if (close == BytesView::npos) fault("the text " + quoted(line.substr(pos)) + " has no closing apostrophe");
       item.Literal = true;
       item.Text = Bytes(line.substr(pos + 1, end - pos - 1));
       pos = close == BytesView::npos ? line.size() : close + 1;
     } else {
       size_t stop = line.find_first_of("-,", pos);
+      if (stop == pos && line[stop] == ',' && !result.Items.empty() && result.Items.back().Literal) {
+        item.End = item.Start = 0;
+        separatorFault = "the template ends with a comma after its last quoted text";
+        pos = stop + 1;
+        result.Items.push_back(std::move(item));
+        continue;
+      }
       size_t firstEnd = stop == BytesView::npos ? line.size() : stop;
-      item.Start = read(line.substr(pos, firstEnd - pos));
+      size_t itemEnd = stop != BytesView::npos && line[stop] == '-' ? line.find(',', stop + 1) : stop;
+      const BytesView whole = line.substr(pos, (itemEnd == BytesView::npos ? line.size() : itemEnd) - pos);
+      item.Start = column(line.substr(pos, firstEnd - pos), whole);
       if (stop != BytesView::npos && line[stop] == '-') {
         size_t comma = line.find(',', stop + 1);
         size_t secondEnd = comma == BytesView::npos ? line.size() : comma;
         BytesView second = line.substr(stop + 1, secondEnd - stop - 1);
-        item.End = second.empty() ? 0 : read(second);
+        item.End = second.empty() ? 0 : column(second, whole);
+        if (item.Start > 0 && item.End > 0 && item.Start > item.End)
+          fault("the columns " + quoted(whole) + " run backwards");
         pos = comma == BytesView::npos ? line.size() : comma + 1;
       } else {
         item.End = item.Start;
@@ -128,9 +154,9 @@ ScriptTemplate ParseScriptTemplate(BytesView line) {
     }
     result.Items.push_back(std::move(item));
   }
-  result.Valid = lastValid && !tooMany;
-  for (const ScriptItem& item : result.Items)
-    if (!item.Literal && item.Start > 0 && item.End > 0 && item.Start > item.End) result.Valid = false;
+  if (!separatorFault.empty()) fault(separatorFault);
+  if (!lastNumberFault.empty()) fault(lastNumberFault);
+  result.Valid = result.Problem.empty();
   return result;
 }
 

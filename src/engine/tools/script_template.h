@@ -29,9 +29,12 @@ struct ScriptItem {
 };
 struct ScriptTemplate {
   std::vector<ScriptItem> Items;
-  // Decided by the last number read (true when none is read), then also false when an item's columns run backwards, or
-  // when the line has more than 20 items.
+  // False when any number is not one, a column is below 1 (0, or the missing one of «-3»), an
+  // item's columns run backwards, a quoted text has no closing apostrophe, or the line has more
+  // than 20 items: each of them would otherwise blank or cut lines without a word. Problem then
+  // says which, naming the item.
   bool Valid = false;
+  std::string Problem;
 };
 
 // A number of the template: leading blanks skipped, "$", "x" or "0x" (x in either case) for
