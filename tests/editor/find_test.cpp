@@ -448,6 +448,56 @@ TEST_F(Find, ForwardReplaceAllGoesOnAfterEachReplacement) {
   EXPECT_EQ(All(), "abab abab abab");
 }
 
+// Replace-all at once gives what replacing match by match in the text control gives (the
+// question answered «Да» at each): random texts of letters in both cases, digits and spaces, in
+// each mode, forward and backward, whole words and case, from the caret or over the whole text,
+// replacements that hold the pattern or are empty.
+TEST_F(Find, ReplaceAllAtOnceGivesWhatMatchByMatchGives) {
+  uint32_t seed = 2027;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  const std::string pieces[] = {"a", "A", "b", " ", "ab", "1", std::string(AnsiBytes("я")), std::string(AnsiBytes("Я"))};
+  const std::string patterns[] = {"a", "ab", "AB", "a a", std::string(AnsiBytes("я"))};
+  const std::string replacements[] = {"", "x", "ab", "aab", " "};
+  for (int round = 0; round < 400; ++round) {
+    std::string start;
+    const size_t length = 5 + next() % 40;
+    while (start.size() < length) start += pieces[next() % 8];
+    const std::string pattern = patterns[next() % 5], replacement = replacements[next() % 5];
+    const bool backward = next() % 2, whole = next() % 2, matchCase = next() % 2, entire = next() % 2;
+    const uint8_t mode = uint8_t(next() % 3);
+    const int32_t caret = int32_t(next() % (start.size() + 1));
+    auto options = [=](bool prompt) {
+      return [=](FindDialogParams& p) {
+        p.SearchBackward = backward;
+        p.WholeWord = whole;
+        p.MatchCase = matchCase;
+        p.EntireScope = entire;
+        p.PromptOnReplace = prompt;
+      };
+    };
+    // Match by match, the question answered «Да» each time.
+    ResetSearchState();
+    Editor.CodePageMode = mode;
+    text.SetCodePage(mode);
+    Start(start, caret, caret);
+    NextDialog({pattern, replacement, false, true, options(true)});
+    shell.ReplaceAnswers.assign(1000, ReplaceAnswerYes);
+    Replace14();
+    const std::string oneByOne = All();
+    const CharRange oneByOneCaret = Selection();
+    // At once.
+    ResetSearchState();
+    Start(start, caret, caret);
+    NextDialog({pattern, replacement, false, true, options(false)});
+    Replace14();
+    ASSERT_EQ(All(), oneByOne) << "round " << round << ": «" << start << "» «" << pattern << "» → «" << replacement
+                               << "» backward " << backward << " whole " << whole << " case " << matchCase
+                               << " entire " << entire << " mode " << int(mode) << " caret " << caret;
+    if (oneByOne != start) EXPECT_EQ(Selection(), oneByOneCaret) << "round " << round;
+  }
+  Editor.CodePageMode = CodePageAnsi;
+}
+
 TEST(FindDialog, CaptionAndTheFieldsTheHexButtonEnables) {
   EXPECT_STREQ(FindDialogCaption(true), "Replace...");
   EXPECT_STREQ(FindDialogCaption(false), "Find...");

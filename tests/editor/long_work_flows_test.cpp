@@ -476,17 +476,28 @@ void ReplaceEveryCatWithCow(ScriptedShell& shell, bool prompt) {
   });
 }
 
-TEST_F(LongWorkFlow, ReplaceAllShowsProgressAndRunsToTheEnd) {
+// Replace-all makes the new text at once and puts it in as one whole-text step: the bar shows
+// its progress, and Escape stops it with the text as it was.
+TEST_F(LongWorkFlow, ReplaceAllShowsProgressAndEscapeStopsIt) {
   std::string start;
-  while (start.size() < 100000) start += "cat and dog\r\n";
+  while (start.size() < 400000) start += "cat and dog\r\n";
   StartWithLetter(start);
+  const std::string before = All();
   text.SetSel(0, 0);
+  ReplaceEveryCatWithCow(shell, false);
+  RunCommand(14);
+  EXPECT_EQ(All().find("cat"), std::string::npos) << "every match replaced";
+  EXPECT_EQ(All().size(), before.size());
+  ExpectProgressShownAndTakenAway("replace-all");
+  UndoLastChange();
+  EXPECT_EQ(All(), before) << "one step takes it back";
+
+  shell.Calls.clear();
   ReplaceEveryCatWithCow(shell, false);
   shell.EscapeAnswers = {true};
   RunCommand(14);
-  EXPECT_EQ(All().find("cat"), std::string::npos) << "every match replaced";
-  ExpectProgressShownAndTakenAway("replace-all");
-  EXPECT_EQ(EscapeQuestions(), 0u) << "each match changes the text as it is found";
+  EXPECT_GT(EscapeQuestions(), 0u);
+  EXPECT_EQ(All(), before) << "stopped: the text as it was";
 }
 
 TEST_F(LongWorkFlow, ReplacingWithAQuestionAtEachMatchShowsNoWaitCursor) {

@@ -5,7 +5,9 @@
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
 #include "editor/text/long_work.h"
+#include "editor/text/whole_text.h"
 #include "editor/undo/undo.h"
+#include "engine/search/replace_all.h"
 #include "engine/search/search_text.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
@@ -204,18 +206,48 @@ void ReplaceMatch() {
 
 namespace {
 
-// Finds and replaces while replace-all is on (asking at each match while PromptOnReplace is).
-// Without the questions it is long work: the wait cursor and how far into the text it got. It
-// cannot be stopped: each match is replaced in the text as it is found, and stopping half-way
-// would leave a text that is neither the old nor the new one.
+// Replace-all without questions: the replaced text made at once from the whole text, then put in
+// as one whole-text step, as the conversions do — stoppable with Escape until it is whole, the
+// text then as it was. The search starts where FindNext would.
+void ReplaceTheRestAtOnce() {
+  EditControl& edit = *Editor.EditWindow;
+  const CharRange selection = edit.ExGetSel();
+  int32_t from = Search.SearchPosition;
+  if (Search.SearchBackward) {
+    if (selection.cpMin < from) from = selection.cpMin;
+    if (from < 0) from = TextLength();
+  } else if (selection.cpMin > from && !Search.EntireScope) {
+    from = selection.cpMin;
+  }
+  const Bytes text = edit.GetTextRange({0, -1});
+  MatchRules rules;
+  rules.MatchCase = Search.MatchCase;
+  rules.WholeWord = Search.WholeWord;
+  rules.Page = Editor.CodePageMode;
+  ReplacedText replaced = ReplaceEveryMatch(text, size_t(std::max(from, 0)), Search.SearchBackward,
+                                            Search.SearchPattern, Search.ReplaceText, rules);
+  // Where every search after the run starts: as after a search that found nothing.
+  Search.SearchPosition = -1;
+  if (replaced.Count == 0) return;
+  if (!ReplaceWholeTextInMode(replaced.Text, true)) return;
+  // The history holds the step taken before the run; the control's own one goes.
+  if (Editor.MultiLevelUndo) edit.EmptyUndoBuffer();
+  const int32_t caret = int32_t(replaced.Caret);
+  edit.SetSel(caret, caret);
+}
+
+// Finds and replaces while replace-all is on, asking at each match while PromptOnReplace is;
+// without the questions, and once they are answered «All», the rest at once.
 void ReplaceAllMatches(bool replacing) {
-  const bool unasked = replacing && Search.ReplaceAll && !Search.PromptOnReplace;
-  const int32_t from = Search.SearchPosition, length = TextLength();
-  const int32_t span = Search.SearchBackward ? from : length - from;
-  LongWork work(unasked ? Editor.ShellServices : nullptr, uint64_t(std::max(span, 1)), false);
+  if (replacing && Search.ReplaceAll && !Search.PromptOnReplace) {
+    ReplaceTheRestAtOnce();
+    return;
+  }
   while (FindNext() && replacing && Search.ReplaceAll) {
-    const int32_t at = Search.SearchPosition;
-    work.Advance(uint64_t(std::max(Search.SearchBackward ? from - at : at - from, 0)));
+    if (!Search.PromptOnReplace) {
+      ReplaceTheRestAtOnce();
+      return;
+    }
   }
 }
 
