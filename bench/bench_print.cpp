@@ -93,6 +93,7 @@ class CountContext : public PrinterContext {
   void DrawPage(BytesView, const LaidOutPage&, const TwipRect&) override {}
   void EndPage() override {}
   void EndDocument() override {}
+  void AbortDocument() override {}
 
  private:
   TableMeasurer measurer_;

@@ -1,6 +1,8 @@
 // Page setup, the page count and the print loop over a recording print system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,7 @@ class FakeContext : public PrinterContext {
   }
   void EndPage() override {}
   void EndDocument() override { log_.Events.push_back("EndDoc"); }
+  void AbortDocument() override { log_.Events.push_back("AbortDoc"); }
 
  private:
   PrintLog& log_;
@@ -99,6 +102,7 @@ class FakePrintSystem : public PrintServices {
     return std::make_unique<FakeContext>(log, StartFails);
   }
   void EnableMainWindow(bool enable) override { log.Events.push_back(enable ? "Enable" : "Disable"); }
+  void DiscardPendingInput() override { log.Events.push_back("DiscardInput"); }
   std::string MainWindowCaption() override { return "C:\\docs\\a.txt"; }
   void RunPreviewDialog(PreviewSession& session) override {
     log.Events.push_back("Preview");
@@ -175,9 +179,10 @@ TEST_F(Printing_, CountQuestionCaptions) {
     EXPECT_EQ(shell.CallsStartingWith("MessageBox("),
               std::vector<std::string>{std::string("MessageBox(") + c.Caption + "): Include Number of Pages?"})
         << c.Name;
-    // Counted with the window disabled, the context deleted.
+    // Counted with the window disabled, what was typed meanwhile dropped, the context deleted.
     if (c.HasPrinter) {
-      EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"GetPrinterContext", "Disable", "Enable"})) << c.Name;
+      EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"GetPrinterContext", "Disable", "DiscardInput", "Enable"}))
+          << c.Name;
       EXPECT_EQ(printer.log.Deleted, 1) << c.Name;
     }
   }
@@ -224,8 +229,34 @@ TEST_F(Printing_, ThreePagesJoinedGiveTheText) {
   EXPECT_EQ(FirstLines(), (std::vector<std::string>{"page 1 line 1", "page 2 line 1", "page 3 line 1"}));
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"", "", ""}));  // numbering off
   EXPECT_EQ(printer.log.DocumentName, "C:\\docs\\a.txt");
-  EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "EndDoc", "Enable"}));
+  EXPECT_EQ(printer.log.Events,
+            (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "EndDoc", "DiscardInput", "Enable"}))
+      << "the keys and clicks made while printing are dropped before the window takes input again";
   EXPECT_EQ(printer.log.Deleted, 1);
+}
+
+// A long print shows its progress, and Escape stops it: the job is aborted, not ended, and no
+// page is sent after the stop.
+TEST_F(Printing_, ALongPrintShowsItsBarAndEscapeAbortsTheJob) {
+  Start(Lines(40));
+  PrintDialogParams answer;
+  printer.PrintAnswer = &answer;
+  shell.ClockStepMs = 100;
+  RunCommand(15);
+  EXPECT_EQ(printer.log.Pages.size(), 40u);
+  EXPECT_FALSE(shell.CallsStartingWith("Progress(").empty()) << "the bar is shown";
+  EXPECT_EQ(shell.CallsStartingWith("Progress(1000/1000)").size(), 1u) << "and reaches its end";
+  EXPECT_EQ(printer.log.Events.back(), "Enable");
+  EXPECT_NE(std::find(printer.log.Events.begin(), printer.log.Events.end(), "EndDoc"), printer.log.Events.end());
+
+  printer.log = PrintLog{};
+  shell.Calls.clear();
+  shell.EscapeAnswers = {false, false, true};
+  RunCommand(15);
+  EXPECT_LT(printer.log.Pages.size(), 40u);
+  EXPECT_GT(printer.log.Pages.size(), 0u);
+  EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "AbortDoc", "DiscardInput",
+                                                          "Enable"}));
 }
 
 struct JobCase {

@@ -140,3 +140,5 @@ void GdiPrinterContext::DrawPage(BytesView text, const LaidOutPage& page, const 
 
 void GdiPrinterContext::EndPage() { ::EndPage(dc_); }
 void GdiPrinterContext::EndDocument() { ::EndDoc(dc_); }
+
+void GdiPrinterContext::AbortDocument() { ::AbortDoc(dc_); }

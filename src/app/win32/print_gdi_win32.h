@@ -42,6 +42,7 @@ class GdiPrinterContext : public PrinterContext {
   void DrawPage(BytesView text, const LaidOutPage& page, const TwipRect& textRect) override;
   void EndPage() override;
   void EndDocument() override;
+  void AbortDocument() override;
 
   // Drawing on another context whose logical units are this printer's device units from the
   // page's corner (the preview maps its picture so).

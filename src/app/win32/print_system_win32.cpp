@@ -21,6 +21,15 @@ class Win32PrintServices : public PrintServices {
   bool RunPageSetupDialog(MarginSet* margins) override;
   std::unique_ptr<PrinterContext> RunPrintDialog(PrintDialogParams& params) override;
   void EnableMainWindow(bool enable) override { ::EnableWindow(Main(), enable ? TRUE : FALSE); }
+  void DiscardPendingInput() override {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (::PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (::PeekMessageW(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+    }
+  }
   std::string MainWindowCaption() override {
     char caption[261] = {};
     ::GetWindowTextA(Main(), caption, sizeof caption);

@@ -1,9 +1,11 @@
 #include "editor/print/printing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "editor/print/preview.h"
 #include "editor/state/state.h"
+#include "editor/text/long_work.h"
 #include "platform/edit_control.h"
 #include "platform/shell.h"
 
@@ -30,11 +32,14 @@ int32_t FormatInto(PrinterContext& context, BytesView text, int32_t start, int32
                     context.DocumentMeasurer(), page);
 }
 
-// Disables the main window for as long as it lives.
+// Disables the main window for as long as it lives; what was typed and clicked meanwhile goes.
 class MainWindowDisabled {
  public:
   MainWindowDisabled() { PrintSystem->EnableMainWindow(false); }
-  ~MainWindowDisabled() { PrintSystem->EnableMainWindow(true); }
+  ~MainWindowDisabled() {
+    PrintSystem->DiscardPendingInput();
+    PrintSystem->EnableMainWindow(true);
+  }
   MainWindowDisabled(const MainWindowDisabled&) = delete;
   MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
 };
@@ -61,10 +66,12 @@ int32_t CountPages(PrinterContext& context, BytesView text, const PageLayout& la
   return count;
 }
 
-int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job) {
+int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job,
+                   const std::function<bool(uint64_t done, uint64_t total)>& advance) {
   const PageMetrics metrics = context.Metrics();
   const uint16_t copiesOfEachPage = job.Collate ? 1 : job.Copies;
   const uint16_t collatedCopies = job.Collate ? job.Copies : 1;
+  const uint64_t span = uint64_t(std::max(job.End - job.Start, 1));
   LaidOutPage laid;
   int32_t sent = 0;
   for (uint16_t copy = 0; copy < collatedCopies; ++copy) {
@@ -92,6 +99,7 @@ int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& la
       }
       ++page;
       start = next;
+      if (advance && !advance(copy * span + uint64_t(std::max(start - job.Start, 0)), collatedCopies * span)) return -1;
     } while (next < job.End && page <= job.LastPage);
   }
   return sent;
@@ -149,8 +157,17 @@ void PrintDocument(uint16_t) {
     job.End = selection.cpMax;
   }
   const PageLayout layout = ComputePageLayout(context->Metrics(), Printing.PageMargins, Printing.PageNumbering);
-  PrintPages(*context, text, layout, job);
-  context->EndDocument();
+  // A long print shows its bar over the status bar, and Escape stops it: the job is then taken
+  // back whole, nothing half-printed left in the queue.
+  constexpr uint64_t Steps = 1000;
+  LongWork work(Editor.ShellServices, Steps, true);
+  const int32_t sent = PrintPages(*context, text, layout, job, [&work](uint64_t done, uint64_t total) {
+    return work.Advance(done * Steps / std::max<uint64_t>(total, 1));
+  });
+  if (sent < 0)
+    context->AbortDocument();
+  else
+    context->EndDocument();
 }
 
 void PreviewDocument(uint16_t) {

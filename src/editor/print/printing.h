@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class PrinterContext {
   virtual void DrawPage(BytesView text, const LaidOutPage& page, const TwipRect& textRect) = 0;
   virtual void EndPage() = 0;
   virtual void EndDocument() = 0;
+  // The job stopped: nothing of it is left in the print queue.
+  virtual void AbortDocument() = 0;
 };
 
 // What the print dialog is given and gives back.
@@ -59,6 +62,9 @@ class PrintServices {
   // The print dialog; a context of the chosen printer on OK, none on Cancel.
   virtual std::unique_ptr<PrinterContext> RunPrintDialog(PrintDialogParams& params) = 0;
   virtual void EnableMainWindow(bool enable) = 0;
+  // The keys pressed and the clicks made while the main window took no input, taken out of the
+  // queue before it takes input again: they would land in the text, or close the window, after.
+  virtual void DiscardPendingInput() = 0;
   virtual std::string MainWindowCaption() = 0;  // at most 260 characters
   // The preview dialog, modal, over the session.
   virtual void RunPreviewDialog(PreviewSession& session) = 0;
@@ -94,8 +100,11 @@ struct PrintJob {
   int32_t Start = 0, End = 0;  // the range of the text to print
 };
 // Prints the range page by page (the job already started on the context), each page with its
-// number when the layout has a number band. Returns the number of pages sent.
-int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job);
+// number when the layout has a number band. Returns the number of pages sent, or -1 when
+// `advance`, told after each page how many bytes of all the copies are done of how many, says
+// to stop.
+int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job,
+                   const std::function<bool(uint64_t done, uint64_t total)>& advance = {});
 
 // Commands.
 void PageSetup(uint16_t command);                       // 24

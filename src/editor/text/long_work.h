@@ -6,14 +6,15 @@
 // What Escape stops, and why the rest runs to its end:
 //  - stopped: a load and an insert at least as long as the text around it, a code-page switch,
 //    a whole-text conversion or cleanup (the block and table commands, multi-replace, the HTML
-//    cleanups), the undo of a step that kept the whole text before it and that of a block that
-//    replaced all of a long text (a paste, a letter, Delete over it). Each computes its new
-//    text first and hands it to EditControl::StreamInWhole, which builds it beside the old one
-//    and puts it in place only when it is whole, so a stop leaves nothing changed.
+//    cleanups), replace-all, the undo of a step that kept the whole text before it and that of a
+//    block that replaced all of a long text (a paste, a letter, Delete over it). Each computes
+//    its new text first and hands it to EditControl::StreamInWhole, which builds it beside the
+//    old one and puts it in place only when it is whole, so a stop leaves nothing changed. A
+//    print, which changes no text, is stopped too: its job is aborted.
 //  - not stopped: a save (it may be the answer to the question before the text goes, and one
-//    written into the file itself has overwritten its start by then), replace-all (each match
-//    is replaced in the text as it is found), an insert into a longer text and a conversion of
-//    a part of the text (they stream into the text itself), and the undo of a replaced part.
+//    written into the file itself has overwritten its start by then), an insert into a longer
+//    text and a conversion of a part of the text (they stream into the text itself), and the
+//    undo of a replaced part.
 #pragma once
 
 #include <cstdint>
