@@ -88,11 +88,11 @@ class CountContext : public PrinterContext {
   TextMeasurer& DocumentMeasurer() override { return measurer_; }
   void MeasureNumber(std::string_view, int32_t* w, int32_t* h) override { *w = *h = 100; }
   bool StartDocument(std::string_view, bool) override { return true; }
-  void StartPage() override {}
+  bool StartPage() override { return true; }
   void DrawNumber(std::string_view, const TwipRect&) override {}
   void DrawPage(BytesView, const LaidOutPage&, const TwipRect&) override {}
-  void EndPage() override {}
-  void EndDocument() override {}
+  bool EndPage() override { return true; }
+  bool EndDocument() override { return true; }
   void AbortDocument() override {}
 
  private:

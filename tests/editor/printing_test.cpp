@@ -35,6 +35,7 @@ struct PrintLog {
   std::string DocumentName;
   bool ToFile = false;
   int Contexts = 0, Deleted = 0;
+  size_t FailAfterPages = SIZE_MAX;  // the print system refuses the page after these
 };
 
 // A 6 x 6 inch page at 600 dpi: with the default margins 4 x 4 inches of text, 40 bytes wide
@@ -55,7 +56,10 @@ class FakeContext : public PrinterContext {
     log_.ToFile = toFile;
     return !startFails_;
   }
-  void StartPage() override { log_.Pages.emplace_back(); }
+  bool StartPage() override {
+    log_.Pages.emplace_back();
+    return log_.Pages.size() <= log_.FailAfterPages;
+  }
   void DrawNumber(std::string_view text, const TwipRect& band) override {
     log_.Pages.back().Number = std::string(text);
     log_.Pages.back().Band = band;
@@ -69,8 +73,11 @@ class FakeContext : public PrinterContext {
     p.Start = page.Start;
     p.Next = page.Next;
   }
-  void EndPage() override {}
-  void EndDocument() override { log_.Events.push_back("EndDoc"); }
+  bool EndPage() override { return true; }
+  bool EndDocument() override {
+    log_.Events.push_back("EndDoc");
+    return true;
+  }
   void AbortDocument() override { log_.Events.push_back("AbortDoc"); }
 
  private:
@@ -257,6 +264,21 @@ TEST_F(Printing_, ALongPrintShowsItsBarAndEscapeAbortsTheJob) {
   EXPECT_GT(printer.log.Pages.size(), 0u);
   EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "AbortDoc", "DiscardInput",
                                                           "Enable"}));
+  EXPECT_TRUE(shell.CallsStartingWith("MessageBox").empty()) << "a stop asked for is not reported";
+}
+
+// The print system that goes away mid-job: the user is told the document was not printed.
+TEST_F(Printing_, AJobThePrintSystemLostIsSaidSo) {
+  Start(Lines(10));
+  PrintDialogParams answer;
+  printer.PrintAnswer = &answer;
+  printer.log.FailAfterPages = 3;
+  RunCommand(15);
+  EXPECT_EQ(printer.log.Pages.size(), 4u) << "nothing after the refused page";
+  EXPECT_EQ(printer.log.Events, (std::vector<std::string>{"PrintDialog", "StartDoc", "Disable", "AbortDoc", "DiscardInput",
+                                                          "Enable"}));
+  EXPECT_EQ(shell.CallsStartingWith("MessageBox"),
+            std::vector<std::string>{"MessageBox(TAVO2): Документ не напечатан: система печати прервала задание."});
 }
 
 struct JobCase {

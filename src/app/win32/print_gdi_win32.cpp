@@ -102,10 +102,11 @@ bool GdiPrinterContext::StartDocument(std::string_view name, bool toFile) {
   return ::StartDocA(dc_, &info) > 0;
 }
 
-void GdiPrinterContext::StartPage() {
-  ::StartPage(dc_);
+bool GdiPrinterContext::StartPage() {
+  if (::StartPage(dc_) <= 0) return false;
   // Some drivers reset the context's objects with every page.
   ::SelectObject(dc_, font_);
+  return true;
 }
 
 void GdiPrinterContext::DrawTextAt(HDC target, std::string_view text, int32_t x, int32_t y) const {
@@ -138,7 +139,7 @@ void GdiPrinterContext::DrawPage(BytesView text, const LaidOutPage& page, const 
            TwipsToDeviceY(metrics_, textRect.Top) - offsetY_);
 }
 
-void GdiPrinterContext::EndPage() { ::EndPage(dc_); }
-void GdiPrinterContext::EndDocument() { ::EndDoc(dc_); }
+bool GdiPrinterContext::EndPage() { return ::EndPage(dc_) > 0; }
+bool GdiPrinterContext::EndDocument() { return ::EndDoc(dc_) > 0; }
 
 void GdiPrinterContext::AbortDocument() { ::AbortDoc(dc_); }

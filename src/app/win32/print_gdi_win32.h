@@ -37,11 +37,11 @@ class GdiPrinterContext : public PrinterContext {
   TextMeasurer& DocumentMeasurer() override { return measurer_; }
   void MeasureNumber(std::string_view text, int32_t* width, int32_t* height) override;
   bool StartDocument(std::string_view name, bool toFile) override;
-  void StartPage() override;
+  bool StartPage() override;
   void DrawNumber(std::string_view text, const TwipRect& band) override;
   void DrawPage(BytesView text, const LaidOutPage& page, const TwipRect& textRect) override;
-  void EndPage() override;
-  void EndDocument() override;
+  bool EndPage() override;
+  bool EndDocument() override;
   void AbortDocument() override;
 
   // Drawing on another context whose logical units are this printer's device units from the

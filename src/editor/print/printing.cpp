@@ -44,6 +44,12 @@ class MainWindowDisabled {
   MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
 };
 
+// A job the print system lost (it went away mid-job) is not left without a word.
+void ReportNotPrinted() {
+  if (Shell* shell = Editor.ShellServices)
+    shell->ShowUnicodeMessage("Документ не напечатан: система печати прервала задание.", AppName, MB_OK | MB_ICONSTOP);
+}
+
 }  // namespace
 
 void ResetPrintState() { Printing = PrintState{}; }
@@ -90,10 +96,10 @@ int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& la
       next = FormatInto(context, text, start, job.End, layout, &laid);
       if (!job.PageRange || page >= job.FromPage) {
         for (uint16_t c = 0; c < copiesOfEachPage; ++c) {
-          context.StartPage();
+          if (!context.StartPage()) return PrintFailed;
           if (layout.NumberBand) context.DrawNumber(number, band);
           context.DrawPage(text, laid, layout.Text);
-          context.EndPage();
+          if (!context.EndPage()) return PrintFailed;
           ++sent;
         }
       }
@@ -164,10 +170,13 @@ void PrintDocument(uint16_t) {
   const int32_t sent = PrintPages(*context, text, layout, job, [&work](uint64_t done, uint64_t total) {
     return work.Advance(done * Steps / std::max<uint64_t>(total, 1));
   });
-  if (sent < 0)
-    context->AbortDocument();
-  else
-    context->EndDocument();
+  if (sent >= 0 && context->EndDocument()) return;
+  if (sent != PrintFailed && sent >= 0) {
+    ReportNotPrinted();
+    return;
+  }
+  context->AbortDocument();
+  if (sent == PrintFailed) ReportNotPrinted();
 }
 
 void PreviewDocument(uint16_t) {

@@ -25,13 +25,14 @@ class PrinterContext {
   virtual void MeasureNumber(std::string_view text, int32_t* width, int32_t* height) = 0;
   // A print job; false when it cannot be started. toFile sends it to "FILE:".
   virtual bool StartDocument(std::string_view name, bool toFile) = 0;
-  virtual void StartPage() = 0;
+  // False when the print system refused the page (it went away mid-job, the spooler failed).
+  virtual bool StartPage() = 0;
   // The page number at the band's top-left corner, in twips of the page.
   virtual void DrawNumber(std::string_view text, const TwipRect& band) = 0;
   // A laid-out page of text, its runs placed from the text rectangle's corner (twips).
   virtual void DrawPage(BytesView text, const LaidOutPage& page, const TwipRect& textRect) = 0;
-  virtual void EndPage() = 0;
-  virtual void EndDocument() = 0;
+  virtual bool EndPage() = 0;
+  virtual bool EndDocument() = 0;
   // The job stopped: nothing of it is left in the print queue.
   virtual void AbortDocument() = 0;
 };
@@ -82,6 +83,7 @@ extern PrintServices* PrintSystem;
 void ResetPrintState();
 
 constexpr int32_t PageCountLimit = 512;
+constexpr int32_t PrintFailed = -2;
 constexpr int32_t LastPrintablePage = 65535;
 
 // "-N-".
@@ -100,9 +102,9 @@ struct PrintJob {
   int32_t Start = 0, End = 0;  // the range of the text to print
 };
 // Prints the range page by page (the job already started on the context), each page with its
-// number when the layout has a number band. Returns the number of pages sent, or -1 when
+// number when the layout has a number band. Returns the number of pages sent, -1 when
 // `advance`, told after each page how many bytes of all the copies are done of how many, says
-// to stop.
+// to stop, or PrintFailed when the print system refused a page.
 int32_t PrintPages(PrinterContext& context, BytesView text, const PageLayout& layout, const PrintJob& job,
                    const std::function<bool(uint64_t done, uint64_t total)>& advance = {});
 
