@@ -47,6 +47,12 @@ extern CalcStop CalcStopReason;
 // The line that tells the user (empty for None).
 std::string CalcStopMessage(CalcStop reason);
 
+// Where the last evaluation's reading stopped when it did not reach the end of the expression:
+// the position (from 1) of the first character it left; 0 when it read the whole text, tabs and
+// line breaks at its end aside. Text left over fails the evaluation, so that no value is ever
+// given for a part of the selection.
+extern int32_t CalcUnreadPosition;
+
 // Evaluates the expression (without the end sentinel). CalcError starts from error and is copied
 // back into it; above 0 the value has no meaning.
 CalcValue EvaluateExpression(BytesView expression, int32_t& error);

@@ -11,6 +11,7 @@ std::array<CalcValue, 26> LetterVariables{};
 int64_t CalcStepLimit = CalcDefaultStepLimit;
 bool (*CalcInterruptCheck)() = nullptr;
 CalcStop CalcStopReason = CalcStop::None;
+int32_t CalcUnreadPosition = 0;
 
 static bool FaultSeen = false;
 static int32_t NestingDepth = 0;
