@@ -185,7 +185,7 @@ TEST_F(CalcLibrary, ArgumentsOutsideAFunctionsDomainFail) {
       {"COTAN(0)", "fails"},
       {"CTG(-0)", "fails"},
       // sin(pi x) of a large x is that of x less a whole number of turns, read exactly.
-      {"SINC(3000000000000000000.5)", "1.06103295394597E-19"},
+      {"SINC(3E18+0.5)", "1.06103295394597E-19"},
       {"SINC(1E4000)", "0"},
       {"SINC(1E4932)", "0"},
       // Inverse sine and cosine: |x| <= 1.

@@ -30,9 +30,13 @@ inline constexpr int32_t CalcNestingLimit = 500;
 inline constexpr size_t CalcTextLimit = size_t(1) << 30;
 
 // Steps the loops of one evaluation (SUM indices, the factorial and binomial loops) may take
-// before it fails; 0 means no limit. The editor and tavo2-cli keep the default, minutes of work;
-// the command line can change it (--max-steps), bounded runs (the fuzzer) set their own.
+// before it fails; 0 means no limit. The editor keeps the default, minutes of work, since Esc
+// stops it there; bounded runs (the fuzzer) set their own.
 inline constexpr int64_t CalcDefaultStepLimit = 10'000'000'000;
+// tavo2-cli calc without --max-steps, where nothing but a signal stops a run: 5,000,000 steps of
+// SUM(1,1E9,SIN(I)) take 2.2 s on the machine of bench/README.md, so about ten seconds on one
+// four times slower; a cheap term such as 1/I runs the same count in a fifth of a second.
+inline constexpr int64_t CalcCommandLineStepLimit = 5'000'000;
 extern int64_t CalcStepLimit;
 
 // While an evaluation runs, this is asked every CalcInterruptInterval steps whether the user
