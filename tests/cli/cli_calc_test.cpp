@@ -69,13 +69,15 @@ TEST_F(CliCalc, AReadingThatStopsEarlyNamesThePosition) {
   };
   const Case cases[] = {
       {"'2 + 3 apples'", "", "2+3apples",
-       "calc: cannot evaluate '2+3apples': the reading stops at character 4, before 'apples'\n"},
-      {"'2)+5'", "", "2)+5", "calc: cannot evaluate '2)+5': the reading stops at character 2, before ')+5'\n"},
+       "tavo2-cli: calc: cannot evaluate '2+3apples': the reading stops at character 4, before 'apples'\n"},
+      {"'2)+5'", "", "2)+5", "tavo2-cli: calc: cannot evaluate '2)+5': the reading stops at character 2, before ')+5'\n"},
       {"'(1+2)*3;5'", "", "(1+2)*3;5",
-       "calc: cannot evaluate '(1+2)*3;5': the reading stops at character 8, before ';5'\n"},
-      {"", "2\n+3\n", "2\n+3\n", "calc: cannot evaluate '2 +3 ': the reading stops at character 2, before ' +3 '\n"},
+       "tavo2-cli: calc: cannot evaluate '(1+2)*3;5': the reading stops at character 8, before ';5'\n"},
+      {"", "2\n+3\n", "2\n+3\n",
+       "tavo2-cli: calc: cannot evaluate '2 +3 ': the reading stops at character 2, before ' +3 '\n"},
       // A failure that is no early stop keeps its message.
-      {"'2 + XY'", "", "2+XY", "calc: cannot evaluate '2+XY': not an expression the calculator can compute\n"},
+      {"'2 + XY'", "", "2+XY",
+       "tavo2-cli: calc: cannot evaluate '2+XY': not an expression the calculator can compute\n"},
   };
   for (const Case& c : cases) {
     CliResult r = RunCalc(c.Args, c.Input);
@@ -92,7 +94,7 @@ TEST_F(CliCalc, ALongLoopStopsAtTheDefaultLimit) {
   CliResult r = RunCalc("'SUM(1,1E9,FACL(60000))'");
   EXPECT_EQ(r.Out, "SUM(1,1E9,FACL(60000))");
   EXPECT_EQ(r.Exit, 1);
-  EXPECT_NE(r.Err.find("stopped after 10000000 steps"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("stopped after 5000000 steps"), std::string::npos) << r.Err;
   EXPECT_NE(r.Err.find("--max-steps"), std::string::npos) << r.Err;
 
   r = RunCalc("--max-steps 0 'SUM(1,200,FACL(60000))'");
