@@ -61,12 +61,12 @@ int RunCalc(int argc, char** argv) {
   return 0;
 }
 
-static_assert(CalcCommandLineStepLimit == 5'000'000, "the usage line below names the default step limit");
+static_assert(CalcCommandLineStepLimit == 2'000'000, "the usage line below names the default step limit");
 
 CliRegistration registration{
     {"calc",
      "[--max-steps N] [EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied "
-     "expression alone (exit 1, the reason on standard error); the loops stop after N steps (default 5000000, "
+     "expression alone (exit 1, the reason on standard error); the loops stop after N steps (default 2000000, "
      "0: no limit)",
      RunCalc}};
 

@@ -94,7 +94,7 @@ TEST_F(CliCalc, ALongLoopStopsAtTheDefaultLimit) {
   CliResult r = RunCalc("'SUM(1,1E9,FACL(60000))'");
   EXPECT_EQ(r.Out, "SUM(1,1E9,FACL(60000))");
   EXPECT_EQ(r.Exit, 1);
-  EXPECT_NE(r.Err.find("stopped after 5000000 steps"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("stopped after 2000000 steps"), std::string::npos) << r.Err;
   EXPECT_NE(r.Err.find("--max-steps"), std::string::npos) << r.Err;
 
   r = RunCalc("--max-steps 0 'SUM(1,200,FACL(60000))'");

@@ -33,10 +33,11 @@ inline constexpr size_t CalcTextLimit = size_t(1) << 30;
 // before it fails; 0 means no limit. The editor keeps the default, minutes of work, since Esc
 // stops it there; bounded runs (the fuzzer) set their own.
 inline constexpr int64_t CalcDefaultStepLimit = 10'000'000'000;
-// tavo2-cli calc without --max-steps, where nothing but a signal stops a run: 5,000,000 steps of
-// SUM(1,1E9,SIN(I)) take 2.2 s on the machine of bench/README.md, so about ten seconds on one
-// four times slower; a cheap term such as 1/I runs the same count in a fifth of a second.
-inline constexpr int64_t CalcCommandLineStepLimit = 5'000'000;
+// tavo2-cli calc without --max-steps, where nothing but a signal stops a run. On the machine of
+// bench/README.md this many steps of SUM(1,1E9,...) take 0.7 s with SIN(I) as the term and 2.4 s
+// with a term of four functions, so about ten seconds on a machine four times slower; with 1/I
+// they take 0.06 s.
+inline constexpr int64_t CalcCommandLineStepLimit = 2'000'000;
 extern int64_t CalcStepLimit;
 
 // While an evaluation runs, this is asked every CalcInterruptInterval steps whether the user

@@ -475,15 +475,17 @@ CalcValue ErfSeries(CalcValue a) {
   return TwoOverSqrtPi * ExpOfMinusSquare(a) * (sum + carried) * a;
 }
 
-// erfc a = e^(-a^2) / sqrt(pi) / (a + (1/2)/(a + 1/(a + (3/2)/(a + 2/(a + ...))))) for a > 0,
-// read from the bottom up: 400 / a^2 + 20 levels settle it beyond the last place for a >= 1
-// (334 are enough at 1, 94 at 2, 33 at 4, 14 at 10).
+// erfc a = 2a / sqrt(pi) * e^(-a^2) / (2a^2 + 1 - 1*2 / (2a^2 + 5 - 3*4 / (2a^2 + 9 - ...))) for
+// a > 0, the continued fraction a / (a^2 + (1/2) / (1 + 1 / (a^2 + (3/2) / (1 + ...)))) with its
+// levels taken two at a time, read from the bottom up: 170 / a^2 + 10 levels settle it to a
+// thousandth of the last place for every a >= 1.
 CalcValue ErfcFraction(CalcValue a) {
   if (!(a < ErfcZeroFrom)) return std::isnan(a) ? a : 0;
-  const int depth = int(400 / (a * a)) + 20;
-  CalcValue t = a;
-  for (int k = depth; k >= 1; --k) t = a + CalcValue(k) / 2 / t;
-  return ExpOfMinusSquare(a) * OneOverSqrtPi / t;
+  const int depth = int(170 / (a * a)) + 10;
+  const CalcValue z = 2 * a * a;
+  CalcValue t = z + (4 * depth + 1);
+  for (int k = depth; k >= 1; --k) t = z + (4 * k - 3) - CalcValue(2 * k - 1) * (2 * k) / t;
+  return TwoOverSqrtPi * a * ExpOfMinusSquare(a) / t;
 }
 
 CalcValue Erfc(CalcValue x) {
