@@ -476,8 +476,8 @@ CalcValue ErfSeries(CalcValue a) {
 }
 
 // erfc a = 2a / sqrt(pi) * e^(-a^2) / (2a^2 + 1 - 1*2 / (2a^2 + 5 - 3*4 / (2a^2 + 9 - ...))) for
-// a > 0, the continued fraction a / (a^2 + (1/2) / (1 + 1 / (a^2 + (3/2) / (1 + ...)))) with its
-// levels taken two at a time, read from the bottom up: 170 / a^2 + 10 levels settle it to a
+// a > 0: the fraction e^(-a^2) / sqrt(pi) / (a + (1/2) / (a + 1 / (a + (3/2) / (a + ...)))) with
+// two of its levels in each, read from the bottom up. 170 / a^2 + 10 levels settle it to a
 // thousandth of the last place for every a >= 1.
 CalcValue ErfcFraction(CalcValue a) {
   if (!(a < ErfcZeroFrom)) return std::isnan(a) ? a : 0;
