@@ -1,6 +1,7 @@
 // The calculator on 10,000-byte selections of the kinds that could make it slow, and on the
 // loops that stop early once their value has left the range or reached zero. Each case runs the
-// whole Alt+= path minus the text control: tidy, evaluate, format.
+// whole Alt+= path minus the text control: tidy, evaluate, format. The error function at the
+// arguments that cost it most, and sums that run into the command line's default step limit.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -60,6 +61,25 @@ void FibonacciOverflows(benchmark::State& state) { Evaluate(state, "FIBONACCI(21
 void SumStopsAtAFault(benchmark::State& state) { Evaluate(state, "SUM(1,2000000000,SUM(1,2000000000,1/0))"); }
 void SumOfAMillion(benchmark::State& state) { Evaluate(state, "SUM(1,1000000,1/I)"); }
 
+void ErfSeries(benchmark::State& state) { Evaluate(state, "ERF(0.7)"); }
+void ErfcFractionAtOne(benchmark::State& state) { Evaluate(state, "ERFC(1)"); }  // the deepest fraction
+void ErfcFractionAtFour(benchmark::State& state) { Evaluate(state, "ERFC(4)"); }
+void ErfcFractionAtHundred(benchmark::State& state) { Evaluate(state, "ERFC(100)"); }
+
+// A sum of a thousand million terms under tavo2-cli's default limit: the time until it stops.
+void UnderCommandLineLimit(benchmark::State& state, const char* selection) {
+  const int64_t saved = CalcStepLimit;
+  CalcStepLimit = CalcCommandLineStepLimit;
+  Evaluate(state, selection);
+  CalcStepLimit = saved;
+}
+void StoppedSumOfSine(benchmark::State& state) { UnderCommandLineLimit(state, "SUM(1,1E9,SIN(I))"); }
+void StoppedSumOfReciprocal(benchmark::State& state) { UnderCommandLineLimit(state, "SUM(1,1E9,1/I)"); }
+void StoppedSumOfFourFunctions(benchmark::State& state) {
+  UnderCommandLineLimit(state, "SUM(1,1E9,P(I,0.5)+LN(I)*SIN(I)/SQRT(I))");
+}
+void StoppedSumOfErfc(benchmark::State& state) { UnderCommandLineLimit(state, "SUM(1,1E9,ERFC(1+I/1E10))"); }
+
 }  // namespace
 
 BENCHMARK(Arithmetic)->Unit(benchmark::kMicrosecond);
@@ -78,3 +98,11 @@ BENCHMARK(BinomialOverflows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FibonacciOverflows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SumStopsAtAFault)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SumOfAMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(ErfSeries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ErfcFractionAtOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ErfcFractionAtFour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ErfcFractionAtHundred)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoppedSumOfSine)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(StoppedSumOfReciprocal)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(StoppedSumOfFourFunctions)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(StoppedSumOfErfc)->Unit(benchmark::kSecond)->Iterations(3);

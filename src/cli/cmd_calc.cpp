@@ -13,7 +13,8 @@ namespace {
 // The arguments are joined with spaces (the spaces then go, as in the editor), so that
 // "calc 2 + 3" and "calc '2 + 3'" agree; with no argument the expression is standard input.
 // Only "--" options are options: "-5*2" is an expression.
-// --max-steps N sets the step limit of the loops, as the editor has it; 0: no limit.
+// --max-steps N sets the step limit of the loops (default CalcCommandLineStepLimit, which bounds
+// a run to seconds); 0: no limit.
 int RunCalc(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("calc", argc, argv, {{"--max-steps", true}}, &args,
@@ -21,6 +22,7 @@ int RunCalc(int argc, char** argv) {
       exit >= 0)
     return exit;
   std::string selected;
+  CalcStepLimit = CalcCommandLineStepLimit;
   for (const auto& [name, value] : args.Options) {
     if (name != "--max-steps") continue;
     char* end = nullptr;
@@ -44,18 +46,28 @@ int RunCalc(int argc, char** argv) {
   bool evaluated = !selected.empty() && error == 0;
   if (!WriteOutput(evaluated ? expression + "=" + result : expression)) return 1;
   if (selected.empty()) return Failure("calc: no expression given");
+  if (CalcStopReason == CalcStop::StepLimit)
+    return Failure("calc: %s --max-steps N allows more (0: no limit).", CalcStopMessage(CalcStopReason).c_str());
   if (CalcStopReason != CalcStop::None) return Failure("calc: %s", CalcStopMessage(CalcStopReason).c_str());
-  // Beyond a stopped loop the calculator keeps no more than that the expression failed.
+  // Text the reading did not get to: where it stopped, and what is left there.
+  if (!evaluated && CalcUnreadPosition > 0)
+    return Failure("calc: cannot evaluate '%s': the reading stops at character %d, before '%s'",
+                   MessageText(expression).c_str(), int(CalcUnreadPosition),
+                   MessageText(BytesView(expression).substr(size_t(CalcUnreadPosition) - 1)).c_str());
+  // Beyond that the calculator keeps no more than that the expression failed.
   if (!evaluated)
     return Failure("calc: cannot evaluate '%s': not an expression the calculator can compute",
                    MessageText(expression).c_str());
   return 0;
 }
 
+static_assert(CalcCommandLineStepLimit == 2'000'000, "the usage line below names the default step limit");
+
 CliRegistration registration{
     {"calc",
      "[--max-steps N] [EXPRESSION]  evaluate as Alt+= does: prints EXPRESSION=VALUE (exit 0), or the tidied "
-     "expression alone (exit 1, the reason on standard error)",
+     "expression alone (exit 1, the reason on standard error); the loops stop after N steps (default 2000000, "
+     "0: no limit)",
      RunCalc}};
 
 }  // namespace

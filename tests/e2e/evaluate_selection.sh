@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Alt+= in the editor: a typed expression, selected with the keys, is tidied in place and "="
-# and its value follow it; a failing expression only loses its spaces; over an evaluated line
-# the value is appended again; the Cyrillic text around the expression keeps its bytes.
+# and its value follow it; a failing expression only loses its spaces, and so does a line the
+# reading stops in (its "=" is no part of an expression); a decimal comma reads as such; the
+# Cyrillic text around the expression keeps its bytes.
 . "$(dirname "$0")/lib.sh"
 
 # Back to the end of the text for the next line. A click into the text first: under Wine the
@@ -29,12 +30,19 @@ e2e_wait_for "second line typed" 'Итого 12.5*4+0.5=50.5\r\n1 / (2 - 2)' tex
 e2e_key shift+Home alt+equal
 e2e_wait_for "text after Alt+= on a division by zero" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)' text
 
-# The whole of an evaluated line: reading stops at its "=", and the value follows again.
+# The whole of a line with "=": the reading stops there, so no value follows.
 to_end_of_text
 e2e_key Return
 e2e_type "2 + 3 = "
 e2e_key shift+Home alt+equal
-e2e_wait_for "text after Alt+= on 2+3=" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3==5' text
+e2e_wait_for "text after Alt+= on 2+3=" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3=' text
+
+# A decimal comma between digits.
+to_end_of_text
+e2e_key Return
+e2e_type "3,5 + 1"
+e2e_key shift+Home alt+equal
+e2e_wait_for "text after Alt+= on 3,5+1" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3=\r\n3,5+1=4.5' text
 
 note "screenshot: $(e2e_screenshot evaluate-selection)"
 echo "PASS [$E2E_NAME]"

@@ -36,7 +36,6 @@ TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
       {"1/3", "1/3=0.333333333333333"},
       {"2/3", "2/3=0.666666666666667"},
       {"0.1+0.2", "0.1+0.2=0.3"},
-      {"10^20", "10^20=10"},
       {"POWER(10,20)", "POWER(10,20)=1E20"},
       {"1/8", "1/8=0.125"},
       {"0.0001", "0.0001=0.0001"},
@@ -44,16 +43,32 @@ TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
       {"-5/2", "-5/2=-2.5"},
       {"1E15", "1E15=1E15"},
       {"999999999999999", "999999999999999=999999999999999"},
-      {"2+3=", "2+3==5"},
-      {"2,5", "2,5=2"},
-      {"2+3=5", "2+3=5=5"},
       {"2+3\r\n", "2+3\r\n=5"},
+      {"2+3\t", "2+3\t=5"},
+      // A comma between digits outside an argument list is a decimal comma.
+      {"2,5", "2,5=2.5"},
+      {"3,5 + 1", "3,5+1=4.5"},
+      {"(1 + 2) * 3,5", "(1+2)*3,5=10.5"},
+      {"SUM(1, 2, I)", "SUM(1,2,I)=3"},
+      {"MAX(1,5) + 0,5", "MAX(1,5)+0,5=5.5"},
       {"sum (1, 10, i)", "sum(1,10,i)=55"},
       // Failures leave the tidied expression and append nothing.
       {"2+", "2+"},
       {"1/0", "1/0"},
       {"2 + XY", "2+XY"},
       {"   ", ""},
+      // So does a text the reading stops in: no value of some part of it is written.
+      {"2^10", "2^10"},
+      {"10^20", "10^20"},
+      {"2 + 3 apples", "2+3apples"},
+      {"2)+5", "2)+5"},
+      {"5%0", "5%0"},
+      {"7=3", "7=3"},
+      {"2+3=", "2+3="},
+      {"2+3=5", "2+3=5"},
+      {"2\r\n+3", "2\r\n+3"},
+      {"1,000,000", "1,000,000"},
+      {"SQRT(2,25)", "SQRT(2,25)"},
   };
   for (const Case& c : cases) {
     Run("<<", c.Selection, ">>");
@@ -85,6 +100,13 @@ TEST_F(EvaluateSelectionFlow, TakesOneUndoStepAndShowsNothing) {
 
   ClearUndoStore();
   Run("", "1/0", "");
+  EXPECT_EQ(Editor.UndoStore.size(), 1u);
+  EXPECT_TRUE(shell.Calls.empty());
+
+  // A reading that stops before the end fails as silently.
+  ClearUndoStore();
+  Run("", "2 + 3 apples", "");
+  EXPECT_EQ(All(), "2+3apples");
   EXPECT_EQ(Editor.UndoStore.size(), 1u);
   EXPECT_TRUE(shell.Calls.empty());
 }

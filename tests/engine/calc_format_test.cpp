@@ -113,7 +113,7 @@ TEST(CalcFormat, ThePointStaysWhateverTheLocaleSays) {
   EXPECT_EQ(CalculateText("1.5*3", error), "4.5");
   EXPECT_EQ(CalculateText("2.5E-7", error), "2.5E-7");
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(CalculateText("2,5", error), "2");
+  EXPECT_EQ(CalculateText("2,5", error), "2.5");
   std::setlocale(LC_ALL, saved.c_str());
 }
 

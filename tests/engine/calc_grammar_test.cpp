@@ -28,8 +28,8 @@ struct ValueCase {
 TEST(CalcGrammar, OperatorsAssociateLeftAndUnaryMinusBindsTightest) {
   const ValueCase cases[] = {
       {"2+3*4", 14},  {"(2+3)*4", 20}, {"2-3-4", -5},     {"8/4/2", 1}, {"-2*3", -6},   {"2*-3", -6},      {"2--3", 5},
-      {"--3", 3},     {"---3", -3},    {"-(2+3)*2", -10}, {"2)", 2},    {"2(3)", 2},    {"10^20", 10},     {"2+3=", 5},
-      {"(((7)))", 7}, {"[2.7]", 2},    {"[-2.5]", -3},    {"[-2]", -2}, {"[7/2]*2", 6}, {"[9E18]", 9e18L},
+      {"--3", 3},     {"---3", -3},    {"-(2+3)*2", -10}, {"(((7)))", 7}, {"[2.7]", 2},
+      {"[-2.5]", -3}, {"[-2]", -2},    {"[7/2]*2", 6},    {"[9E18]", 9e18L},
   };
   for (const ValueCase& c : cases) {
     std::optional<CalcValue> value = Evaluate(c.Expression);
@@ -44,16 +44,13 @@ TEST(CalcGrammar, NumbersReadDigitsPointAndExponentThenStop) {
       {"1e-2", 0.01L},
       {"12.5E-3", 0.0125L},
       {"1E+2", 100},
-      {"1.2.3", 1.2L},
-      {"1,5", 1},
       {"2.", 2},
-      {"2PI", 2},
       {"007", 7},
       {"0.1", 0.1L},
       {"123456789012345678", 123456789012345678.0L},
       {"18446744073709551615", 18446744073709551615.0L},
       // The exponent marker without digits is part of the number and leaves it as it was.
-      {"2E)", 2},
+      {"(2E)", 2},
       {"2E+", 2},
       {"3e-*2", 6},
       // Far beyond the range below, a number becomes 0; zero itself never overflows.
@@ -84,6 +81,73 @@ TEST(CalcGrammar, LongDigitStringsKeepTheirValue) {
   // The largest values near the top and the bottom of the range.
   EXPECT_TRUE(std::isfinite(*Evaluate("1.18973149535723E4932")));
   EXPECT_GT(*Evaluate("1E-4945"), 0);
+}
+
+// The value written must be that of the whole selection: a reading that stops before its end
+// (tabs and line breaks at the end aside) fails, and says where it stopped.
+TEST(CalcGrammar, AReadingThatStopsBeforeTheEndFails) {
+  struct StopCase {
+    const char* Expression;
+    int32_t StopsAt;  // the first character left unread, from 1
+  };
+  const StopCase stopping[] = {
+      {"2^10", 2},        {"(1+2)*3;5", 8},  {"2+3apples", 4}, {"2)+5", 2},      {"5%0", 2},
+      {"7=3", 2},         {"2+3=", 4},       {"2+3=5", 4},     {"2)", 2},        {"2(3)", 2},
+      {"10^20", 3},       {"1.2.3", 4},      {"2PI", 2},       {"2E)", 3},       {"2\n+3", 2},
+      {"2\t+3", 2},       {"2\r\n3", 2},     {"2+3\r\nx", 4}, {"2\xFF", 2},     {"COS(1,2)", 6},
+      {"2*(3))", 6},      {"[2]]", 4},       {"1<2", 2},       {"3 ", 2},
+  };
+  for (const StopCase& c : stopping) {
+    int32_t error = 0;
+    EvaluateExpression(c.Expression, error);
+    EXPECT_EQ(error, 1) << c.Expression;
+    EXPECT_EQ(CalcUnreadPosition, c.StopsAt) << c.Expression;
+  }
+  // Tabs and line breaks after the expression belong to the selection, not to the expression.
+  const ValueCase reaching[] = {
+      {"2+3\r\n", 5}, {"2+3\t", 5}, {"2+3\n", 5}, {"2+3\t\r\n\t\r\n", 5}, {"7\r", 7}, {"SUM(1,3,I)\r\n", 6},
+  };
+  for (const ValueCase& c : reaching) {
+    std::optional<CalcValue> value = Evaluate(c.Expression);
+    ASSERT_TRUE(value.has_value()) << c.Expression;
+    EXPECT_EQ(*value, c.Expected) << c.Expression;
+    EXPECT_EQ(CalcUnreadPosition, 0) << c.Expression;
+  }
+  // A failure inside the text that reads to its end names no position.
+  int32_t error = 0;
+  EvaluateExpression("2+XY", error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(CalcUnreadPosition, 0);
+}
+
+// A comma between two digits outside every argument list is the decimal comma of Russian
+// texts; inside an argument list it parts the arguments, as before.
+TEST(CalcGrammar, ACommaBetweenDigitsOutsideArgumentsIsADecimalComma) {
+  const ValueCase decimal[] = {
+      {"3,5+1", 4.5L},          {"3,5", 3.5L},          {"(1+2)*3,5", 10.5L},  {"-2,25", -2.25L},
+      {"1,5E3", 1500},          {"1,5e-1", 0.15L},      {"[3,7]", 3},          {"(3,5)", 3.5L},
+      {"0,5+0,25", 0.75L},        {"1,000", 1},           {"MAX(1,5)+1,5", 6.5L}, {"SQRT(4)*1,5", 3},
+  };
+  for (const ValueCase& c : decimal) {
+    std::optional<CalcValue> value = Evaluate(c.Expression);
+    ASSERT_TRUE(value.has_value()) << c.Expression;
+    EXPECT_EQ(*value, c.Expected) << c.Expression;
+  }
+  const ValueCase separating[] = {
+      {"SUM(1,2,I)", 3},   {"MAX(1,5)", 5},    {"P(2,10)", 1024},        {"IF(1<2,3,5)", 3},
+      {"LOG(2,8)", 3},     {"C(5,2)", 10},     {"MAX(3,5,1)", 5},        {"SUM(1,3,MAX(I,2))", 7},
+      {"ATAN2(0,1)", 0},   {"MIN((3),5)", 3},
+  };
+  for (const ValueCase& c : separating) {
+    std::optional<CalcValue> value = Evaluate(c.Expression);
+    ASSERT_TRUE(value.has_value()) << c.Expression;
+    EXPECT_EQ(*value, c.Expected) << c.Expression;
+  }
+  // Only one separator in a number, only between digits, and none inside an argument list.
+  const char* failing[] = {"1,000,000", "1.5,3", "3,5.2", ",5",     "5,",        "3,,5",
+                           "3,-5",      "PI,5",  "A,5",   "3,5,", "SQRT(2,25)", "MAX((1,5),2)",
+                           "1,5E3,2",   "MIN(3,4),5", "SUM(1,2,I),5", "IF(1,5<2,7,8)"};
+  for (const char* expression : failing) EXPECT_FALSE(Evaluate(expression).has_value()) << expression;
 }
 
 TEST(CalcGrammar, SyntaxErrorsFailTheEvaluation) {
@@ -131,10 +195,11 @@ TEST(CalcGrammar, AnErrorLeavesTheCursorAndTheReadingGoesOn) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(cursor, 1);
 
-  // Reading stops quietly at the first character that cannot continue the expression.
+  // An expression ends quietly at the first character that cannot continue it; whether the
+  // whole text was used is the evaluation's question.
   CalcError = 0;
   cursor = 1;
-  value = ParseExpression("2*3,4 ", cursor);
+  value = ParseExpression("2*3;4 ", cursor);
   EXPECT_EQ(CalcError, 0);
   EXPECT_EQ(value, 6);
   EXPECT_EQ(cursor, 4);
@@ -212,8 +277,8 @@ TEST(CalcGrammar, LowerCaseLettersFoldAndOtherBytesDoNot) {
   EXPECT_EQ(Evaluate("e"), CalcValue(0));  // the letter variable E
   // Windows-1251 capitals and other high bytes are not letters.
   EXPECT_FALSE(Evaluate("\xD1\xC8\xCD(0)").has_value());
-  EXPECT_EQ(Evaluate("S\xC8N(0)"), CalcValue(0));  // the variable S; the reading stops there
-  EXPECT_EQ(Evaluate("2\xFF"), CalcValue(2));
+  EXPECT_FALSE(Evaluate("S\xC8N(0)").has_value());  // the variable S, then a byte it cannot read
+  EXPECT_FALSE(Evaluate("2\xFF").has_value());
 }
 
 TEST(CalcGrammar, NestingIsBoundedWithoutExhaustingTheStack) {

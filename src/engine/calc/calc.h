@@ -30,9 +30,14 @@ inline constexpr int32_t CalcNestingLimit = 500;
 inline constexpr size_t CalcTextLimit = size_t(1) << 30;
 
 // Steps the loops of one evaluation (SUM indices, the factorial and binomial loops) may take
-// before it fails; 0 means no limit. The editor and tavo2-cli keep the default, minutes of work;
-// the command line can change it (--max-steps), bounded runs (the fuzzer) set their own.
+// before it fails; 0 means no limit. The editor keeps the default, minutes of work, since Esc
+// stops it there; bounded runs (the fuzzer) set their own.
 inline constexpr int64_t CalcDefaultStepLimit = 10'000'000'000;
+// tavo2-cli calc without --max-steps, where nothing but a signal stops a run. On the machine of
+// bench/README.md this many steps of SUM(1,1E9,...) take 0.7 s with SIN(I) as the term and 2.4 s
+// with a term of four functions, so about ten seconds on a machine four times slower; with 1/I
+// they take 0.06 s.
+inline constexpr int64_t CalcCommandLineStepLimit = 2'000'000;
 extern int64_t CalcStepLimit;
 
 // While an evaluation runs, this is asked every CalcInterruptInterval steps whether the user
@@ -46,6 +51,12 @@ enum class CalcStop : uint8_t { None, StepLimit, Interrupted };
 extern CalcStop CalcStopReason;
 // The line that tells the user (empty for None).
 std::string CalcStopMessage(CalcStop reason);
+
+// Where the last evaluation's reading stopped when it did not reach the end of the expression:
+// the position (from 1) of the first character it left; 0 when it read the whole text, tabs and
+// line breaks at its end aside. Text left over fails the evaluation, so that no value is ever
+// given for a part of the selection.
+extern int32_t CalcUnreadPosition;
 
 // Evaluates the expression (without the end sentinel). CalcError starts from error and is copied
 // back into it; above 0 the value has no meaning.

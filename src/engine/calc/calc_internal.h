@@ -40,6 +40,16 @@ inline CalcValue CalcChecked(CalcValue value) {
 // evaluation has used up CalcStepLimit.
 bool CalcTakeStep();
 
+// Held while a function's arguments are read: a comma there parts the arguments, and is never
+// the decimal comma it is between digits elsewhere.
+class CalcArgumentListScope {
+ public:
+  CalcArgumentListScope();
+  ~CalcArgumentListScope();
+  CalcArgumentListScope(const CalcArgumentListScope&) = delete;
+  CalcArgumentListScope& operator=(const CalcArgumentListScope&) = delete;
+};
+
 // What a domain fault gives: it fails the evaluation when the function's value is checked.
 inline CalcValue CalcInvalid() { return std::numeric_limits<CalcValue>::quiet_NaN(); }
 

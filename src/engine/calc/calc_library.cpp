@@ -15,7 +15,8 @@ using std::fabs;
 
 // Trigonometric functions.
 
-// The unit's own sine and cosine give up at 2^63 and report 0 there; so do these.
+// Angles are reduced exactly below 2^63. Beyond it the unit's own sine and cosine give up and
+// would report 0; these give no value (a domain fault) rather than a wrong one.
 constexpr CalcValue TrigLimit = 0x1p63L;
 
 // An angle less a whole number of quarter turns: x = quadrant * pi/2 + (hi + lo), with
@@ -103,7 +104,7 @@ CalcValue CosineOf(const ReducedAngle& r) { return std::cos(r.Hi) - std::sin(r.H
 
 CalcValue Sine(CalcValue x) {
   CalcValue a = fabs(x);
-  if (!(a < TrigLimit)) return std::isnan(x) ? x : 0;
+  if (!(a < TrigLimit)) return CalcInvalid();
   if (a <= QuarterPi) return std::sin(x);
   ReducedAngle r = ReduceAngle(a);
   CalcValue s = r.Quadrant & 1 ? CosineOf(r) : SineOf(r);
@@ -113,18 +114,17 @@ CalcValue Sine(CalcValue x) {
 
 CalcValue Cosine(CalcValue x) {
   CalcValue a = fabs(x);
-  if (!(a < TrigLimit)) return std::isnan(x) ? x : 0;
+  if (!(a < TrigLimit)) return CalcInvalid();
   if (a <= QuarterPi) return std::cos(x);
   ReducedAngle r = ReduceAngle(a);
   CalcValue c = r.Quadrant & 1 ? SineOf(r) : CosineOf(r);
   return (r.Quadrant + (r.Quadrant & 1)) & 2 ? -c : c;
 }
 
-// Beyond 2^63 the tangent is left to the runtime: the argument is then a whole number whose
-// angle no longer means anything, and the unit gives no reduction there.
 CalcValue Tangent(CalcValue x) {
   CalcValue a = fabs(x);
-  if (!(a < TrigLimit) || a <= QuarterPi) return std::tan(x);
+  if (!(a < TrigLimit)) return CalcInvalid();
+  if (a <= QuarterPi) return std::tan(x);
   ReducedAngle r = ReduceAngle(a);
   CalcValue t = std::tan(r.Hi);
   t += (1 + t * t) * r.Lo;
@@ -137,7 +137,13 @@ CalcValue Cotangent(CalcValue x) { return 1 / Tangent(x); }
 // sin(pi x) / (pi x); near 0 the Taylor series up to v^12, nested from the inside out.
 CalcValue Sinc(CalcValue x) {
   CalcValue v = x * CalcPi;
-  if (!std::isfinite(v)) return v;
+  if (!(fabs(v) < TrigLimit)) {
+    // Out here pi x keeps no digits of its angle, but sin(pi x) is the sine of pi (x mod 2), and
+    // x mod 2 is exact: 0 for a whole x, as every x from 2^63 on is.
+    CalcValue r = std::fmod(x, CalcValue(2));
+    if (r == 0) return 0;
+    return Sine(r * CalcPi) / v;
+  }
   if (fabs(v) > 0.3L) return Sine(v) / v;
   CalcValue w = v * v;
   CalcValue r = 1;
@@ -158,12 +164,15 @@ CalcValue QuadrantAngle(CalcValue y, CalcValue x) {
   return t;
 }
 
+// The point (0, 0) has no angle.
 CalcValue Atan2(CalcValue y, CalcValue x) {
+  if (x == 0 && y == 0) return CalcInvalid();
   CalcValue t = QuadrantAngle(y, x);
   return t > CalcPi ? t - CalcTwoPi : t;
 }
 
 CalcValue Arctg2(CalcValue y, CalcValue x) {
+  if (x == 0 && y == 0) return CalcInvalid();
   CalcValue t = QuadrantAngle(y, x);
   return t < 0 ? t + CalcTwoPi : t;
 }
@@ -217,17 +226,20 @@ CalcValue Arsinh(CalcValue x) {
   return x < 0 ? -r : r;
 }
 
-// ln(x + sqrt((x - 1)(x + 1))), with its 1 + y form read as such near x = 1.
+// ln(x + sqrt((x - 1)(x + 1))), with its 1 + y form read as such near x = 1; no value below 1.
 CalcValue Arcosh(CalcValue x) {
-  if (!(x > 1)) return x <= 1 ? 0 : x;
+  if (x == 1) return 0;
+  if (!(x > 1)) return CalcInvalid();
   if (x > 1e10L) return CalcLn2 + std::log(x);
   return LnOnePlus((x - 1) + std::sqrt((x - 1) * (x + 1)));
 }
 
+// No value at the poles 1 and -1 or beyond them.
 CalcValue Artanh(CalcValue x) {
   if (x == 0) return 0;
   CalcValue a = fabs(x);
-  CalcValue r = a >= 1 ? 1.1e4932L : LnOnePlus(2 * a / (1 - a)) / 2;
+  if (!(a < 1)) return CalcInvalid();
+  CalcValue r = LnOnePlus(2 * a / (1 - a)) / 2;
   return x < 0 ? -r : r;
 }
 
@@ -343,7 +355,9 @@ bool KeepLooping(CalcValue value) {
   return CalcTakeStep();
 }
 
+// n! and ln n! have no value for n < 0 (the poles of the gamma function); 1 / n! is 0 there.
 CalcValue Factorial(int32_t n) {
+  if (n < 0) return CalcInvalid();
   CalcValue v = 1;
   for (int32_t k = n; k >= 2 && KeepLooping(v); --k) v *= k;
   return v;
@@ -380,6 +394,7 @@ CalcValue LogGammaDifference(CalcValue a, CalcValue b) {
 }
 
 CalcValue LogFactorial(int32_t n) {
+  if (n < 0) return CalcInvalid();
   if (n > CalcLongLogSum) {
     CalcTakeStep();
     return LogGamma(CalcValue(n) + 1);
@@ -389,8 +404,10 @@ CalcValue LogFactorial(int32_t n) {
   return sum;
 }
 
+// The ways to choose k of n things: none when k < 0 or k > n; n < 0 is no number of things.
 CalcValue Binomial(int32_t n, int32_t k) {
-  if (n < 0 || k < 0 || k > n) return 0;
+  if (n < 0) return CalcInvalid();
+  if (k < 0 || k > n) return 0;
   int32_t m = std::min(k, n - k);
   CalcValue v = 1;
   for (int32_t i = 1; i <= m && KeepLooping(v); ++i) {
@@ -400,8 +417,9 @@ CalcValue Binomial(int32_t n, int32_t k) {
   return v;
 }
 
+// The logarithm of no way at all has no value either.
 CalcValue LogBinomial(int32_t n, int32_t k) {
-  if (n < 0 || k < 0 || k > n) return 0;
+  if (n < 0 || k < 0 || k > n) return CalcInvalid();
   int32_t m = std::min(k, n - k);
   if (m > CalcLongLogSum) {
     // ln n! - ln (n - m)! - ln m!, with the first two taken together (n - m >= m is large too).
@@ -413,7 +431,9 @@ CalcValue LogBinomial(int32_t n, int32_t k) {
   return sum;
 }
 
+// Counted from n = 0.
 CalcValue Fibonacci(int32_t n) {
+  if (n < 0) return CalcInvalid();
   CalcValue a = 1, b = 1;
   for (int32_t i = 1; i < n && KeepLooping(a); ++i) {
     CalcValue next = a + b;
@@ -423,45 +443,64 @@ CalcValue Fibonacci(int32_t n) {
   return a;
 }
 
-// Error function: the series below 4, the rational approximation from 4 on.
-constexpr CalcValue SeriesEnd = 4;
+// Error function. Below ErfcFractionStart erf comes from its series and erfc is 1 less it (erfc
+// is 0.157 or more there, so the subtraction keeps its digits); from there on erfc comes from its
+// continued fraction, which keeps its digits however small erfc gets, and erf is 1 less it.
+constexpr CalcValue ErfcFractionStart = 1;
+// From here on erfc is below the smallest denormal.
+constexpr CalcValue ErfcZeroFrom = 110;
+constexpr CalcValue TwoOverSqrtPi = 1.12837916709551257389615890312154517L;
+constexpr CalcValue OneOverSqrtPi = 0.564189583547756286948079451560772586L;
 
-// 2 / sqrt(pi) * e^(-a^2) * a * sum over j of (2a^2)^j / (1 * 3 * ... * (2j + 1)).
-CalcValue ErfSeries(CalcValue a) {
-  CalcValue g = 2 * a * a;
-  CalcValue term = 1, sum = 1, j = 1;
-  while (term > 1e-16L) {
-    j += 2;
-    term = term * g / j;
-    sum += term;
-  }
-  CalcValue r = CalcExp(-(a * a)) * sum * a;
-  return 2 * r / std::sqrt(CalcPi);
+// e^(-a^2), with a^2 carried in two parts: for a of 100, a rounded a^2 would already cost the
+// result its fifteenth digit.
+CalcValue ExpOfMinusSquare(CalcValue a) {
+  CalcValue hi, lo;
+  CalcTwoProduct(a, a, hi, lo);
+  return CalcExpOf(-hi, -lo);
 }
 
-// erfc of a >= 4 by the rational approximation in t = 1 / (1 + 0.3275911 a).
-CalcValue ErfcApproximation(CalcValue a) {
-  CalcValue t = 1 / (1 + 0.3275911L * a);
-  CalcValue p = t * (0.225836846L + t * (-0.252128668L + t * (1.25969513L + t * (-1.287822453L + t * 0.94064607L))));
-  return 2 / std::sqrt(CalcPi) * CalcExp(-(a * a)) * p;
+// erf a = 2 / sqrt(pi) * e^(-a^2) * a * the sum over j of (2a^2)^j / (1 * 3 * ... * (2j + 1)),
+// every term positive; the sum runs until its terms are below its last place, with the rounding
+// of each addition carried along so that the thirty or so additions cost no digits.
+CalcValue ErfSeries(CalcValue a) {
+  CalcValue g = 2 * a * a;
+  CalcValue term = 1, sum = 1, carried = 0;
+  for (int j = 3; term > sum * 0x1p-66L; j += 2) {
+    term = term * g / j;
+    CalcValue next = sum + term;
+    carried += term - (next - sum);
+    sum = next;
+  }
+  return TwoOverSqrtPi * ExpOfMinusSquare(a) * (sum + carried) * a;
+}
+
+// erfc a = 2a / sqrt(pi) * e^(-a^2) / (2a^2 + 1 - 1*2 / (2a^2 + 5 - 3*4 / (2a^2 + 9 - ...))) for
+// a > 0: the fraction e^(-a^2) / sqrt(pi) / (a + (1/2) / (a + 1 / (a + (3/2) / (a + ...)))) with
+// two of its levels in each, read from the bottom up. 170 / a^2 + 10 levels settle it to a
+// thousandth of the last place for every a >= 1.
+CalcValue ErfcFraction(CalcValue a) {
+  if (!(a < ErfcZeroFrom)) return std::isnan(a) ? a : 0;
+  const int depth = int(170 / (a * a)) + 10;
+  const CalcValue z = 2 * a * a;
+  CalcValue t = z + (4 * depth + 1);
+  for (int k = depth; k >= 1; --k) t = z + (4 * k - 3) - CalcValue(2 * k - 1) * (2 * k) / t;
+  return TwoOverSqrtPi * a * ExpOfMinusSquare(a) / t;
 }
 
 CalcValue Erfc(CalcValue x) {
   CalcValue a = fabs(x);
-  if (!(a < SeriesEnd)) {
-    CalcValue tail = ErfcApproximation(a);
-    return x < 0 ? 2 - tail : tail;
+  if (a < ErfcFractionStart) {
+    CalcValue erf = ErfSeries(a);
+    return 1 - (x < 0 ? -erf : erf);
   }
-  CalcValue erf = ErfSeries(a);
-  return 1 - (x < 0 ? -erf : erf);
+  CalcValue tail = ErfcFraction(a);
+  return x < 0 ? 2 - tail : tail;
 }
 
-// 1 - erfc, taken straight from the series where erfc is 1 minus it, so that small arguments
-// keep their digits.
 CalcValue Erf(CalcValue x) {
   CalcValue a = fabs(x);
-  if (!(a < SeriesEnd)) return 1 - Erfc(x);
-  CalcValue erf = ErfSeries(a);
+  CalcValue erf = a < ErfcFractionStart ? ErfSeries(a) : 1 - ErfcFraction(a);
   return x < 0 ? -erf : erf;
 }
 
@@ -722,9 +761,10 @@ CalcValue ParseName(BytesView text, int32_t& cursor) {
 
   CalcAdvance(cursor);
   CalcValue value = 0;
-  if (const Function* f = FindFunction(name))
+  if (const Function* f = FindFunction(name)) {
+    CalcArgumentListScope arguments;
     value = CalcChecked(CallFunction(*f, text, cursor));
-  else
+  } else
     ReportCalcError();
   if (CalcCharAt(text, cursor) == ')')
     CalcAdvance(cursor);

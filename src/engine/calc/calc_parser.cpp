@@ -11,9 +11,11 @@ std::array<CalcValue, 26> LetterVariables{};
 int64_t CalcStepLimit = CalcDefaultStepLimit;
 bool (*CalcInterruptCheck)() = nullptr;
 CalcStop CalcStopReason = CalcStop::None;
+int32_t CalcUnreadPosition = 0;
 
 static bool FaultSeen = false;
 static int32_t NestingDepth = 0;
+static int32_t ArgumentListDepth = 0;
 static int64_t StepsTaken = 0;
 
 void ReportCalcError() { CalcError = 1; }
@@ -24,6 +26,9 @@ void ReportCalcFault() {
 }
 
 bool CalcFaulted() { return FaultSeen; }
+
+CalcArgumentListScope::CalcArgumentListScope() { ++ArgumentListDepth; }
+CalcArgumentListScope::~CalcArgumentListScope() { --ArgumentListDepth; }
 
 bool CalcTakeStep() {
   if (FaultSeen) return false;
@@ -113,8 +118,15 @@ CalcValue ScaleByPowerOfTen(uint64_t significand, int64_t exponent) {
   return value / CalcPowerOfTen(int32_t(down));
 }
 
-// A number at the cursor, which stands on a digit: digits, an optional point and digits, an
-// optional exponent. The leading digits are kept exactly as long as they fit in 64 bits, the
+// Whether the character at the cursor is a decimal comma: one between two digits, outside every
+// argument list (where a comma parts the arguments). Russian texts write "3,5" for 3.5.
+bool DecimalCommaAt(BytesView text, int32_t cursor) {
+  return ArgumentListDepth == 0 && CalcCharAt(text, cursor) == ',' && CalcIsDigit(CalcCharAt(text, cursor - 1)) &&
+         CalcIsDigit(CalcCharAt(text, cursor + 1));
+}
+
+// A number at the cursor, which stands on a digit: digits, an optional point (or decimal comma)
+// and digits, an optional exponent. The leading digits are kept exactly as long as they fit in 64 bits, the
 // next one rounds, and the rest only move the decimal exponent, so a long fraction such as
 // 1.000…0 cannot overflow on its way in.
 CalcValue ReadNumber(BytesView text, int32_t& cursor) {
@@ -133,7 +145,7 @@ CalcValue ReadNumber(BytesView text, int32_t& cursor) {
     }
   };
   while (CalcIsDigit(CalcCharAt(text, cursor))) digit(CalcCharAt(text, cursor), false), CalcAdvance(cursor);
-  if (CalcCharAt(text, cursor) == '.') {
+  if (CalcCharAt(text, cursor) == '.' || DecimalCommaAt(text, cursor)) {
     CalcAdvance(cursor);
     while (CalcIsDigit(CalcCharAt(text, cursor))) digit(CalcCharAt(text, cursor), true), CalcAdvance(cursor);
   }
@@ -236,7 +248,9 @@ CalcValue EvaluateExpression(BytesView expression, int32_t& error) {
   FaultSeen = false;
   NestingDepth = 0;
   StepsTaken = 0;
+  ArgumentListDepth = 0;
   CalcStopReason = CalcStop::None;
+  CalcUnreadPosition = 0;
   CalcValue value = 0;
   if (expression.size() > CalcTextLimit) {
     ReportCalcError();
@@ -245,6 +259,16 @@ CalcValue EvaluateExpression(BytesView expression, int32_t& error) {
     text.push_back(' ');  // the end sentinel
     int32_t cursor = 1;
     value = ParseExpression(text, cursor);
+    // The value must be that of the whole text: anything left unread but the tabs and line
+    // breaks that end a selected line fails it ("2^10" is not 2, "7=3" not 7).
+    for (int32_t i = cursor; size_t(i) <= expression.size(); ++i) {
+      unsigned char c = CalcCharAt(text, i);
+      if (c != '\t' && c != '\r' && c != '\n') {
+        CalcUnreadPosition = cursor;
+        ReportCalcError();
+        break;
+      }
+    }
   }
   error = CalcError;
   return value;

@@ -5,8 +5,8 @@
 Each numeric argument is first rounded to the 80-bit extended value the calculator reads
 (64-bit significand, round to nearest even), so the reference is the function of exactly that
 number. Columns: expression, expected text, tolerance. Tolerance 0 means the text must match
-digit for digit; a positive tolerance is a relative bound, used only where the calculator's own
-formula cannot give more (the erfc series cancels against 1 below 4).
+digit for digit; a positive tolerance would be a relative bound, for a formula that cannot give
+more (none is left).
 
 Run it from anywhere: python3 make_reference.py > reference.tsv
 """
@@ -109,20 +109,19 @@ def erf(x):
     return +result
 
 
-def erfc_approximation(a):
-    # The calculator's rational approximation for |x| >= 4, with its coefficients as written
-    # (each rounded to extended, as the calculator reads them).
-    c = [dec(to_extended(s)) for s in ("0.3275911", "0.225836846", "-0.252128668", "1.25969513",
-                                       "-1.287822453", "0.94064607")]
-    t = 1 / (1 + c[0] * a)
-    p = t * (c[1] + t * (c[2] + t * (c[3] + t * (c[4] + t * c[5]))))
-    return 2 / PI.sqrt() * (-(a * a)).exp() * p
+def erfc_fraction(a):
+    # erfc a = e^(-a^2) / sqrt(pi) / (a + (1/2)/(a + 1/(a + (3/2)/(a + ...)))) for a > 0, read
+    # from a depth far beyond what a >= 3 needs.
+    t = a
+    for k in range(400, 0, -1):
+        t = a + D(k) / 2 / t
+    return (-(a * a)).exp() / PI.sqrt() / t
 
 
 def erfc(x):
     a = abs(x)
-    if a >= 4:
-        tail = erfc_approximation(a)
+    if a >= 3:
+        tail = erfc_fraction(a)
         return 2 - tail if x < 0 else tail
     return 1 - erf(x)
 
@@ -311,12 +310,6 @@ def main():
     for name, args in CASES:
         value = +evaluate(name, args)
         tolerance = 0
-        if name == "ERFC" and float(args[0]) > 0 and float(args[0]) < 4:
-            # 1 - erf: the extended sum of erf is good to a few units of 2^-64, which the
-            # subtraction turns into this relative error of the small erfc.
-            bound = 16 * 2.0 ** -64 / float(value)
-            if bound > 5e-17:
-                tolerance = max(bound, 1e-15)
         text = format_value(value)
         # The calculator's value is within some units of its last place of the true one; a true
         # value that close to a rounding boundary of the 15 printed digits cannot be checked
