@@ -30,19 +30,19 @@ e2e_wait_for "second line typed" 'Итого 12.5*4+0.5=50.5\r\n1 / (2 - 2)' tex
 e2e_key shift+Home alt+equal
 e2e_wait_for "text after Alt+= on a division by zero" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)' text
 
-# The whole of a line with "=": the reading stops there, so no value follows.
+# The whole of a line that ends in "=": the reading stops there, and the value follows it.
 to_end_of_text
 e2e_key Return
 e2e_type "2 + 3 = "
 e2e_key shift+Home alt+equal
-e2e_wait_for "text after Alt+= on 2+3=" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3=' text
+e2e_wait_for "text after Alt+= on 2+3=" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3==5' text
 
 # A decimal comma between digits.
 to_end_of_text
 e2e_key Return
 e2e_type "3,5 + 1"
 e2e_key shift+Home alt+equal
-e2e_wait_for "text after Alt+= on 3,5+1" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3=\r\n3,5+1=4.5' text
+e2e_wait_for "text after Alt+= on 3,5+1" 'Итого 12.5*4+0.5=50.5\r\n1/(2-2)\r\n2+3==5\r\n3,5+1=4.5' text
 
 note "screenshot: $(e2e_screenshot evaluate-selection)"
 echo "PASS [$E2E_NAME]"

@@ -31,6 +31,7 @@ TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
   const Case cases[] = {
       {"2+3", "2+3=5"},
       {"2 + 3", "2+3=5"},
+      {"2+3=", "2+3==5"},  // the reading stops at the "=" that asks for the value
       {"1 000 000 * 2", "1000000*2=2000000"},
       {".5+.5", "0.5+0.5=1"},
       {"1/3", "1/3=0.333333333333333"},
@@ -64,7 +65,6 @@ TEST_F(EvaluateSelectionFlow, WritesTheTidiedExpressionThenTheValue) {
       {"2)+5", "2)+5"},
       {"5%0", "5%0"},
       {"7=3", "7=3"},
-      {"2+3=", "2+3="},
       {"2+3=5", "2+3=5"},
       {"2\r\n+3", "2\r\n+3"},
       {"1,000,000", "1,000,000"},

@@ -92,7 +92,7 @@ TEST(CalcGrammar, AReadingThatStopsBeforeTheEndFails) {
   };
   const StopCase stopping[] = {
       {"2^10", 2},        {"(1+2)*3;5", 8},  {"2+3apples", 4}, {"2)+5", 2},      {"5%0", 2},
-      {"7=3", 2},         {"2+3=", 4},       {"2+3=5", 4},     {"2)", 2},        {"2(3)", 2},
+      {"7=3", 2},         {"2+3==", 4},      {"2+3=5", 4},     {"2)", 2},        {"2(3)", 2},
       {"10^20", 3},       {"1.2.3", 4},      {"2PI", 2},       {"2E)", 3},       {"2\n+3", 2},
       {"2\t+3", 2},       {"2\r\n3", 2},     {"2+3\r\nx", 4}, {"2\xFF", 2},     {"COS(1,2)", 6},
       {"2*(3))", 6},      {"[2]]", 4},       {"1<2", 2},       {"3 ", 2},
@@ -106,6 +106,8 @@ TEST(CalcGrammar, AReadingThatStopsBeforeTheEndFails) {
   // Tabs and line breaks after the expression belong to the selection, not to the expression.
   const ValueCase reaching[] = {
       {"2+3\r\n", 5}, {"2+3\t", 5}, {"2+3\n", 5}, {"2+3\t\r\n\t\r\n", 5}, {"7\r", 7}, {"SUM(1,3,I)\r\n", 6},
+      // One "=" at the end asks for the value.
+      {"2+3=", 5}, {"2+3=\r\n", 5},
   };
   for (const ValueCase& c : reaching) {
     std::optional<CalcValue> value = Evaluate(c.Expression);

@@ -260,8 +260,10 @@ CalcValue EvaluateExpression(BytesView expression, int32_t& error) {
     int32_t cursor = 1;
     value = ParseExpression(text, cursor);
     // The value must be that of the whole text: anything left unread but the tabs and line
-    // breaks that end a selected line fails it ("2^10" is not 2, "7=3" not 7).
-    for (int32_t i = cursor; size_t(i) <= expression.size(); ++i) {
+    // breaks that end a selected line fails it ("2^10" is not 2, "7=3" not 7). One "=" right at
+    // the end is how an expression asks for its value ("2+3=" gets "=5" after it, as always).
+    const bool askedFor = CalcCharAt(text, cursor) == '=';
+    for (int32_t i = cursor + (askedFor ? 1 : 0); size_t(i) <= expression.size(); ++i) {
       unsigned char c = CalcCharAt(text, i);
       if (c != '\t' && c != '\r' && c != '\n') {
         CalcUnreadPosition = cursor;
