@@ -292,6 +292,7 @@ TEST(CodePageGuess, ShortTextsInEachCodePage) {
       {"Октябрь", {CodePageKoi8, CodePageAnsi, CodePageOem}},
       {"ошибки: %lu", {CodePageKoi8, CodePageAnsi}},
       {"\".endif\" без \".if\"", {CodePageKoi8, CodePageAnsi}},
+      {"(%d) DSA и Elgamal", {CodePageKoi8, CodePageAnsi}},
       {"Этот", {CodePageOem, CodePageAnsi}},
       {"порт", {CodePageOem, CodePageAnsi}},
       {"выход", {CodePageOem, CodePageAnsi}},

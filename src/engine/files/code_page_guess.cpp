@@ -142,21 +142,28 @@ constexpr int32_t SmallThenCapital = 20;       // inside a word
 constexpr int32_t CapitalisedBackwards = 40;   // a word of 3 letters or more, small and then all capitals
 constexpr int32_t AllCapitalWord = 4;          // rarer than small letters, and common in headings
 constexpr int32_t ForeignLetter = 12;          // a Cyrillic letter Russian has not
-constexpr int32_t SymbolRun = 24;              // box drawing or a sign among the letters of a text
+constexpr int32_t SymbolRun = 24;              // a run of box drawing or signs in a text of letters
 constexpr int32_t SymbolBesideLetter = 32;     // a sign touching a letter, once for each side
 constexpr int32_t PunctuationInWord = 8;       // a dash or a quote between two letters
-// Another reading is taken for a short text only with a lead of 5 bits, or of 8 when it has
-// fewer than 4 letters; one without a letter pair says nothing.
-constexpr int32_t ShortLead = 10, FewLettersLead = 30;
+// Another reading is taken for a short text only with a lead of 5 bits. With two letters it
+// needs 15: two capitals in Windows-1251 are an abbreviation (МБ, ЦП) far more often than two
+// small KOI8-R letters are a word. One letter needs 8: the one-letter words (и, в, с) are
+// frequent, and what a byte of one of them is in the other page hardly ever stands alone.
+constexpr int32_t ShortLead = 10, OneLetterLead = 16, FewLettersLead = 30;
 constexpr int32_t FewLetters = 3;
 
 struct ShortEvidence {
   int32_t Score = 0;
   int32_t Letters = 0;
-  int32_t Pairs = 0;
 };
 
-ShortEvidence WeighShortText(BytesView sample, uint8_t page) {
+// The bytes from 80 up of a short text, where they are; only they read differently in each page.
+struct HighBytes {
+  std::array<uint16_t, ShortTextHighBytes> At;
+  size_t Count = 0;
+};
+
+ShortEvidence WeighShortText(BytesView sample, const HighBytes& high, uint8_t page) {
   const std::array<ByteReading, 256>& readings = ReadingsOfPage[page];
   ShortEvidence e;
   ByteReading before2, before;  // the two bytes before this one
@@ -167,8 +174,7 @@ ShortEvidence WeighShortText(BytesView sample, uint8_t page) {
     if (wordLength >= 3 && firstSmall && capitals == wordLength - 1) e.Score -= CapitalisedBackwards;
     if (wordLength >= 2 && capitals == wordLength) e.Score -= AllCapitalWord;
   };
-  for (char ch : sample) {
-    const ByteReading r = readings[uint8_t(ch)];
+  auto read = [&](const ByteReading r) {
     const bool letter = r.Letter != NoLetter, afterLetter = before.Letter != NoLetter;
     if (letter) {
       if (!afterLetter) {
@@ -177,7 +183,6 @@ ShortEvidence WeighShortText(BytesView sample, uint8_t page) {
         firstSmall = r.Kind == ByteKind::Small;
       } else {
         e.Score += RussianLetterPairs[before.Letter][r.Letter];
-        ++e.Pairs;
         if (before.Kind == ByteKind::Small && r.Kind == ByteKind::Capital) e.Score -= SmallThenCapital;
       }
       ++wordLength;
@@ -195,18 +200,29 @@ ShortEvidence WeighShortText(BytesView sample, uint8_t page) {
     if (r.Kind == ByteKind::Foreign) e.Score -= ForeignLetter;
     before2 = before;
     before = r;
+  };
+  // The bytes below 80 are the same in every page and no Russian letter: between two high bytes
+  // only whether one or two or more stand there counts.
+  const ByteReading ascii;
+  for (size_t k = 0; k < high.Count; ++k) {
+    const size_t at = high.At[k];
+    if (k > 0 && at > high.At[k - 1] + 1u) {
+      read(ascii);
+      if (at > high.At[k - 1] + 2u) read(ascii);
+    }
+    read(readings[uint8_t(sample[at])]);
   }
   if (before.Letter != NoLetter) endWord(before.Letter);
   return e;
 }
 
-uint8_t DetectShortText(BytesView sample) {
-  const int32_t ansi = WeighShortText(sample, CodePageAnsi).Score;
+uint8_t DetectShortText(BytesView sample, const HighBytes& high) {
+  const int32_t ansi = WeighShortText(sample, high, CodePageAnsi).Score;
   int32_t best = ansi;
   uint8_t guess = CodePageAnsi;
   for (uint8_t page : {CodePageKoi8, CodePageOem}) {
-    const ShortEvidence other = WeighShortText(sample, page);
-    const int32_t lead = other.Letters < FewLetters ? FewLettersLead : ShortLead;
+    const ShortEvidence other = WeighShortText(sample, high, page);
+    const int32_t lead = other.Letters == 1 ? OneLetterLead : other.Letters < FewLetters ? FewLettersLead : ShortLead;
     if (other.Letters > 0 && other.Score > best && other.Score - ansi >= lead) {
       best = other.Score;
       guess = page;
@@ -223,9 +239,10 @@ uint8_t DetectCodePage(BytesView text) {
   uint8_t guess = DetectCodePageByMarkers(text);
   if (guess != CodePageAnsi) return guess;
   const BytesView sample = text.substr(0, std::min(text.size(), CodePageSampleSize));
-  if (size_t(std::count_if(sample.begin(), sample.end(), [](char c) { return uint8_t(c) >= 0x80; })) <
-      ShortTextHighBytes)
-    return DetectShortText(sample);
+  HighBytes high;
+  for (size_t i = 0; i < sample.size() && high.Count < ShortTextHighBytes; ++i)
+    if (uint8_t(sample[i]) >= 0x80) high.At[high.Count++] = uint16_t(i);
+  if (high.Count < ShortTextHighBytes) return DetectShortText(sample, high);
   // The counts miss common texts (KOI8-R prose in small letters has no capital-after-small
   // triples): a second opinion from how Russian each reading of the sample looks.
   int32_t best = ScoreLetterPairs(text, CodePageAnsi).Score;
