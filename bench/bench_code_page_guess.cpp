@@ -1,6 +1,8 @@
 // The code-page guess on a full sample (4,092 bytes) and on a short text, in each code page:
 // the counts alone, and the whole guess, which reads the sample in three code pages more when
-// the counts say ANSI. The text is tests/data/code_page_guess/prose.txt, repeated.
+// the counts say ANSI. The text is tests/data/code_page_guess/prose.txt, repeated; 16 bytes of it
+// are a short text (fewer than 32 bytes from 80 up), and so is a whole sample of Latin text with
+// one Russian word in each line, the short text that costs most.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -39,7 +41,18 @@ void Guess(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DetectCodePage(text));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(Guess)->ArgsProduct({{CodePageAnsi, CodePageOem, CodePageKoi8}, {60, 4092}});
+BENCHMARK(Guess)->ArgsProduct({{CodePageAnsi, CodePageOem, CodePageKoi8}, {16, 60, 4092}});
+
+void GuessLatinWithFewLetters(benchmark::State& state) {
+  const uint8_t page = uint8_t(state.range(0));
+  const std::string word = InCodePage(page, "файл");
+  std::string text;
+  while (text.size() < 4092) text += "The quick brown fox jumps over the lazy dog: " + (text.size() % 2048 < 80 ? word : "") + "\r\n";
+  text.resize(4092);
+  for (auto _ : state) benchmark::DoNotOptimize(DetectCodePage(text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(GuessLatinWithFewLetters)->Arg(CodePageAnsi)->Arg(CodePageOem)->Arg(CodePageKoi8);
 
 void CountsAlone(benchmark::State& state) {
   std::string text = Prose(uint8_t(state.range(0)), size_t(state.range(1)));
@@ -47,6 +60,6 @@ void CountsAlone(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DetectCodePageByMarkers(text));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(CountsAlone)->ArgsProduct({{CodePageAnsi, CodePageOem, CodePageKoi8}, {60, 4092}});
+BENCHMARK(CountsAlone)->ArgsProduct({{CodePageAnsi, CodePageOem, CodePageKoi8}, {16, 60, 4092}});
 
 }  // namespace

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes src/engine/files/russian_letter_pairs.h: how much more often each pair of Russian letters
-follows each other in Russian text than it would in letters drawn at random.
+follows each other in Russian text than it would in letters drawn at random, and how much more
+often each letter begins and ends a word.
 
 Learnt from the Russian manual pages (Debian's manpages-ru; the pages russian_prose.py holds
 out for measuring are left out) and from scripts/data/russian-prose.txt. Entry [a][b] for the
 letters a, b (а..я, then ё; case folded) is round(2 * log2(P(ab) * 33 * 33)), kept within
 -12..12: about 0 for a pair as frequent as chance, positive for a pair typical of Russian,
--12 for one Russian practically never has.
+-12 for one Russian practically never has. A word is a run of Russian letters; the entry of
+letter a for the words' first (last) letters is round(2 * log2(P(a) * 33)), kept likewise.
 
 Run again after changing the texts: python3 scripts/make-letter-pairs.py"""
 
@@ -24,13 +26,25 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "src", "engine", "files", "russian_letter_pairs.h")
 
 
-def count_pairs(text, counts):
+def count_pairs(text, counts, starts, ends):
     previous = None
-    for ch in text.lower():
+    for ch in text.lower() + " ":
         index = LETTERS.find(ch) if ch else -1
         if index >= 0 and previous is not None:
             counts[previous][index] += 1
+        if index >= 0 and previous is None:
+            starts[index] += 1
+        if index < 0 and previous is not None:
+            ends[previous] += 1
         previous = index if index >= 0 else None
+
+
+def scores(counts):
+    """2 * log2 of how much more often each entry is than the same number spread evenly, with
+    half a count added to each, so that what the texts lack is rare, not impossible."""
+    total = sum(counts)
+    return [max(LOW, min(HIGH, round(2 * math.log2((n + 0.5) / (total + 0.5 * len(counts)) * len(counts)))))
+            for n in counts]
 
 
 def main():
@@ -38,15 +52,16 @@ def main():
     if not pages:
         sys.exit("no Russian manual pages under %s: install manpages-ru" % russian_prose.MAN_DIR)
     counts = [[0] * 33 for _ in range(33)]
+    starts, ends = [0] * 33, [0] * 33
     learnt = 0
     for page in pages:
         if russian_prose.is_held_out(page):
             continue
         learnt += 1
         for paragraph in russian_prose.page_paragraphs(page):
-            count_pairs(paragraph, counts)
+            count_pairs(paragraph, counts, starts, ends)
     with open(os.path.join(ROOT, "scripts", "data", "russian-prose.txt"), encoding="utf-8") as f:
-        count_pairs(f.read(), counts)
+        count_pairs(f.read(), counts, starts, ends)
 
     total = sum(map(sum, counts))
     cells = 33 * 33
@@ -73,7 +88,17 @@ def main():
     ]
     for letter, row in zip(LETTERS, table):
         lines.append("    {" + ",".join("%3d" % v for v in row) + "},  // " + letter)
-    lines += ["};", "// clang-format on", ""]
+    lines += [
+        "};",
+        "",
+        "// RussianWordStarts[a], RussianWordEnds[a]: 2 * log2 of how much more often a Russian word",
+        "// begins (ends) with letter a than with a letter drawn at random, within %d..%d (%d words)." % (LOW, HIGH, sum(starts)),
+        "//                                                          " + " ".join("%3s" % c for c in LETTERS),
+        "inline constexpr int8_t RussianWordStarts[RussianLetterCount] = {" + ",".join("%3d" % v for v in scores(starts)) + "};",
+        "inline constexpr int8_t RussianWordEnds[RussianLetterCount] =   {" + ",".join("%3d" % v for v in scores(ends)) + "};",
+        "// clang-format on",
+        "",
+    ]
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     print("wrote %s from %d pages, %d pairs" % (OUT, learnt, total))

@@ -103,7 +103,7 @@ int ParseCliArguments(const char* command, int argc, char** argv, std::initializ
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if ((name == "--jobs" || name == "--wait") && rules.InPlace) {
+    if ((name == "--jobs" && (rules.InPlace || rules.Jobs)) || (name == "--wait" && rules.InPlace)) {
       if (equals == std::string::npos) {
         if (i + 1 >= argc) return UsageError("%s: %s needs a value", command, name.c_str());
         value = argv[++i];
@@ -378,13 +378,8 @@ int RewriteAll(const std::vector<const char*>& files, unsigned jobs,
   return result;
 }
 
-// A file's output made whole by a worker: the bytes, or why there are none. The message waits
-// for the file's turn, so that the messages come in the order of the files and none comes
-// after a failed output has stopped the run.
-struct FileOutput {
-  std::string Failed;
-  std::string Bytes;
-};
+// A file's output (FileOutput) waits for the file's turn, messages too, so that the messages come
+// in the order of the files and none comes after a failed output has stopped the run.
 
 // Reads one of several files for OutputAll; false with the reason in output when it cannot.
 bool ReadFileForOutput(const char* file, std::string* input, FileOutput* output) {
@@ -424,6 +419,22 @@ int OutputAll(const std::vector<const char*>& files, unsigned jobs,
 }
 
 }  // namespace
+
+int OutputInOrder(const std::vector<const char*>& files, const std::function<FileOutput(const char*)>& make) {
+  unsigned jobs = JobsFor(files, false);
+  if (std::count_if(files.begin(), files.end(), [](const char* file) { return std::strcmp(file, "-") == 0; }) > 1)
+    jobs = 1;
+  if (jobs > 1) return OutputAll(files, jobs, make);
+  int result = 0;
+  for (const char* file : files) {
+    const FileOutput output = make(file);
+    if (!output.Failed.empty())
+      result = Failure("%s", output.Failed.c_str());
+    else if (!WriteOutput(output.Bytes))
+      return 1;
+  }
+  return result;
+}
 
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform) {
   const unsigned jobs = JobsFor(files, inPlace);

@@ -45,8 +45,9 @@ struct CliArguments {
 };
 
 struct CliArgumentRules {
-  bool InPlace = true;           // the command takes --in-place
+  bool InPlace = true;           // the command takes --in-place (and so --jobs and --wait)
   bool LongOptionsOnly = false;  // "-5" is an operand (an expression), only "--name" an option
+  bool Jobs = false;             // a command that only reads its files takes --jobs all the same
 };
 
 // How many files are worked on at once when a command is given several: --jobs N of a command
@@ -55,7 +56,8 @@ unsigned CliJobs();
 
 // Parses a command's arguments. Options may stand anywhere before "--", a value as "--name
 // VALUE" or "--name=VALUE"; "-" is an operand (standard input). --help (or -h) prints the
-// command's usage on standard output. A command that takes --in-place also takes --jobs N.
+// command's usage on standard output. A command that takes --in-place also takes --jobs N, and
+// so does one whose rules say Jobs.
 // Returns -1 to go on, 0 after --help, or 2 after a
 // one-line message for an unknown option or a missing or unwanted value.
 int ParseCliArguments(const char* command, int argc, char** argv, std::initializer_list<CliOption> options,
@@ -147,6 +149,18 @@ int CheckInPlaceFiles(const std::vector<const char*>& files);
 // the input's bytes for its result (it is not used again), so that a text is not held twice.
 using ByteTransform = std::function<std::string(std::string&)>;
 int TransformInputs(const std::vector<const char*>& files, bool inPlace, const ByteTransform& transform);
+
+// A file's output made whole by a worker: the bytes, or why there are none (the message without
+// its "tavo2-cli: ").
+struct FileOutput {
+  std::string Failed;
+  std::string Bytes;
+};
+// Makes each file's output with make, CliJobs of them at once, and writes the outputs to standard
+// output in the order of the files, each failure's message in its place (make is then called from
+// several threads at a time). Standard input named more than once is read one file at a time, as
+// the names come. 0, or 1 when any file failed; a failed output stops the run with 1.
+int OutputInOrder(const std::vector<const char*>& files, const std::function<FileOutput(const char*)>& make);
 
 // A transformation that can run piece by piece: Cut gives how much of `pending` can be
 // transformed now without knowing what follows (0: none yet; the rest waits for more input, and

@@ -48,28 +48,29 @@ bool ReadSample(const char* path, std::string* sample, std::string* start) {
 
 int RunDetect(int argc, char** argv) {
   CliArguments args;
-  if (int exit = ParseCliArguments("detect", argc, argv, {}, &args, {.InPlace = false}); exit >= 0) return exit;
+  if (int exit = ParseCliArguments("detect", argc, argv, {}, &args, {.InPlace = false, .Jobs = true}); exit >= 0)
+    return exit;
   if (args.Operands.empty()) return UsageError("detect needs at least one FILE");
-  int status = 0;
-  for (const char* path : args.Operands) {
+  return OutputInOrder(args.Operands, [](const char* path) {
+    FileOutput output;
     std::string sample, start;
     // A FIFO would block and a device such as /dev/zero never end: only files are looked at.
     struct stat kind;
     if (std::strcmp(path, "-") != 0 && stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
-      status = Failure("%s is not a regular file", path);
-      continue;
+      output.Failed = std::string(path) + " is not a regular file";
+      return output;
     }
     // Standard input is read as far as the sample goes, like a file.
     if (!ReadSample(std::strcmp(path, "-") == 0 ? nullptr : path, &sample, &start)) {
-      status = Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
-      continue;
+      output.Failed = std::string("cannot read ") + InputName(path) + ": " + std::strerror(errno);
+      return output;
     }
     // A file in UTF-8 or UTF-16 is named by its form; the code-page guess is for the others.
     const FileForm form = DetectFileForm(start);
     const std::string answer = form != FileForm::CodePage ? FileFormName(form) : CodePageDisplayNames[DetectCodePage(sample)];
-    if (!WriteOutput(std::string(path) + "\t" + answer + "\n")) return 1;
-  }
-  return status;
+    output.Bytes = std::string(path) + "\t" + answer + "\n";
+    return output;
+  });
 }
 
 CliRegistration registration{

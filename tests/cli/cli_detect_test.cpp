@@ -107,4 +107,36 @@ TEST_F(CliDetect, WhatIsNotAFileIsRefusedAndStandardInputReadOnlyForTheSample) {
   EXPECT_EQ(Read("stdout"), "-\tANSI (1251)\n");
 }
 
+// Like the other commands of files, detect takes --jobs N: the lines come in the order of the
+// files whatever N, a file that cannot be read is reported in its place, and a wrong N is a
+// usage error. It rewrites nothing, so --in-place and --wait are not its options.
+TEST_F(CliDetect, JobsGiveTheSameLinesInTheOrderOfTheFiles) {
+  const std::string texts[] = {std::string(AnsiBytes("Съешь же ещё этих мягких французских булок.")),
+                               std::string(OemBytes("╔═══╗\r\n║ Привет ║\r\n╚═══╝")),
+                               std::string(EncodeInCodePage(CodePageKoi8, "мы долго шли вдоль реки")), "plain",
+                               "Привет, мир!"};
+  const char* answers[] = {"ANSI (1251)", "OEM (866)", "KOI8 R", "ANSI (1251)", "UTF-8"};
+  std::string names, expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    if (i == 17) {
+      names += " missing.txt";  // reported in its turn, the rest goes on
+    }
+    Write(name, texts[i % 5]);
+    names += " " + name;
+    expected += name + "\t" + answers[i % 5] + "\n";
+  }
+  for (const char* jobs : {"--jobs 1", "--jobs=8", "--jobs 3"}) {
+    Result r = Run(std::string(jobs) + names);
+    EXPECT_EQ(r.Exit, 1) << jobs << ": " << r.Err;
+    EXPECT_EQ(r.Out, expected) << jobs;
+    EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << jobs << ": " << r.Err;
+  }
+  for (const char* wrong : {"--jobs 0", "--jobs=abc", "--jobs 1025", "--jobs", "--in-place", "--wait 5"}) {
+    Result r = Run(std::string(wrong) + " f0.txt");
+    EXPECT_EQ(r.Exit, 2) << wrong;
+    EXPECT_EQ(r.Out, "") << wrong;
+  }
+}
+
 }  // namespace

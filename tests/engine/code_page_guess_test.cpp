@@ -76,18 +76,24 @@ TEST(CodePageGuess, DecisionOrder) {
   const char* ansi = "\xFF";       // я in Windows-1251
   const char* oem = "\xB0";        // ░ in DOS 866
   const char* koi8 = " \xF0\xD2";  // a KOI8-R capitalised word start (and no other marker)
+  // The counts decide in this order; where they say ANSI the letters of a text this short have
+  // the last word. "яя рТ рТ" has two words with a capital after a small letter, which Russian
+  // does not write, and reads as KOI8-R capitalised words.
   struct Case {
     const char* name;
     std::string text;
-    uint8_t expected;
+    uint8_t counts, guess;
   } cases[] = {
-      {"OEM beats ANSI", repeat(ansi, 2) + repeat(oem, 3), CodePageOem},
-      {"equal ANSI and OEM stay ANSI", repeat(ansi, 3) + repeat(oem, 3), CodePageAnsi},
-      {"KOI8 beats ANSI", repeat(ansi, 1) + repeat(koi8, 2), CodePageKoi8},
-      {"equal ANSI and KOI8 stay ANSI", repeat(ansi, 2) + repeat(koi8, 2), CodePageAnsi},
-      {"OEM wins when both beat ANSI", repeat(oem, 2) + repeat(koi8, 5), CodePageOem},
+      {"OEM beats ANSI", repeat(ansi, 2) + repeat(oem, 3), CodePageOem, CodePageOem},
+      {"equal ANSI and OEM stay ANSI", repeat(ansi, 3) + repeat(oem, 3), CodePageAnsi, CodePageAnsi},
+      {"KOI8 beats ANSI", repeat(ansi, 1) + repeat(koi8, 2), CodePageKoi8, CodePageKoi8},
+      {"equal ANSI and KOI8 stay ANSI", repeat(ansi, 2) + repeat(koi8, 2), CodePageAnsi, CodePageKoi8},
+      {"OEM wins when both beat ANSI", repeat(oem, 2) + repeat(koi8, 5), CodePageOem, CodePageOem},
   };
-  for (const Case& c : cases) EXPECT_EQ(DetectCodePage(c.text), c.expected) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(DetectCodePageByMarkers(c.text), c.counts) << c.name;
+    EXPECT_EQ(DetectCodePage(c.text), c.guess) << c.name;
+  }
 }
 
 TEST(CodePageGuess, OnlyTheSampleDecides) {
@@ -266,6 +272,90 @@ TEST(CodePageGuess, HeldOutProseInEachCodePage) {
       EXPECT_EQ(DetectCodePage(EncodeUtf8InCodePage(page, line)), page) << int(page) << ": " << line;
   }
   EXPECT_GE(lines, 40);
+}
+
+// Short texts as program messages, menus and file names have them: a word or a few, in each code
+// page. The counts have next to nothing to go by here; the letters' case, where the words begin
+// and end and what each reading makes of the other bytes decide.
+TEST(CodePageGuess, ShortTextsInEachCodePage) {
+  struct Case {
+    const char* text;
+    std::vector<uint8_t> pages;  // the pages it is written in and read back from
+  } cases[] = {
+      {"Успех", {CodePageKoi8, CodePageAnsi}},
+      {"Нет", {CodePageKoi8, CodePageAnsi}},
+      {"Имя", {CodePageKoi8, CodePageAnsi}},
+      {"Текст", {CodePageKoi8, CodePageAnsi}},
+      {"Шрифты", {CodePageKoi8, CodePageAnsi, CodePageOem}},
+      {"Версия: %s", {CodePageKoi8, CodePageAnsi}},
+      {"Аудио и видео", {CodePageKoi8, CodePageAnsi, CodePageOem}},
+      {"Октябрь", {CodePageKoi8, CodePageAnsi, CodePageOem}},
+      {"ошибки: %lu", {CodePageKoi8, CodePageAnsi}},
+      {"\".endif\" без \".if\"", {CodePageKoi8, CodePageAnsi}},
+      {"(%d) DSA и Elgamal", {CodePageKoi8, CodePageAnsi}},
+      {"Этот", {CodePageOem, CodePageAnsi}},
+      {"порт", {CodePageOem, CodePageAnsi}},
+      {"выход", {CodePageOem, CodePageAnsi}},
+      {"подмодуль", {CodePageOem, CodePageAnsi, CodePageKoi8}},
+      {"Сбой stat(%s)", {CodePageOem, CodePageAnsi}},
+      {"Курсор X11", {CodePageOem, CodePageAnsi}},
+      // Abbreviations in capitals stay Windows-1251: read as KOI8-R they are small letters that
+      // could be a word, but two letters are too few to leave the usual page for.
+      {"ГБ", {CodePageAnsi}},
+      {"%.1f МБ", {CodePageAnsi}},
+      {"ОК", {CodePageAnsi}},
+      {"ВНИМАНИЕ", {CodePageAnsi}},
+  };
+  for (const Case& c : cases)
+    for (uint8_t page : c.pages)
+      EXPECT_EQ(int(DetectCodePage(EncodeUtf8InCodePage(page, c.text))), int(page)) << int(page) << ": " << c.text;
+}
+
+// A0 is the no-break space of Windows-1251 and the letter а of DOS 866: only inside a word of
+// DOS 866 letters does it count for DOS 866.
+TEST(CodePageGuess, NoBreakSpacesOfWindows1251) {
+  const std::string nbsp = "\xA0";
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string lines[] = {"при запуске программа читает файл настроек", "и только потом открывает окно",
+                               "Если файла нет, берутся значения по умолчанию"};
+  auto indented = [&](uint8_t page, const std::string& indent) {
+    std::string text;
+    for (const std::string& line : lines) text += indent + EncodeUtf8InCodePage(page, line) + "\r\n";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t expected;
+  } cases[] = {
+      // 10 no-break spaces a line of about 50 bytes: a fifth of the text.
+      {"Windows-1251 indented with no-break spaces", indented(CodePageAnsi, repeat(nbsp, 10)), CodePageAnsi},
+      {"Windows-1251 half no-break spaces", indented(CodePageAnsi, repeat(nbsp, 40)), CodePageAnsi},
+      {"a no-break space before a dash", Bytes(AnsiBytes("Сервер\u00A0— это программа, которая отвечает на запросы")) +
+                                             repeat(nbsp + " ", 12),
+       CodePageAnsi},
+      {"DOS 866 indented with its own no-break space", indented(CodePageOem, repeat("\xFF", 10)), CodePageOem},
+      {"DOS 866 indented with spaces", indented(CodePageOem, repeat(" ", 10)), CodePageOem},
+  };
+  for (const Case& c : cases) EXPECT_EQ(int(DetectCodePage(c.text)), int(c.expected)) << c.name;
+
+  struct Count {
+    const char* name;
+    std::string text;
+    uint32_t oem;
+  } counts[] = {
+      {"inside a DOS 866 word", Bytes(OemBytes("мама")), 2},
+      {"at a DOS 866 word's end", Bytes(OemBytes("она ")), 1},
+      {"between spaces", " \xA0 ", 0},
+      {"a run", repeat(nbsp, 8), 0},
+      {"before a Windows-1251 capital", "\xA0\xC4", 0},
+      {"at the start, before a digit", "\xA0" "5", 0},
+  };
+  for (const Count& c : counts) EXPECT_EQ(CountCodePageMarkers(c.text).Oem, c.oem) << c.name;
 }
 
 // ---- The file's form ------------------------------------------------------------------------

@@ -23,12 +23,15 @@ struct CodePageCounts {
 
 // The three counts over the first CodePageSampleSize bytes of text. The KOI8-R count is of a
 // byte below "a" followed by a capital and then a small KOI8-R letter; bytes past the sample
-// read as 0.
+// read as 0. A0 counts for OEM only beside another DOS 866 letter: elsewhere it is the
+// no-break space of Windows-1251.
 CodePageCounts CountCodePageMarkers(BytesView text);
 
 // The counts decide first: OEM when it beats ANSI; otherwise KOI8-R when that beats ANSI
 // (ties go to ANSI). Where they say ANSI, the sample is read in each of the three code pages
-// and KOI8-R or OEM is taken when that reading is clearly more Russian than the Windows-1251 one.
+// and KOI8-R or OEM is taken when that reading is clearly more Russian than the Windows-1251 one:
+// by its letter pairs, or, in a short text (fewer than 32 bytes from 80 up), by its letter pairs,
+// the letters its words begin and end with, their case and what it makes of the other bytes.
 uint8_t DetectCodePage(BytesView text);
 
 // The counts' decision alone (DetectCodePage without the letter pairs).

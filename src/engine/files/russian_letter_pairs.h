@@ -45,4 +45,10 @@ inline constexpr int8_t RussianLetterPairs[RussianLetterCount][RussianLetterCoun
     {-12,-12, -1, -8,  0,  2,-12,  1,-12,-12,-12, -8, -3, -3,-12, -3, -8, -8,  1, -3,-12, -2, -7,-12,-12, -4,-12,-12,-12,-12, -1, -8,-12},  // я
     {-12,-12,-12,-12,-12,-12,-12,-12,-12,-12,-12, -8, -5,  1,-12,-12, -8, -9, -1,-12,-12, -9,-12,-12,-12,-12,-12,-12,-12,-12,-12,-12,-12},  // ё
 };
+
+// RussianWordStarts[a], RussianWordEnds[a]: 2 * log2 of how much more often a Russian word
+// begins (ends) with letter a than with a letter drawn at random, within -12..12 (179306 words).
+//                                                            а   б   в   г   д   е   ж   з   и   й   к   л   м   н   о   п   р   с   т   у   ф   х   ц   ч   ш   щ   ъ   ы   ь   э   ю   я   ё
+inline constexpr int8_t RussianWordStarts[RussianLetterCount] = { -2,  1,  3, -3,  1, -2, -8,  1,  3,-12,  2, -1, -1,  2,  2,  4,  0,  4,  0,  0,  0, -8, -6, -2, -5,-12,-12,-12,-12, -1,-11, -3,-12};
+inline constexpr int8_t RussianWordEnds[RussianLetterCount] =   {  3, -7,  2, -7, -5,  4,-12, -4,  3,  2, -1, -2,  1, -2,  3, -6, -2,  0,  2, -2,-12,  0, -8, -9,-12,-12,-12,  1,  1,-12, -1,  4, -8};
 // clang-format on
