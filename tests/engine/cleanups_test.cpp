@@ -27,16 +27,77 @@ TEST(StripHtml, TagsAndEntities) {
       {"only the exact forms break lines", "x<br/>y", "x y"},
       {"entities", "Tom &amp; Jerry&nbsp;!", "Tom & Jerry !"},
       {"quotes", "&QUOT;q&quot;", "\"q\""},
-      {"the search restarts after each replacement", "&amp;amp;", "&"},
+      {"an entity decodes once", "&amp;amp;", "&amp;"},
       {"other entities stay", "&#169; &copy;", "&#169; &copy;"},
       {"decoded brackets are text, not a tag", "&lt;b&gt;x", "<b>x"},
-      {"an unclosed tag swallows the rest", "text <unclosed", "text  "},
+      {"a < without a > after it is text", "text <unclosed", "text <unclosed"},
       {"a lone >", "a > b", "a > b"},
       {"text between tags byte for byte", "<p>a\r\n\tb</p>", " a\r\n\tb "},
       {"zero bytes are text", Bytes("a\0<i>\0b", 7), Bytes("a\0 \0b", 5)},
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, false), c.Expected) << c.Name;
+}
+
+// A "<" begins a tag only when a letter, "/", "!" or "?" follows it and a ">" comes after it;
+// any other "<" is text, and so is the rest of the line after it.
+TEST(StripHtml, ALessThanThatBeginsNoTagIsText) {
+  const Case cases[] = {
+      {"a comparison", "if x<y then z", "if x<y then z"},
+      {"a blank after it", "a < b", "a < b"},
+      {"a digit after it", "1<2 and 3>2", "1<2 and 3>2"},
+      {"an equals sign after it", "x <= y", "x <= y"},
+      {"a heart", "<3 you", "<3 you"},
+      {"at the very end", "a<", "a<"},
+      {"twice, then a tag", "<<b>x", "< x"},
+      {"a slash at the end", "a</", "a</"},
+      {"no > after a tag's start", "text <unclosed and more", "text <unclosed and more"},
+      {"a Cyrillic letter after it", ANSI("<Привет>"), ANSI("<Привет>")},
+      {"text before a real tag stays", "a <- b <i>c</i>", "a <- b  c "},
+      {"a letter and a later > make a tag, as a browser reads it", "if x<y then <b>z", "if x z"},
+      {"an end tag", "a</p>b", "a b"},
+      {"</> alone", "a</>b", "a b"},
+      {"a declaration", "<!DOCTYPE html>x", " x"},
+      {"a processing instruction", "<?xml version=\"1.0\"?>x", " x"},
+  };
+  for (const Case& c : cases)
+    for (bool links : {false, true}) EXPECT_EQ(StripHtml(c.Input, links), c.Expected) << c.Name << links;
+}
+
+// A ">" ends a tag only outside its quoted attribute values, and a comment only at "-->".
+TEST(StripHtml, QuotedValuesAndCommentsHoldTheirGreaterThan) {
+  const Case cases[] = {
+      {"double quotes", "<a title=\"a>b\">x</a>", " x "},
+      {"single quotes", "<img alt='1 > 0'>x", " x"},
+      {"blanks around the equals sign", "<a title = \"a>b\">x", " x"},
+      {"several values", "<p class=\"c\" title='b>c' id=\"d>e\">x", " x"},
+      {"a quote that opens no value is a byte of the tag", "<a b\"c>d\"", " d\""},
+      {"an unquoted value ends at >", "<a title=a>b>", " b>"},
+      {"a quote inside an unquoted value", "<a title=it's>x'", " x'"},
+      {"a value whose quote never closes ends at the first >", "<a title=\"x>y", " y"},
+      {"a comment", "a<!-- x > y -->b", "a b"},
+      {"commented-out markup", "<!-- <p class=\"a\">old</p> -->x", " x"},
+      {"an empty comment", "<!---->x", " x"},
+      {"a comment closed at once", "<!-->x", " x"},
+      {"a comment that never closes ends at the first >", "<!-- a > b", "  b"},
+      {"a comment across lines", "a<!-- 1 >\r\n 2 > -->\r\nb", "a \r\nb"},
+  };
+  for (const Case& c : cases)
+    for (bool links : {false, true}) EXPECT_EQ(StripHtml(c.Input, links), c.Expected) << c.Name << links;
+  EXPECT_EQ(StripHtml("<a title=\"a>b\" href=\"x.htm\">x</a>", true), "x.htm x ");
+}
+
+// Every entity is decoded once: what it gives is text, not the start of another entity.
+TEST(StripHtml, EntitiesDecodeOnce) {
+  const Case cases[] = {
+      {"an escaped entity", "&amp;lt;", "&lt;"},
+      {"escaped twice", "&amp;amp;gt;", "&amp;gt;"},
+      {"capitals", "&AMP;quot;&Amp;NBSP;", "&quot;&NBSP;"},
+      {"an escaped tag stays text", "&amp;lt;b&amp;gt;", "&lt;b&gt;"},
+      {"entities side by side", "&amp;&lt;&gt;&quot;&nbsp;", "&<>\" "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StripHtml(c.Input, false), c.Expected) << c.Name;
+  EXPECT_EQ(StripHtml("<a href=\"p.htm?a=1&amp;amp;b\">site</a>", true), "p.htm?a=1&amp;b site ");
 }
 
 TEST(StripHtml, KeepingLinks) {
@@ -141,12 +202,25 @@ TEST(DecodeEscapes, QuotedPrintableAndRtfEscapes) {
       {"an escaped equals sign", "=3D", "="},
       {"a soft line break stays", "=\r\n", "=\r\n"},
       {"not hexadecimal", "=G1", "=G1"},
-      {"a backslash before an apostrophe goes", "\\'zz", "'zz"},
+      {"a backslash before an escape goes", "\\'e0z", ANSI("аz")},
       {"an apostrophe in ordinary text", "it'ab", "it\xAB"},
       {"one digit at the end", "x=4", "x=4"},
       {"escape at the very end", "x=41", "xA"},
       {"a backslash at the end", "a\\", "a\\"},
       {"zero bytes are kept", Bytes("=00a\0b", 6), Bytes("\0a\0b", 4)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.Input), c.Expected) << c.Name;
+}
+
+// «\'» without two hexadecimal digits after it is no escape: its backslash stays.
+TEST(DecodeEscapes, ABackslashBeforeNoEscapeStays) {
+  const Case cases[] = {
+      {"letters after it", "\\'zz", "\\'zz"},
+      {"one digit", "\\'e", "\\'e"},
+      {"one digit and a letter", "\\'4g", "\\'4g"},
+      {"at the very end", "a\\'", "a\\'"},
+      {"an escape after one that is none", "\\'\\'e0", "\\'" + Bytes(ANSI("а"))},
+      {"two backslashes", "\\\\'zz", "\\\\'zz"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.Input), c.Expected) << c.Name;
 }
@@ -175,7 +249,7 @@ Bytes EscapesByteByByte(BytesView text) {
   };
   Bytes out;
   for (size_t i = 0; i < text.size();) {
-    if (at(i) == '\\' && at(i + 1) == '\'') ++i;
+    if (at(i) == '\\' && at(i + 1) == '\'' && hex(at(i + 2)) >= 0 && hex(at(i + 3)) >= 0) ++i;
     if ((at(i) == '=' || at(i) == '\'') && hex(at(i + 1)) >= 0 && hex(at(i + 2)) >= 0) {
       out += static_cast<char>(hex(at(i + 1)) * 16 + hex(at(i + 2)));
       i += 3;
