@@ -81,6 +81,29 @@ TEST_F(Frames, EachSelectionCommandRunsItsCode) {
   }
 }
 
+// The menu's cleanups keep what they cannot read as markup or as an escape: a "<" that begins no
+// tag, a ">" inside a quoted value or a comment, an entity that an entity decodes to, a «\'»
+// without its two digits.
+TEST_F(Frames, TheCleanupsKeepTheTextTheyCannotRead) {
+  struct Case {
+    uint16_t command;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {512, "if x<y then z", "if x<y then z"},
+      {512, "<p title=\"a>b\">x<!-- c > d -->y", " x y"},
+      {512, "&amp;lt;b&amp;gt;", "&lt;b&gt;"},
+      {513, "<!-- a > b --><a title=\">\" href=\"x.htm\">y</a> 2<3", " x.htm y  2<3"},
+      {35, "\\'zz \\'e0", "\\'zz " + S(AnsiBytes("а"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Start(c.before, 0, int32_t(c.before.size()));
+    Run(c.command);
+    EXPECT_EQ(All(), c.after);
+  }
+}
+
 TEST_F(Frames, Koi8LetterRetypingConvertsOnlyTheLetterRange) {
   // KOI8-R «Ёлка» read as Windows-1251 bytes: Ё is 0xB3, the letters 0xC0-0xFF.
   const std::string koi8 = S(EncodeInCodePage(CodePageKoi8, "Ёлка"));
