@@ -311,6 +311,9 @@ void TransformSelection(int code) {
     case StripHtmlKeepLinksCode:
       text = StripHtml(text, code == StripHtmlKeepLinksCode);
       break;
+    case HtmlVisibleTextCode:
+      text = HtmlVisibleText(text, CurrentMode(), false);
+      break;
     default:
       TransformCaseLayout(code, text);  // leaves the text alone for code 14 and unknown codes
       break;

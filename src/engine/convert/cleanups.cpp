@@ -324,14 +324,14 @@ Bytes HtmlVisibleText(BytesView text, uint8_t page, bool keepLinks) {
 size_t HtmlPieceEnd(BytesView pending, bool visibleText) {
   HtmlReader reader(pending, true);
   const size_t n = pending.size();
-  size_t safe = 0;
-  for (size_t pos = 0;;) {
-    const size_t open = NextByte(pending, pos, '<');
-    if (const size_t feed = pending.substr(pos, open - pos).rfind('\n'); feed != BytesView::npos) safe = pos + feed + 1;
-    if (open == n) break;
+  // safe: the end of the last markup a piece may end after; textFrom: from there on up to where
+  // the reading stops, the bytes are text (a line-break tag may stand before it).
+  size_t safe = 0, textFrom = 0, pos = 0, open;
+  for (; (open = NextByte(pending, pos, '<')) < n;) {
     if (!visibleText && (FoldedAt(pending, open, "<BR>") || FoldedAt(pending, open, "<HR>"))) {
       pos = open + 4;
       if (Folded(pending[open + 1]) == 'H') safe = pos;
+      textFrom = pos;
       continue;
     }
     const HtmlMarkup markup = reader.Read(open);
@@ -349,8 +349,11 @@ size_t HtmlPieceEnd(BytesView pending, bool visibleText) {
       if (endTag.Kind == HtmlMarkupKind::EndTag) pos = endTag.End;
     }
     if (!visibleText || !IsLineBreakTag(markup)) safe = pos;
+    textFrom = pos;
   }
-  return safe;
+  // The last line feed of the text, when it comes after that markup.
+  const size_t feed = pending.substr(textFrom, open - textFrom).rfind('\n');
+  return feed != BytesView::npos ? textFrom + feed + 1 : safe;
 }
 
 namespace {
