@@ -160,10 +160,34 @@ char32_t CharacterOfNumber(uint32_t number) {
   return number;
 }
 
+// Names compared byte by byte: they are short, and a call of the library's comparison costs more
+// than the comparison.
+bool NameBefore(BytesView a, BytesView b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i)
+    if (a[i] != b[i]) return static_cast<uint8_t>(a[i]) < static_cast<uint8_t>(b[i]);
+  return a.size() < b.size();
+}
+
+// The entities whose name begins with each byte, as [first, last) positions in the table.
+struct EntityStarts {
+  uint16_t First[256] = {}, Last[256] = {};
+  EntityStarts() {
+    for (size_t i = std::size(HtmlEntities); i-- > 0;) {
+      const uint8_t c = static_cast<uint8_t>(HtmlEntities[i].Name[0]);
+      if (Last[c] == 0) Last[c] = uint16_t(i + 1);
+      First[c] = uint16_t(i);
+    }
+  }
+};
+
 const HtmlEntity* FindEntity(BytesView name) {
-  const HtmlEntity* end = std::end(HtmlEntities);
+  static const EntityStarts starts;
+  const uint8_t c = static_cast<uint8_t>(name[0]);
+  const HtmlEntity* begin = HtmlEntities + starts.First[c];
+  const HtmlEntity* end = HtmlEntities + starts.Last[c];
   const HtmlEntity* found =
-      std::lower_bound(std::begin(HtmlEntities), end, name, [](const HtmlEntity& e, BytesView n) { return e.Name < n; });
+      std::lower_bound(begin, end, name, [](const HtmlEntity& e, BytesView n) { return NameBefore(e.Name, n); });
   return found != end && found->Name == name ? found : nullptr;
 }
 
