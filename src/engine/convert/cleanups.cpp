@@ -54,11 +54,13 @@ bool HoldsFolded(BytesView text, BytesView capitals) {
 // The entity of the list at the "&" at `at`, decoded once: what it stands for is appended, and
 // the position after it returned; without one the "&" is appended as it is.
 size_t DecodeListEntityAt(BytesView text, size_t at, Bytes* out) {
-  for (const HtmlReplacement& item : HtmlReplacementList)
-    if (item.Pattern[0] == '&' && FoldedAt(text, at, item.Pattern)) {
-      out->append(item.Replacement);
-      return at + item.Pattern.size();
-    }
+  const uint8_t first = at + 1 < text.size() ? Folded(text[at + 1]) : 0;
+  if (first == 'Q' || first == 'N' || first == 'A' || first == 'L' || first == 'G')  // the list's, at a glance
+    for (const HtmlReplacement& item : HtmlReplacementList)
+      if (item.Pattern[0] == '&' && FoldedAt(text, at, item.Pattern)) {
+        out->append(item.Replacement);
+        return at + item.Pattern.size();
+      }
   out->push_back('&');
   return at + 1;
 }
