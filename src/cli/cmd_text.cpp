@@ -118,8 +118,8 @@ int RunTranslit(int argc, char** argv) {
 
 int RunStripHtml(int argc, char** argv) {
   CliArguments args;
-  if (int exit =
-          ParseCliArguments("strip-html", argc, argv, {{"--keep-links", false}, {"--text", false}, {"--from", true}}, &args);
+  if (int exit = ParseCliArguments("strip-html", argc, argv,
+                                   {{"--keep-links", false}, {"--text", false}, {"--from", true}}, &args);
       exit >= 0)
     return exit;
   const bool keepLinks = args.Has("--keep-links"), visible = args.Has("--text");

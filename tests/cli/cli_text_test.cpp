@@ -91,11 +91,14 @@ TEST_F(CliText, StripHtmlText) {
       "<body><!-- note > -->&laquo;<b>Tom</b>&nbsp;&amp;&nbsp;Jerry&raquo; &mdash; &#8470;1 &hearts;</body>";
   Result text = Run("strip-html --text", page);
   EXPECT_EQ(text.Exit, 0) << text.Err;
-  EXPECT_EQ(text.Out, "   \r\n \xABTom\xA0&\xA0Jerry\xBB \x97 \xB9" "1 &hearts; ");
+  EXPECT_EQ(text.Out,
+            "   \r\n \xABTom\xA0&\xA0Jerry\xBB \x97 \xB9"
+            "1 &hearts; ");
   EXPECT_EQ(Run("strip-html --text --from ansi", page).Out, text.Out);
   // DOS 866 has № and the no-break space, not « » or —.
   EXPECT_EQ(Run("strip-html --text --from=oem", page).Out,
-            "   \r\n &laquo;Tom\xFF&\xFFJerry&raquo; &mdash; \xFC" "1 &hearts; ");
+            "   \r\n &laquo;Tom\xFF&\xFFJerry&raquo; &mdash; \xFC"
+            "1 &hearts; ");
   EXPECT_EQ(Run("strip-html --text --from koi8", "&#1046;&nbsp;&copy;").Out, "\xF6\x9A\xBF");
   EXPECT_EQ(Run("strip-html --text --keep-links", "<a href=\"x.htm\">x</a>").Out, "x.htm x");
   ExpectUsageError("strip-html --from oem");
@@ -203,7 +206,8 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
   // across the third; and a "<" that begins a tag whose ">" comes two reads later.
   std::string seams = std::string((1u << 20) - 1, 'x') + "< b <= c\r\n<p>";
   seams += std::string((2u << 20) - 5 - seams.size(), 'y') + "<!-- a > b -->z <a title=\"x\r\n>\" href=\"q.htm\">t</a>";
-  seams += std::string((3u << 20) - 7 - seams.size(), 'w') + "<script>if (a<b) s = '</p>';</script>&amp;lt; &#1046;\r\n";
+  seams +=
+      std::string((3u << 20) - 7 - seams.size(), 'w') + "<script>if (a<b) s = '</p>';</script>&amp;lt; &#1046;\r\n";
   std::string farTag = "if x<y then z " + std::string(5u << 19, 'v') + " > w <b>bold</b>\r\nend\r\n";
   // A "<" without a ">" after it anywhere: the text is held and cleaned as a whole.
   std::string neverClosed = "if x<y then z\r\n";

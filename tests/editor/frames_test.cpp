@@ -72,7 +72,9 @@ TEST_F(Frames, EachSelectionCommandRunsItsCode) {
       {515, S(AnsiBytes("іІ")), S(AnsiBytes("iІ"))},
       {512, "a<b>bold</b>c", "a bold c"},
       {513, "<a href=\"page2.htm\" target=x>site</a>", "page2.htm site "},
-      {518, "<p>a<b>bold</b>c&nbsp;&laquo;<!-- x --></p><script>y</script>", " abold" "c\xA0\xAB "},
+      {518, "<p>a<b>bold</b>c&nbsp;&laquo;<!-- x --></p><script>y</script>",
+       " abold"
+       "c\xA0\xAB "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

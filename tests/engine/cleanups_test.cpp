@@ -442,20 +442,20 @@ TEST(HtmlReader, CharacterReferences) {
       {"&Eacute;", CodePageAnsi, false, "", 0},
       {"&NBSP;", CodePageAnsi, false, "", 0},  // names are written in their case
       {"&AMP;", CodePageAnsi, false, "&", 5},
-      {"&fjlig;", CodePageKoi8, false, "fj", 7},  // a name of two characters
+      {"&fjlig;", CodePageKoi8, false, "fj", 7},       // a name of two characters
       {"&copy 2024", CodePageAnsi, false, "\xA9", 5},  // an old name without its semicolon
-      {"&copy=2", CodePageAnsi, true, "", 0},  // but not so before "=" in an attribute value
+      {"&copy=2", CodePageAnsi, true, "", 0},          // but not so before "=" in an attribute value
       {"&copyx", CodePageAnsi, true, "", 0},
       {"&copyx", CodePageAnsi, false, "\xA9", 5},
       {"&notit;", CodePageAnsi, false, "\xAC", 4},  // the longest name the text begins with
-      {"&notin;", CodePageAnsi, false, "", 0},  // a name of its own, which 1251 lacks
+      {"&notin;", CodePageAnsi, false, "", 0},      // a name of its own, which 1251 lacks
       {"&unknown;", CodePageAnsi, false, "", 0},
       {"&#1046;", CodePageAnsi, false, "\xC6", 7},
       {"&#x416;", CodePageKoi8, false, "\xF6", 7},
       {"&#X416", CodePageOem, false, "\x86", 6},
       {"&#00065;", CodePageAnsi, false, "A", 8},
       {"&#150;&#151;", CodePageAnsi, false, "\x96", 6},  // 128-159 as Windows-1252 reads them
-      {"&#152;", CodePageAnsi, false, "", 0},  // U+02DC, which 1251 lacks
+      {"&#152;", CodePageAnsi, false, "", 0},            // U+02DC, which 1251 lacks
       {"&#0;", CodePageAnsi, false, "", 0},
       {"&#xD800;", CodePageAnsi, false, "", 0},
       {"&#x110000;", CodePageAnsi, false, "", 0},
@@ -482,9 +482,11 @@ TEST(HtmlVisibleText, WhatAReaderSees) {
       {"line breaks", "x<br/>y<BR clear=all>z<hr>w</br>v", "x\r\ny\r\nz\r\nw\r\nv"},
       {"a line break of the text after <br> is its break", "x<br>\r\ny<br>\nz", "x\r\ny\nz"},
       {"entities", "&laquo;&nbsp;&raquo; &mdash; &numero;&nbsp;1 &copy; &hellip;",
-       "\xAB\xA0\xBB \x97 \xB9\xA0" "1 \xA9 \x85"},
+       "\xAB\xA0\xBB \x97 \xB9\xA0"
+       "1 \xA9 \x85"},
       {"numbers", "&#171;&#xBB;&#8212;&#8470;&#150;", "\xAB\xBB\x97\xB9\x96"},
-      {"characters 1251 lacks stay", "&#x2603; &hearts; &alpha; &#0; &bogus;", "&#x2603; &hearts; &alpha; &#0; &bogus;"},
+      {"characters 1251 lacks stay", "&#x2603; &hearts; &alpha; &#0; &bogus;",
+       "&#x2603; &hearts; &alpha; &#0; &bogus;"},
       {"decoded once", "&amp;lt;b&amp;gt; &amp;amp;", "&lt;b&gt; &amp;"},
       {"escaped brackets are text", "&lt;b&gt;x", "<b>x"},
       {"a < that begins no tag", "if x<y then z", "if x<y then z"},
@@ -503,9 +505,10 @@ TEST(HtmlVisibleText, WhatAReaderSees) {
 // give on the whole text: on random texts of the bytes that matter, read in windows of random
 // sizes as a stream is read.
 TEST(HtmlPieceEnd, PiecesGiveWhatTheWholeGives) {
-  const char* const pieces[] = {"<",   ">",  "<b>", "<br>", "<BR>", "\r\n", "\n", "<hr>", "<!--", "-->",
-                                "\"",  "'",  "=",   " ",    "x",    "&",    "amp;", "lt;", "<a href=", "</a>",
-                                "<script>", "</script>", "<style>", "</style", "<br/>", "</", "<!", "<?", "3"};
+  const char* const pieces[] = {"<",     ">",   "<b>",      "<br>", "<BR>",     "\r\n",      "\n",      "<hr>",
+                                "<!--",  "-->", "\"",       "'",    "=",        " ",         "x",       "&",
+                                "amp;",  "lt;", "<a href=", "</a>", "<script>", "</script>", "<style>", "</style",
+                                "<br/>", "</",  "<!",       "<?",   "3"};
   std::mt19937 random(5);
   for (int round = 0; round < 30000; ++round) {
     Bytes text;
@@ -535,8 +538,8 @@ TEST(HtmlPieceEnd, PiecesGiveWhatTheWholeGives) {
 
 // The scan against the passes on random texts with quoted values, comments and declarations.
 TEST(StripHtml, ScanGivesThePassesResultWithQuotesAndComments) {
-  const char* const pieces[] = {"<a ", "<b>", "<br>", "<BR>", "\r\n", "<hr>", "<!--", "-->", "\"", "'", "=",
-                                " ",   "x",   ">",    "<",    "&amp;", "&lt;", "href", "</", "<!", "<?", "/"};
+  const char* const pieces[] = {"<a ", "<b>", "<br>", "<BR>", "\r\n",  "<hr>", "<!--", "-->", "\"", "'",  "=",
+                                " ",   "x",   ">",    "<",    "&amp;", "&lt;", "href", "</",  "<!", "<?", "/"};
   std::mt19937 random(8);
   for (int round = 0; round < 30000; ++round) {
     Bytes text;

@@ -125,10 +125,9 @@ bool IsLineBreakTag(const HtmlMarkup& markup) {
 // in the line with what is around it, so they leave nothing between the letters.
 bool IsWordTag(BytesView name) {
   static constexpr BytesView names[] = {
-      "a",    "abbr", "acronym", "b",     "bdi",  "bdo",    "big",    "blink", "cite", "code",
-      "data", "del",  "dfn",     "em",    "font", "i",      "ins",    "kbd",   "label", "mark",
-      "nobr", "q",    "rp",      "rt",    "rtc",  "ruby",   "s",      "samp",  "small", "span",
-      "strike", "strong", "sub", "sup",   "time", "tt",     "u",      "var",   "wbr",
+      "a",  "abbr", "acronym", "b",    "bdi",    "bdo",    "big",  "blink", "cite", "code", "data", "del", "dfn",
+      "em", "font", "i",       "ins",  "kbd",    "label",  "mark", "nobr",  "q",    "rp",   "rt",   "rtc", "ruby",
+      "s",  "samp", "small",   "span", "strike", "strong", "sub",  "sup",   "time", "tt",   "u",    "var", "wbr",
   };
   if (name.size() > 7) return false;
   for (BytesView candidate : names)

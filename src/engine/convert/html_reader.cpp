@@ -22,7 +22,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool FoldedEquals(BytesView text, BytesView lower) {
   if (text.size() != lower.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<uint8_t>(text[i]) | (IsLetter(text[i]) ? 0x20 : 0)) != static_cast<uint8_t>(lower[i])) return false;
+    if ((static_cast<uint8_t>(text[i]) | (IsLetter(text[i]) ? 0x20 : 0)) != static_cast<uint8_t>(lower[i]))
+      return false;
   return true;
 }
 
@@ -116,8 +117,7 @@ HtmlMarkup HtmlReader::Read(size_t open) {
   if (next != '!') return {HtmlMarkupKind::Text, 0, {}};
   const BytesView opening = "<!--";
   if (piece_ && n - open < opening.size() && opening.starts_with(text_.substr(open))) return Open();
-  if (!text_.substr(open).starts_with(opening))
-    return Ended(HtmlMarkupKind::Other, Next(close_, open + 1, ">"));
+  if (!text_.substr(open).starts_with(opening)) return Ended(HtmlMarkupKind::Other, Next(close_, open + 1, ">"));
   const size_t end = Next(commentEnd_, open + 2, "-->");
   if (end != None) return {HtmlMarkupKind::Comment, end + 3, {}};
   if (piece_) return Open();
