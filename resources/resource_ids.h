@@ -110,6 +110,7 @@
 #define IDM_UKRAINIAN_I_TO_ENGLISH 515
 #define IDM_TO_TRANSLIT 516
 #define IDM_FROM_TRANSLIT 517
+#define IDM_STRIP_HTML_TEXT 518  // the text a reader of the page sees
 #define IDM_FILE_FORM_CODE_PAGE 610  // the document's file form: the page's bytes, UTF-8, UTF-8 with its mark
 #define IDM_FILE_FORM_UTF8 611
 #define IDM_FILE_FORM_UTF8_MARK 612

@@ -31,6 +31,19 @@ bool ParseCount(const char* command, const std::pair<std::string, std::string>& 
   return true;
 }
 
+// The code page named by --from: ansi, oem or koi8, as the editor's modes.
+bool ParseFromPage(const char* command, const std::string& value, uint8_t* page) {
+  if (value == "ansi")
+    *page = CodePageAnsi;
+  else if (value == "oem")
+    *page = CodePageOem;
+  else if (value == "koi8")
+    *page = CodePageKoi8;
+  else
+    return UsageError("%s: --from wants ansi, oem or koi8, not '%s'", command, value.c_str()), false;
+  return true;
+}
+
 int RunMultiReplace(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("multireplace", argc, argv, {{"--reverse", false}, {"--table", true}}, &args);
@@ -95,16 +108,8 @@ int RunTranslit(int argc, char** argv) {
   CliArguments args;
   if (int exit = ParseCliArguments("translit", argc, argv, {{"--from", true}}, &args); exit >= 0) return exit;
   uint8_t mode = CodePageAnsi;
-  for (const auto& [name, value] : args.Options) {
-    if (value == "ansi")
-      mode = CodePageAnsi;
-    else if (value == "oem")
-      mode = CodePageOem;
-    else if (value == "koi8")
-      mode = CodePageKoi8;
-    else
-      return UsageError("translit: --from wants ansi, oem or koi8, not '%s'", value.c_str());
-  }
+  for (const auto& option : args.Options)
+    if (!ParseFromPage("translit", option.second, &mode)) return 2;
   // Byte by byte: any piece can go at once.
   PieceTransform translit{[](BytesView pending, bool) { return pending.size(); },
                           [mode](BytesView piece, bool, bool) { return TransliterateBlock(piece, mode); }};
@@ -113,38 +118,24 @@ int RunTranslit(int argc, char** argv) {
 
 int RunStripHtml(int argc, char** argv) {
   CliArguments args;
-  if (int exit = ParseCliArguments("strip-html", argc, argv, {{"--keep-links", false}}, &args); exit >= 0) return exit;
-  bool keepLinks = args.Has("--keep-links");
-  // Markup, entities and the replacement list never reach past a line feed outside a tag, so
-  // a piece may end after a line feed when no tag is open there. Counted as open: a "<" or an
-  // "&" (an entity may become a "<") after the last ">".
-  //
-  // On a long line without such a place, a piece may end right after a ">": a tag ends at its
-  // first ">", and no entity holds one. Only not after a «<BR>», which looks at the bytes after
-  // it for its line break.
-  PieceTransform strip{[](BytesView pending, bool) -> size_t {
-                         size_t feed = pending.size();
-                         for (int tries = 0; tries < 64; ++tries) {
-                           feed = feed == 0 ? BytesView::npos : pending.rfind('\n', feed - 1);
-                           if (feed == BytesView::npos) break;
-                           size_t close = pending.rfind('>', feed);
-                           size_t open = pending.find_last_of("<&", feed);
-                           if (open == BytesView::npos || (close != BytesView::npos && close > open)) return feed + 1;
-                         }
-                         auto lineBreakTag = [&](size_t close) {
-                           if (close < 3) return false;
-                           const BytesView tag = pending.substr(close - 3, 3);
-                           return tag[0] == '<' && (tag[1] | 0x20) == 'b' && (tag[2] | 0x20) == 'r';
-                         };
-                         size_t close = pending.size();
-                         for (int tries = 0; tries < 64; ++tries) {
-                           close = close == 0 ? BytesView::npos : pending.rfind('>', close - 1);
-                           if (close == BytesView::npos) return 0;
-                           if (!lineBreakTag(close)) return close + 1;
-                         }
-                         return 0;
-                       },
-                       [keepLinks](BytesView piece, bool, bool) { return StripHtml(piece, keepLinks); }};
+  if (int exit = ParseCliArguments("strip-html", argc, argv,
+                                   {{"--keep-links", false}, {"--text", false}, {"--from", true}}, &args);
+      exit >= 0)
+    return exit;
+  const bool keepLinks = args.Has("--keep-links"), visible = args.Has("--text");
+  uint8_t page = CodePageAnsi;
+  for (const auto& [name, value] : args.Options)
+    if (name == "--from") {
+      // Only the text a reader sees has characters beyond the bytes of the tags and entities.
+      if (!visible) return UsageError("strip-html: --from goes with --text");
+      if (!ParseFromPage("strip-html", value, &page)) return 2;
+    }
+  // A piece ends where the reading of the markups before it is complete, after a line feed of
+  // the text or right after a tag, so that the pieces give what the whole text gives.
+  PieceTransform strip{[visible](BytesView pending, bool) { return HtmlPieceEnd(pending, visible); },
+                       [=](BytesView piece, bool, bool) {
+                         return visible ? HtmlVisibleText(piece, page, keepLinks) : StripHtml(piece, keepLinks);
+                       }};
   return TransformInputsInPieces(args.Operands, args.InPlace, strip);
 }
 
@@ -260,7 +251,9 @@ const CliRegistration registrations[] = {
                      "[--from ansi|oem|koi8] [--in-place] [FILE...]  Cyrillic to Latin letters (other bytes as 866)",
                      RunTranslit}),
     CliRegistration({"strip-html",
-                     "[--keep-links] [--in-place] [FILE...]  removes HTML tags and decodes the basic entities",
+                     "[--keep-links] [--text [--from ansi|oem|koi8]] [--in-place] [FILE...]  removes HTML tags and "
+                     "decodes the basic entities; --text: the text a reader of the page sees, every entity the code "
+                     "page has decoded",
                      RunStripHtml}),
     CliRegistration(
         {"rtf", "[--in-place] [FILE...]  the plain text of an RTF document (other text unchanged)", RunRtf}),

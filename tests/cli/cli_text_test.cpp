@@ -78,14 +78,40 @@ TEST_F(CliText, StripHtml) {
   EXPECT_EQ(plain.Exit, 0);
   EXPECT_EQ(plain.Out, " Tom & Jerry  site x\r\ny");
   EXPECT_EQ(Run("strip-html --keep-links", page).Out, " Tom & Jerry page2.htm site x\r\ny");
-  EXPECT_EQ(Run("strip-html", std::string("a\0<b", 4)).Out, std::string("a\0 ", 3));
+  // Zero bytes are text; a "<" without a ">" after it is text too.
+  EXPECT_EQ(Run("strip-html", std::string("a\0<b>c\0<d", 9)).Out, std::string("a\0 c\0<d", 7));
   ExpectUsageError("strip-html --keep-links=yes");
+}
+
+// The text a reader sees: script, style and comments gone, entities decoded into the code page
+// named by --from (Windows-1251 without it), the others left as they are.
+TEST_F(CliText, StripHtmlText) {
+  const std::string page =
+      "<html><head><style>p > b {}</style><script>if (a<b) x = '</p>';</script></head>\r\n"
+      "<body><!-- note > -->&laquo;<b>Tom</b>&nbsp;&amp;&nbsp;Jerry&raquo; &mdash; &#8470;1 &hearts;</body>";
+  Result text = Run("strip-html --text", page);
+  EXPECT_EQ(text.Exit, 0) << text.Err;
+  EXPECT_EQ(text.Out,
+            "   \r\n \xABTom\xA0&\xA0Jerry\xBB \x97 \xB9"
+            "1 &hearts; ");
+  EXPECT_EQ(Run("strip-html --text --from ansi", page).Out, text.Out);
+  // DOS 866 has № and the no-break space, not « » or —.
+  EXPECT_EQ(Run("strip-html --text --from=oem", page).Out,
+            "   \r\n &laquo;Tom\xFF&\xFFJerry&raquo; &mdash; \xFC"
+            "1 &hearts; ");
+  EXPECT_EQ(Run("strip-html --text --from koi8", "&#1046;&nbsp;&copy;").Out, "\xF6\x9A\xBF");
+  EXPECT_EQ(Run("strip-html --text --keep-links", "<a href=\"x.htm\">x</a>").Out, "x.htm x");
+  ExpectUsageError("strip-html --from oem");
+  ExpectUsageError("strip-html --text --from iso");
+  ExpectUsageError("strip-html --text --from");
+  ExpectUsageError("strip-html --text=yes");
 }
 
 TEST_F(CliText, RtfUnescapeBreaks) {
   EXPECT_EQ(Run("rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\'cf\\'f0\\'e8\\par x}").Out, ANSI("При") + "\r\nx");
   EXPECT_EQ(Run("rtf", "not rtf \\par").Out, "not rtf \\par");
   EXPECT_EQ(Run("unescape", "=D8=e0 \\'e0 =3D =G1").Out, ANSI("Ша а") + " = =G1");
+  EXPECT_EQ(Run("unescape", "\\'zz \\'e0").Out, "\\'zz " + ANSI("а"));
   EXPECT_EQ(Run("breaks", "a\rb\r\nc\r").Out, "a\r\nb\r\nc\r\n");
   ExpectUsageError("rtf --plain");
 }
@@ -181,6 +207,23 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
                 (i % 5 ? "" : "\r\n") + "<a href=\"p" + std::to_string(i) + ".htm\">site</a> &quot;";
   // A <BR> that ends the first read exactly, its line break in the second.
   std::string brAtSeam = std::string((1u << 20) - 8, 'x') + "<b>x<BR>\r\nrest <i>of</i> it";
+  // HTML whose markups reach over the reads' seams: a "<" that is text as the last byte of the
+  // first read, a comment and a quoted value holding a ">" across the second seam, a script
+  // across the third; and a "<" that begins a tag whose ">" comes two reads later.
+  std::string seams = std::string((1u << 20) - 1, 'x') + "< b <= c\r\n<p>";
+  seams += std::string((2u << 20) - 5 - seams.size(), 'y') + "<!-- a > b -->z <a title=\"x\r\n>\" href=\"q.htm\">t</a>";
+  seams +=
+      std::string((3u << 20) - 7 - seams.size(), 'w') + "<script>if (a<b) s = '</p>';</script>&amp;lt; &#1046;\r\n";
+  std::string farTag = "if x<y then z " + std::string(5u << 19, 'v') + " > w <b>bold</b>\r\nend\r\n";
+  // A "<" without a ">" after it anywhere: the text is held and cleaned as a whole.
+  std::string neverClosed = "if x<y then z\r\n";
+  while (neverClosed.size() < (3u << 20)) neverClosed += "a line of text, 2 < 3 and so on\r\n";
+  // A page of the usual markup, repeated over several reads.
+  std::string page;
+  for (int i = 0; page.size() < (3u << 20) + 555; ++i)
+    page += "<tr><td class=\"c\">" + std::to_string(i) + "</td><td><a href='#" + std::to_string(i) +
+            "' title=\"1 > 0\">&laquo;x&raquo;&nbsp;&#8212;</a><!-- c --></td></tr>\n" +
+            (i % 9 ? "" : "<style>td > a {}</style><br />\n<script>\nx<y\n</script>\n");
   // One paragraph of three reads and more, which has no place to cut before its end.
   std::string paragraph;
   while (paragraph.size() < (3u << 20) + 333) paragraph += "word and other words ";
@@ -224,6 +267,16 @@ TEST_F(CliText, PieceByPieceCommandsGiveWhatTheWholeTextGives) {
       {"strip-html", htmlLine, StripHtml(htmlLine, false)},
       {"strip-html", brAtSeam, StripHtml(brAtSeam, false)},
       {"strip-html --keep-links", htmlLine, StripHtml(htmlLine, true)},
+      {"strip-html --text", htmlLine, HtmlVisibleText(htmlLine, CodePageAnsi, false)},
+      {"strip-html", seams, StripHtml(seams, false)},
+      {"strip-html --keep-links", seams, StripHtml(seams, true)},
+      {"strip-html --text", seams, HtmlVisibleText(seams, CodePageAnsi, false)},
+      {"strip-html", farTag, StripHtml(farTag, false)},
+      {"strip-html --text", farTag, HtmlVisibleText(farTag, CodePageAnsi, false)},
+      {"strip-html", neverClosed, StripHtml(neverClosed, false)},
+      {"strip-html", page, StripHtml(page, false)},
+      {"strip-html --text --keep-links --from oem", page, HtmlVisibleText(page, CodePageOem, true)},
+      {"strip-html --text", page, HtmlVisibleText(page, CodePageAnsi, false)},
       {"format left --ignore-breaks", paragraph, FormatParagraphs(FormatLeft, paragraph, oneParagraph)},
       // A line of three reads and more is cut where its output lines begin: each alignment, the
       // first line's indent, and the breaks read as blanks.

@@ -387,7 +387,7 @@ TEST(CommandTable, EachRowNamesThePopupThatHoldsItsItem) {
 TEST(CommandTable, LookupAndRun) {
   for (const CommandRow* row = CommandTableBegin(); row != CommandTableEnd(); ++row)
     EXPECT_EQ(FindCommand(row->Number), row);
-  for (uint16_t unknown : {0, 5, 54, 99, 103, 208, 500, 518, 550, 556, 560, 566, 575, 606, 728, 910, 0xF060})
+  for (uint16_t unknown : {0, 5, 54, 99, 103, 208, 500, 519, 550, 556, 560, 566, 575, 606, 728, 910, 0xF060})
     EXPECT_EQ(FindCommand(unknown), nullptr) << unknown;
   // A number without a row, or whose operation is not there yet, does nothing.
   EXPECT_FALSE(RunCommand(5));
@@ -484,6 +484,7 @@ const std::map<int, std::string> ExpectedTexts = {
     {27, "Другое ..."},
     {512, "Удалить теги HTML"},
     {513, "-.-, оставить ссылки"},
+    {518, "-.-, видимый текст"},
     {610, "Файл: &байты кодировки"},
     {611, "Файл: &UTF-8"},
     {612, "Файл: UTF-8 с &меткой (BOM)"},
@@ -547,8 +548,8 @@ TEST(MenuBar, PopupsAndTheirOrder) {
       {19, 20, 21, 22},
       {11, 39, 0, 37, 45, 0, 43, 0, 24, 23, 10, 15},
       {13, 14, 28},
-      {17,  18,  16,  0,  501, 502, 503, 509, 0,   32,  34,  35,  36,  33, 27,  0,   512, 513, 0,
-       610, 611, 612, 29, 31,  30,  508, 0,   504, 505, 507, 514, 515, 506, 0, 516, 517, 510, 511},
+      {17,  18,  16,  0,  501, 502, 503, 509, 0,   32,  34,  35,  36,  33,  27, 0,   512, 513, 518, 0,
+       610, 611, 612, 29, 31,  30,  508, 0,   504, 505, 507, 514, 515, 506, 0,  516, 517, 510, 511},
       {41, 42, 40, -1, 0, 50, 49, 0, 53},
       {12, 51},
   };

@@ -43,7 +43,7 @@ TEST_F(Frames, ASelectionConversionRewritesTheSelectionAsOneUndoStep) {
 }
 
 TEST_F(Frames, WithNothingSelectedOnlyTheUntrackedFlagChanges) {
-  for (uint16_t command : {501, 502, 503, 505, 506, 508, 509, 512, 513, 514, 515, 516, 517}) {
+  for (uint16_t command : {501, 502, 503, 505, 506, 508, 509, 512, 513, 514, 515, 516, 517, 518}) {
     SCOPED_TRACE(command);
     Start("Some TEXT <b>here</b> i", 3, 3);
     Editor.UntrackedChanges = false;
@@ -72,12 +72,60 @@ TEST_F(Frames, EachSelectionCommandRunsItsCode) {
       {515, S(AnsiBytes("іІ")), S(AnsiBytes("iІ"))},
       {512, "a<b>bold</b>c", "a bold c"},
       {513, "<a href=\"page2.htm\" target=x>site</a>", "page2.htm site "},
+      {518, "<p>a<b>bold</b>c&nbsp;&laquo;<!-- x --></p><script>y</script>",
+       " abold"
+       "c\xA0\xAB "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     Start(c.before, 0, int32_t(c.before.size()));
     Run(c.command);
     EXPECT_EQ(All(), c.after);
+  }
+}
+
+// The menu's cleanups keep what they cannot read as markup or as an escape: a "<" that begins no
+// tag, a ">" inside a quoted value or a comment, an entity that an entity decodes to, a «\'»
+// without its two digits.
+TEST_F(Frames, TheCleanupsKeepTheTextTheyCannotRead) {
+  struct Case {
+    uint16_t command;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {512, "if x<y then z", "if x<y then z"},
+      {512, "<p title=\"a>b\">x<!-- c > d -->y", " x y"},
+      {512, "&amp;lt;b&amp;gt;", "&lt;b&gt;"},
+      {513, "<!-- a > b --><a title=\">\" href=\"x.htm\">y</a> 2<3", " x.htm y  2<3"},
+      {35, "\\'zz \\'e0", "\\'zz " + S(AnsiBytes("а"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Start(c.before, 0, int32_t(c.before.size()));
+    Run(c.command);
+    EXPECT_EQ(All(), c.after);
+  }
+}
+
+// The visible text of the page, its characters in the bytes of the mode: № and the no-break
+// space in each mode's own bytes, « where the mode has it.
+TEST_F(Frames, TheVisibleTextOfAPageIsInTheModesBytes) {
+  const std::string page = "<b>&numero;</b>&nbsp;&laquo;&#1046;";
+  const struct {
+    uint8_t mode;
+    std::string after;
+  } cases[] = {
+      {CodePageAnsi, "\xB9\xA0\xAB\xC6"},
+      {CodePageOem, "\xFC\xFF&laquo;\x86"},
+      {CodePageKoi8, "&numero;\x9A&laquo;\xF6"},  // KOI8-R has neither № nor «
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Start(page, 0, int32_t(page.size()));
+    Editor.CodePageMode = c.mode;
+    Run(518);
+    EXPECT_EQ(All(), c.after);
+    EXPECT_EQ(Editor.CodePageMode, c.mode);
   }
 }
 

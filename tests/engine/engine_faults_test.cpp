@@ -63,7 +63,7 @@ TEST(EngineFaults, Cases) {
       {"escaped tag stays text", [] { return StripHtml("Use &lt;b&gt; for bold.", false); }, "Use <b> for bold."},
       {"escaped tag before text", [] { return StripHtml("&lt;b&gt;x", false); }, "<b>x"},
       {"escaped > inside a tag", [] { return StripHtml("<a title=\"a&gt;b\">x</a>", false); }, " x "},
-      {"restart rule of the entities", [] { return StripHtml("&amp;lt;&AMP;amp;", false); }, "<&"},
+      {"entities decode once", [] { return StripHtml("&amp;lt;&AMP;amp;", false); }, "&lt;&amp;"},
       {"real tags and breaks as before", [] { return StripHtml("a<b>bold</b>c<BR>\r\nd<hr>e", false); },
        "a bold c\r\nd\r\ne"},
       {"link address decoded once", [] { return StripHtml("<a href=&quot;p.htm?a=1&amp;b&quot;>site</a>", true); },

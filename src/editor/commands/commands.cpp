@@ -130,6 +130,7 @@ constexpr CommandRow Table[] = {
     {515, SelectionConversionCommand, CodePagePopup, Always},  // Ukrainian i -> English i
     {516, SelectionConversionCommand, CodePagePopup, Always},  // To translit
     {517, SelectionConversionCommand, CodePagePopup, Always},  // From translit
+    {518, SelectionConversionCommand, CodePagePopup, Always},  // Strip HTML tags, the text a reader sees
     {551, CopyToPrivateBuffer, EditPopup, Always},
     {552, CopyToPrivateBuffer, EditPopup, Always},
     {553, CopyToPrivateBuffer, EditPopup, Always},

@@ -311,6 +311,9 @@ void TransformSelection(int code) {
     case StripHtmlKeepLinksCode:
       text = StripHtml(text, code == StripHtmlKeepLinksCode);
       break;
+    case HtmlVisibleTextCode:
+      text = HtmlVisibleText(text, CurrentMode(), false);
+      break;
     default:
       // The case commands change the letters of the mode's page; the layout ones are Windows-1251.
       TransformCaseLayout(code, text, CurrentMode());  // leaves the text alone for code 14 and unknown codes

@@ -24,6 +24,7 @@ enum : int {
   NoTransformCode = 14,
   ToTranslitCode = 16,
   FromTranslitCode = 17,
+  HtmlVisibleTextCode = 18,
 };
 
 // Block commands of TransformBlock: 19-22 paragraph formatting, 27 the from-to dialog's
@@ -41,7 +42,7 @@ inline constexpr int IntoUtf8Step = -2;
 extern size_t TableWorkAllowance;
 void TransformBlock(uint16_t command, int firstTable, int secondStep);
 
-// Commands 501-517: TransformSelection(command - 500), with 514 giving code 0.
+// Commands 501-518: TransformSelection(command - 500), with 514 giving code 0.
 void SelectionConversionCommand(uint16_t command);
 // Commands 19-22 and 29-36.
 void BlockConversionCommand(uint16_t command);

@@ -2,6 +2,8 @@
 // and RTF byte escapes, bare carriage returns. Pure functions over byte strings.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/types.h"
@@ -22,18 +24,38 @@ inline constexpr HtmlReplacement HtmlReplacementList[] = {
 // Only double quotes delimit the address; single quotes and unquoted values stay in it.
 bool HrefExtract(Bytes* tag);
 
-// Removes HTML markup: the line-break tags of the list first, then every tag ("<" up to the next
-// ">", or to the end when there is none) becomes one blank, or with keepLinks its HrefExtract
-// address (entities decoded) when it has one; last the entities of the text between the tags are
-// decoded, so an escaped «<» or «>» stays as text. An address is not searched for tags again.
+// Removes HTML markup. A markup is what a browser reads as one (engine/convert/html_reader.h):
+// a tag, "<" and a letter or "</" and a letter up to the first ">" outside its quoted attribute
+// values; a comment «<!-- … -->»; a declaration «<!…>» or «<?…>». A "<" that begins none, or
+// that has no ">" after it, is text. The line-break tags of the list, «<BR>» and «<HR>» exactly
+// (a run of «<BR>» right before a 13, 10 leaves that 13, 10 alone), become 13, 10; every other
+// markup one blank, or with keepLinks its HrefExtract address (entities decoded) when it has
+// one. The entities of the list in the text between the markups are decoded, each once: an
+// escaped «<» or «&» stays as text. An address is not searched for tags again.
 Bytes StripHtml(BytesView text, bool keepLinks);
-// The same rule as the list's replacements applied one after another over the whole text, then
-// the tags; slower, kept as the measure the scan of StripHtml is checked against.
+// The same rules in passes over the text, one for the markups, one for the line breaks, one for
+// the entities; slower, kept as the measure the scan of StripHtml is checked against.
 Bytes StripHtmlByPasses(BytesView text, bool keepLinks);
 
+// What a reader of the page sees, in the bytes of `page` (CodePageAnsi, CodePageOem or
+// CodePageKoi8): the markups are read as StripHtml reads them; comments and declarations leave
+// nothing, nor do script and style elements with their contents (an element without its end tag
+// loses only its start tag); <br>, </br> and <hr> leave 13, 10 (nothing when a line break of
+// the text follows them); the tags of words and parts of words (a, b, i, span, font, ...)
+// leave nothing and every other tag one blank, or with keepLinks a link's address. Every
+// character reference of HTML (named, decimal, hexadecimal) whose character the page has is
+// decoded once; the others stay as they are.
+Bytes HtmlVisibleText(BytesView text, uint8_t page, bool keepLinks);
+
+// How much of `pending`, the start of a longer HTML input, StripHtml (or with visibleText
+// HtmlVisibleText) can clean without knowing what follows, so that the pieces cleaned one after
+// another give what the whole input gives: up to after a line feed of the text or right after a
+// markup, where no markup is left open before it. 0 when there is no such place yet.
+size_t HtmlPieceEnd(BytesView pending, bool visibleText);
+
 // Decodes «=XX» and «'XX» (XX two hexadecimal digits, first the high one) into the byte they
-// denote; a backslash right before an apostrophe is dropped (RTF's «\'xx»). Anything else,
-// zero bytes included, is copied.
+// denote; a backslash right before such an apostrophe goes with it (RTF's «\'xx»). Anything
+// else, zero bytes and a «\'» without its two digits included, is copied.
 Bytes DecodeEscapes(BytesView text);
 
 // Writes a 10 after every 13 that is not followed by one; a lone 10 is left alone.
