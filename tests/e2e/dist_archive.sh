@@ -66,7 +66,8 @@ e2e_wait_for "Ctrl+T with mbx.tbl" "$sentence" text
 
 e2e_key F1
 e2e_until 20 'driver help >/dev/null 2>&1' || fail "F1 opened no help window"
-e2e_until 20 '[ "$(driver help | sed -n 2p)" = "17 0 Начало" ]' || fail "the help opened at «$(driver help | sed -n 2p)»"
+sections=$(($(grep -c '^## ' "$(dirname "$0")/../../docs/help/help.md") + 1))
+e2e_until 20 '[ "$(driver help | sed -n 2p)" = "$sections 0 Начало" ]' || fail "the help opened at «$(driver help | sed -n 2p)»"
 note "help: $(import -window root "$E2E_ARTIFACTS/dist-help.png" 2>/dev/null && echo "$E2E_ARTIFACTS/dist-help.png")"
 
 echo "PASS [$E2E_NAME]"
