@@ -119,7 +119,8 @@ stored=$(reg_query_value TBS) || fail "no layout stored under TBS"
 # "Справка" opens the help as command 12 does: the editor's help window, which Escape closes.
 click_control 205  # "Справка"
 e2e_until 20 'driver help >/dev/null 2>&1' || fail "the help window did not open"
-expect_eq "the help opens at its start" "17 0 Начало" "$(driver help | sed -n 2p)"
+expect_eq "the help opens at its start" "$(($(grep -c '^## ' "$(dirname "$0")/../../docs/help/help.md") + 1)) 0 Начало" \
+  "$(driver help | sed -n 2p)"
 xdotool key --delay 60 Escape || fail "xdotool could not press Escape"
 e2e_until 20 '! driver help >/dev/null 2>&1' || fail "Escape left the help window open"
 e2e_wait_dialog "$CUSTOMIZE_CAPTION"
