@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -67,6 +68,20 @@ int UsageError(const char* format, ...);
 int Failure(const char* format, ...);
 // Some text of the input for a message: control bytes shown as blanks, at most 60 bytes.
 std::string MessageText(BytesView text);
+
+// ---- The system's names and console
+
+// On Windows the arguments are made anew from the wide command line, as UTF-8, and every file
+// name goes to the system through the wide-character calls, so that a name in any script
+// works; elsewhere names are bytes and go to the system as they are given.
+void TakeCommandLine(int* argc, char*** argv);
+FILE* OpenCliFile(const char* path, const char* mode);
+int StatCliPath(const char* path, struct stat* status);
+// Text for a person (a message, a file's name) written to a console in its letters; false when
+// the stream is not a console (everywhere but Windows), and the text is then written as bytes.
+bool WriteConsoleText(FILE* stream, const std::string& text);
+// A line of such text on standard output: in its letters on a console, else as WriteOutput.
+bool WriteOutputText(const std::string& text);
 
 // ---- Input and output
 

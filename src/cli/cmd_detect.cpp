@@ -22,7 +22,7 @@ namespace {
 // which is the file without its zero bytes; and the file's first bytes as they are (*start),
 // for its form. Only as much of the file is read as that needs.
 bool ReadSample(const char* path, std::string* sample, std::string* start) {
-  FILE* file = path ? std::fopen(path, "rb") : stdin;
+  FILE* file = path ? OpenCliFile(path, "rb") : stdin;
   if (!file) return false;
 #ifdef _WIN32
   if (!path) _setmode(_fileno(stdin), _O_BINARY);
@@ -55,7 +55,7 @@ int RunDetect(int argc, char** argv) {
     std::string sample, start;
     // A FIFO would block and a device such as /dev/zero never end: only files are looked at.
     struct stat kind;
-    if (std::strcmp(path, "-") != 0 && stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
+    if (std::strcmp(path, "-") != 0 && StatCliPath(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
       status = Failure("%s is not a regular file", path);
       continue;
     }
@@ -67,7 +67,7 @@ int RunDetect(int argc, char** argv) {
     // A file in UTF-8 or UTF-16 is named by its form; the code-page guess is for the others.
     const FileForm form = DetectFileForm(start);
     const std::string answer = form != FileForm::CodePage ? FileFormName(form) : CodePageDisplayNames[DetectCodePage(sample)];
-    if (!WriteOutput(std::string(path) + "\t" + answer + "\n")) return 1;
+    if (!WriteOutputText(std::string(path) + "\t" + answer + "\n")) return 1;
   }
   return status;
 }
