@@ -241,6 +241,7 @@ bool FinishOutput() {
 
 InPlaceFile::~InPlaceFile() {
   if (Handle != -1) CloseInPlaceHandle(Handle);
+  if (LockHandle != -1) CloseInPlaceHandle(LockHandle);
 }
 
 bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {

@@ -110,6 +110,7 @@ struct InPlaceFile {
   std::string Target;  // the file rewritten: the target of a symbolic link
   std::string Contents;
   intptr_t Handle = -1;
+  intptr_t LockHandle = -1;  // where the lock is held on a handle of its own (Windows)
   uint64_t Device = 0, Inode = 0, Links = 0;
   uint32_t Mode = 0, Owner = 0, Group = 0;
   // What the file looked like when it was read, to see a change made meanwhile by anyone.

@@ -2,11 +2,12 @@
 // a fresh name in the file's own folder, held open without delete sharing while the run lives,
 // and then replaces the file with ReplaceFileW, which keeps its attributes and security; just
 // before, the file's size and last write time are compared with those it had when it was read,
-// so that a change made meanwhile by another program is not lost. Names are UTF-8 here and go
-// to the system through the wide-character calls. A
-// leftover of a killed run has a recognisable name and is removed by the next run on the file
-// (a live run's file cannot be deleted). A file with several hard links is written through
-// after its old text is copied aside.
+// so that a change made meanwhile by another program is not lost. From its reading to its
+// replacement the file is locked (one byte far beyond any text, the lock the editor takes to
+// save it): a second run waits for the first. Names are UTF-8 here and go to the system
+// through the wide-character calls. A leftover of a killed run has a recognisable name and is
+// removed by the next run on the file (a live run's file cannot be deleted). A file with
+// several hard links is written through after its old text is copied aside.
 #include <windows.h>
 
 #include <cstring>
@@ -108,6 +109,23 @@ bool Unchanged(const InPlaceFile& file, const std::wstring& path, std::string* w
   return true;
 }
 
+// Locks the file against other runs and the editor's save, waiting InPlaceWaitSeconds at most
+// for one that holds it; true too where the file system has no locks.
+bool LockAgainstOthers(HANDLE lock, std::string* why) {
+  OVERLAPPED at{};
+  at.OffsetHigh = 0x40000000;
+  const ULONGLONG deadline = ::GetTickCount64() + ULONGLONG(InPlaceWaitSeconds) * 1000;
+  for (;;) {
+    if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+    if (::GetLastError() != ERROR_LOCK_VIOLATION) return true;
+    if (::GetTickCount64() >= deadline) {
+      *why = "another program holds it (waited " + std::to_string(InPlaceWaitSeconds) + " s)";
+      return false;
+    }
+    ::Sleep(10);
+  }
+}
+
 }  // namespace
 
 void CloseInPlaceHandle(intptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
@@ -124,6 +142,13 @@ bool OpenInPlace(const char* path, InPlaceFile* file, std::string* why, bool) {
     file->NotRegular = true;
     *why = "not a regular file";
     return false;
+  }
+  // The lock has a handle of its own, kept until the new text has taken the file's place.
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE lock = ::CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (lock != INVALID_HANDLE_VALUE) {
+    file->LockHandle = reinterpret_cast<intptr_t>(lock);
+    if (::GetFileType(lock) == FILE_TYPE_DISK && !LockAgainstOthers(lock, why)) return false;
   }
   HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -215,8 +240,21 @@ bool ReplaceInPlace(InPlaceFile* file, const ContentsMaker& make, std::string* w
   if (!ok) *why = Reason(error ? error : ::GetLastError());
   ::CloseHandle(out);
   if (ok && !Unchanged(*file, target, why)) ok = false;
-  if (ok && !::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr)) {
+  auto replace = [&] {
+    return ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                          nullptr) != 0;
+  };
+  bool replaced = ok && replace();
+  // A system that will not replace a file open elsewhere gets it with the lock let go just before.
+  if (ok && !replaced && file->LockHandle != -1) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(file->LockHandle));
+    file->LockHandle = -1;
+    if (!Unchanged(*file, target, why))
+      ok = false;
+    else
+      replaced = replace();
+  }
+  if (ok && !replaced) {
     // Wine and some file systems refuse ReplaceFile; a plain replacing move still never leaves
     // half a file.
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -2,8 +2,8 @@
 # tavo2-cli.exe in cmd.exe on files whose names the ANSI code page cannot all spell
 # («αβγ.txt») or can («Отчёт — май.txt»), in both builds: detect reads them and prints their
 # names (UTF-8 into a redirected file, the letters themselves on a console), a conversion
-# reads them, --in-place rewrites them and leaves nothing beside them, and a missing one is
-# named in its message.
+# reads them, --in-place rewrites them and leaves nothing beside them, waits for a file another
+# program holds locked, and a missing one is named in its message.
 . "$(dirname "$0")/lib.sh"
 
 names=("αβγ.txt" "Отчёт — май.txt" "Ελλάδα и Россия.txt")
@@ -45,6 +45,26 @@ for build in win32 win64; do
   done
   expect_eq "$build: the folder after the runs" "$(printf '%s\n' "${names[@]}" err.txt out.txt | LC_ALL=C sort)" \
     "$(ls -A "$folder" | LC_ALL=C sort)"
+
+  # A file another program holds locked (a whole-file lock, as tavo2-cli on Linux takes it): a
+  # run that may wait 1 s gives up and leaves it; one that may wait 30 s rewrites it once the
+  # lock is let go, 2 s later.
+  name=${names[1]}
+  rm -f "$E2E_WORK/locked"
+  python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "rb+"); fcntl.lockf(f, fcntl.LOCK_EX); open(sys.argv[2], "w").close(); time.sleep(2)' \
+    "$folder/$name" "$E2E_WORK/locked" &
+  holder=$!
+  e2e_until 20 '[ -e "$E2E_WORK/locked" ]' || fail "$build: the lock was not taken"
+  cli_in_cmd "$build" case upper --in-place --wait 1 "$name"
+  expect_eq "$build: the message for a locked file" "tavo2-cli: cannot read $name: another program holds it (waited 1 s)" \
+    "$(tr -d '\r' <"$folder/err.txt")"
+  expect_eq "$build: the locked file" "$text" "$(iconv -f CP1251 -t UTF-8 "$folder/$name" | tr -d '\r')"
+  cli_in_cmd "$build" case upper --in-place --wait 30 "$name"
+  kill -0 "$holder" 2>/dev/null && fail "$build: the run ended while the lock was still held"
+  wait "$holder"
+  expect_eq "$build: messages of the run that waited" "" "$(cat "$folder/err.txt")"
+  expect_eq "$build: the file once let go" "$upper" "$(iconv -f CP1251 -t UTF-8 "$folder/$name" | tr -d '\r')"
 
   # A missing file: its name in the message, exit code 1.
   missing="нет такого — ω.txt"
