@@ -33,7 +33,8 @@ test-wine: setup win32
 test-e2e: setup win32 dist
 	@scripts/test.sh e2e
 
-# The release archives build/dist/tavo2-win32.zip and tavo2-win64.zip.
+# The release archives and installers: build/dist/tavo2-win32.zip, tavo2-win32.msi and the same
+# for win64 (links to the files named by the release, scripts/make-dist.sh).
 dist: setup win32 win64
 	@scripts/make-dist.sh win32 win64
 

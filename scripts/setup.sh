@@ -10,6 +10,7 @@ pkgs=(cmake ninja-build g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wi
       xvfb xauth x11-utils xdotool imagemagick googletest libbenchmark-dev locales iconv-bin
       clang libclang-rt-14-dev time python3
       zip unzip  # the release archive and its test
+      msitools wixl  # the installers: wixl makes them, msiinfo shows their tables
       manpages-ru uchardet enca  # the code-page guess's letter table and its benchmark
       cups printer-driver-cups-pdf libcups2:i386 poppler-utils)  # the print tests' own PDF queue
 for p in "${pkgs[@]}"; do

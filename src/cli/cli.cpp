@@ -41,7 +41,8 @@ void PrintCliUsage(FILE* out) {
       "usage: tavo2-cli COMMAND [ARGS] [FILE]   (no FILE: standard input)\n"
       "       tavo2-cli COMMAND --help          (the command's own usage)\n"
       "       a command of FILEs takes --jobs N: N files at once (default: the processors)\n"
-      "       and with --in-place --wait S: S seconds at most for a file another run holds (default 60)\n\n";
+      "       and with --in-place --wait S: S seconds at most for a file another run holds (default 60)\n"
+      "       tavo2-cli --version               (the release)\n\n";
   for (const CliCommand& command : Registry()) {
     char line[64];
     std::snprintf(line, sizeof line, "  %-12s ", command.Name);
@@ -149,7 +150,7 @@ static void PrintLine(const char* format, va_list args) {
   int n = std::snprintf(line, sizeof line, "tavo2-cli: ");
   std::vsnprintf(line + n, sizeof line - n - 1, format, args);
   std::strcat(line, "\n");
-  std::fputs(line, stderr);
+  if (!WriteConsoleText(stderr, line)) std::fputs(line, stderr);
 }
 
 int UsageError(const char* format, ...) {
@@ -183,7 +184,7 @@ const char* InputName(const char* path) { return !path || std::strcmp(path, "-")
 bool ReadInput(const char* path, std::string* bytes) {
   FILE* in = stdin;
   if (path && std::strcmp(path, "-") != 0) {
-    in = std::fopen(path, "rb");
+    in = OpenCliFile(path, "rb");
     if (!in) return false;
   }
 #ifdef _WIN32
@@ -227,6 +228,11 @@ bool WriteOutput(BytesView bytes) {
 
 bool OutputFailed() { return OutputBroken; }
 
+bool WriteOutputText(const std::string& text) {
+  if (OutputBroken) return false;
+  return WriteConsoleText(stdout, text) || WriteOutput(text);
+}
+
 bool FinishOutput() {
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) ReportOutputFailure(errno);
@@ -235,6 +241,7 @@ bool FinishOutput() {
 
 InPlaceFile::~InPlaceFile() {
   if (Handle != -1) CloseInPlaceHandle(Handle);
+  if (LockHandle != -1) CloseInPlaceHandle(LockHandle);
 }
 
 bool ReplaceInPlace(InPlaceFile* file, BytesView contents, std::string* why) {
@@ -283,7 +290,7 @@ unsigned JobsFor(const std::vector<const char*>& files, bool inPlace) {
   std::vector<std::pair<uint64_t, uint64_t>> seen;
   for (const char* file : files) {
     struct stat status;
-    if (stat(file, &status) != 0) continue;  // it fails alone, with its message
+    if (StatCliPath(file, &status) != 0) continue;  // it fails alone, with its message
     std::pair<uint64_t, uint64_t> id(status.st_dev, status.st_ino);
     for (const auto& other : seen)
       if (other == id) return 1;
@@ -409,7 +416,7 @@ int OutputAll(const std::vector<const char*>& files, unsigned jobs,
           result = Failure("%s", output.Failed.c_str());
           return true;
         }
-        if (!WriteOutput(output.Bytes)) {
+        if (!(output.Text ? WriteOutputText(output.Bytes) : WriteOutput(output.Bytes))) {
           result = 1;
           return false;
         }
@@ -430,7 +437,7 @@ int OutputInOrder(const std::vector<const char*>& files, const std::function<Fil
     const FileOutput output = make(file);
     if (!output.Failed.empty())
       result = Failure("%s", output.Failed.c_str());
-    else if (!WriteOutput(output.Bytes))
+    else if (!(output.Text ? WriteOutputText(output.Bytes) : WriteOutput(output.Bytes)))
       return 1;
   }
   return result;
@@ -535,7 +542,7 @@ PiecesEnd RunPieces(const std::function<int64_t(char*, size_t)>& read, const Pie
 // Passes one input through the piece transform to standard output; 0, or 1 after a message.
 int StreamPieces(const char* path, const PieceTransform& transform) {
   bool fromStdin = !path || std::strcmp(path, "-") == 0;
-  FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
+  FILE* in = fromStdin ? stdin : OpenCliFile(path, "rb");
   if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   int readError = 0;
   PieceRefusal.clear();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -70,6 +71,20 @@ int Failure(const char* format, ...);
 // Some text of the input for a message: control bytes shown as blanks, at most 60 bytes.
 std::string MessageText(BytesView text);
 
+// ---- The system's names and console
+
+// On Windows the arguments are made anew from the wide command line, as UTF-8, and every file
+// name goes to the system through the wide-character calls, so that a name in any script
+// works; elsewhere names are bytes and go to the system as they are given.
+void TakeCommandLine(int* argc, char*** argv);
+FILE* OpenCliFile(const char* path, const char* mode);
+int StatCliPath(const char* path, struct stat* status);
+// Text for a person (a message, a file's name) written to a console in its letters; false when
+// the stream is not a console (everywhere but Windows), and the text is then written as bytes.
+bool WriteConsoleText(FILE* stream, const std::string& text);
+// A line of such text on standard output: in its letters on a console, else as WriteOutput.
+bool WriteOutputText(const std::string& text);
+
 // ---- Input and output
 
 // The whole of a file (or standard input when path is null or "-"), in binary. False with
@@ -97,6 +112,7 @@ struct InPlaceFile {
   std::string Target;  // the file rewritten: the target of a symbolic link
   std::string Contents;
   intptr_t Handle = -1;
+  intptr_t LockHandle = -1;  // where the lock is held on a handle of its own (Windows)
   uint64_t Device = 0, Inode = 0, Links = 0;
   uint32_t Mode = 0, Owner = 0, Group = 0;
   // What the file looked like when it was read, to see a change made meanwhile by anyone.
@@ -155,6 +171,7 @@ int TransformInputs(const std::vector<const char*>& files, bool inPlace, const B
 struct FileOutput {
   std::string Failed;
   std::string Bytes;
+  bool Text = false;  // lines that name files, written as text (a console shows them in their letters)
 };
 // Makes each file's output with make, CliJobs of them at once, and writes the outputs to standard
 // output in the order of the files, each failure's message in its place (make is then called from

@@ -35,7 +35,7 @@ void ApplyRewrite(const Rewrite& rewrite, char* bytes, size_t count, bool* atWor
 // Copies one input to standard output through the rewrite; 0, or 1 after a message.
 int StreamOne(const char* path, const Rewrite& rewrite) {
   bool fromStdin = !path || std::strcmp(path, "-") == 0;
-  FILE* in = fromStdin ? stdin : std::fopen(path, "rb");
+  FILE* in = fromStdin ? stdin : OpenCliFile(path, "rb");
   if (!in) return Failure("cannot read %s: %s", InputName(path), std::strerror(errno));
   // Small enough to stay in the cache from read to write; page-aligned, because the kernel's
   // copies into and out of a misaligned buffer run at a fraction of the speed.

@@ -22,7 +22,7 @@ namespace {
 // which is the file without its zero bytes; and the file's first bytes as they are (*start),
 // for its form. Only as much of the file is read as that needs.
 bool ReadSample(const char* path, std::string* sample, std::string* start) {
-  FILE* file = path ? std::fopen(path, "rb") : stdin;
+  FILE* file = path ? OpenCliFile(path, "rb") : stdin;
   if (!file) return false;
 #ifdef _WIN32
   if (!path) _setmode(_fileno(stdin), _O_BINARY);
@@ -56,7 +56,7 @@ int RunDetect(int argc, char** argv) {
     std::string sample, start;
     // A FIFO would block and a device such as /dev/zero never end: only files are looked at.
     struct stat kind;
-    if (std::strcmp(path, "-") != 0 && stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
+    if (std::strcmp(path, "-") != 0 && StatCliPath(path, &kind) == 0 && !S_ISREG(kind.st_mode)) {
       output.Failed = std::string(path) + " is not a regular file";
       return output;
     }
@@ -68,7 +68,9 @@ int RunDetect(int argc, char** argv) {
     // A file in UTF-8 or UTF-16 is named by its form; the code-page guess is for the others.
     const FileForm form = DetectFileForm(start);
     const std::string answer = form != FileForm::CodePage ? FileFormName(form) : CodePageDisplayNames[DetectCodePage(sample)];
+    // A line naming the file: a console shows the name in its letters.
     output.Bytes = std::string(path) + "\t" + answer + "\n";
+    output.Text = true;
     return output;
   });
 }

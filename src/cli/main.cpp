@@ -9,8 +9,10 @@
 #endif
 
 #include "cli/cli.h"
+#include "engine/version.h"
 
 int main(int argc, char** argv) {
+  TakeCommandLine(&argc, &argv);
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     exit = UsageError("no command given (tavo2-cli --help lists them)");
   } else if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     PrintCliUsage(stdout);
+  } else if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
+    WriteOutput("tavo2-cli " TAVO2_VERSION "\n");
   } else if (const CliCommand* command = FindCliCommand(argv[1])) {
     exit = command->Run(argc - 2, argv + 2);
   } else {

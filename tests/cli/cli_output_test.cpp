@@ -3,11 +3,13 @@
 // and script failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "cli_fixture.h"
+#include "engine/version.h"
 
 namespace {
 
@@ -128,6 +130,20 @@ TEST_F(CliOutput, WithoutACommandAOneLineHint) {
   CliResult help = Run("--help");
   EXPECT_EQ(help.Exit, 0);
   EXPECT_NE(help.Out.find("usage: tavo2-cli COMMAND"), std::string::npos);
+}
+
+TEST_F(CliOutput, VersionIsTheRelease) {
+  for (const char* args : {"--version", "-V"}) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.Exit, 0) << args;
+    EXPECT_EQ(r.Out, std::string("tavo2-cli ") + TAVO2_VERSION + "\n") << args;
+    EXPECT_EQ(r.Err, "") << args;
+  }
+  // The number the installer and the archives take: digits and dots, three parts.
+  std::string version = TAVO2_VERSION;
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_NE(Run("--help").Out.find("--version"), std::string::npos);
 }
 
 TEST_F(CliOutput, CalcSaysWhyItFailedAndTakesNegativeNumbers) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The release archive as a user gets it (make dist first): it holds exactly the files it should,
+# The release archive as a user gets it (make dist first): it holds exactly the files it should
+# (the command line tavo2-cli.exe among them, the build's own),
 # its README is Windows-1251; unpacked into a fresh folder and started in a fresh Wine prefix,
 # the program shows its window, the toolbar pictures from its bitmaps, transliterates a Russian
 # sentence with Alt+T and back with Ctrl+T from its own mbx.tbl, and opens its help on F1.
@@ -28,10 +29,16 @@ largebar.bmp
 licences/gcc-runtime.txt
 licences/mingw-w64-runtime.txt
 mbx.tbl
+tavo2-cli.exe
 tavo2.exe
 toolbar2.bmp"
 expect_eq "the archive's files" "$expected" "$(cd "$check/program" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
-note "archive: $(stat -c %s "$archive") bytes"
+note "archive: $(stat -L -c %s "$archive") bytes"
+case $(basename "$(readlink -f "$archive")") in
+  *-win64.zip) cli_build=$root/build/win64 ;;
+  *) cli_build=$root/build/win32 ;;
+esac
+cmp -s "$check/program/tavo2-cli.exe" "$cli_build/tavo2-cli.exe" || fail "the archive's tavo2-cli.exe is not $cli_build's"
 readme=$check/program/README.txt
 ! iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "the README is UTF-8, not Windows-1251"
 iconv -f CP1251 -t UTF-8 "$readme" | grep -qF 'HKEY_CURRENT_USER\Software\Vorn\Tavo2c' || fail "the README does not say where the settings live"
