@@ -105,6 +105,31 @@ TEST_F(ToolbarFlow, ButtonTextIsTheMenuTextCutToItsFieldWithTheTabAsASpace) {
   EXPECT_EQ(ToolbarButtonText(54, 80), "") << "no menu text beyond command 53";
 }
 
+TEST_F(ToolbarFlow, TipTextIsTheMenuTextWithoutItsMarkers) {
+  const struct {
+    const char* Menu;
+    size_t Capacity;
+    const char* Tip;
+  } cases[] = {
+      {"&Save\tCtrl+S or F2", 80, "Save Ctrl+S or F2"},
+      {"\xce\xf2&\xea\xf0\xfb\xf2\xfc...\tCtrl+O", 80, "\xce\xf2\xea\xf0\xfb\xf2\xfc... Ctrl+O"},
+      {"Find && &replace", 80, "Find & replace"},
+      {"&&&Copy", 80, "&Copy"},
+      {"Trailing &", 80, "Trailing "},
+      {"No marker", 80, "No marker"},
+      {"&Save\tCtrl+S", 5, "Save"},
+      {"&Save", 1, ""},
+      {"&Save", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SetMenuText(9, c.Menu);
+    EXPECT_EQ(ToolbarTipText(9, c.Capacity), c.Tip) << c.Menu << " in " << c.Capacity;
+  }
+  SetMenuText(37, std::string(40, 'x'));
+  EXPECT_EQ(ToolbarTipText(37, 80), std::string(40, 'x')) << "a long menu text is kept whole";
+  EXPECT_EQ(ToolbarTipText(54, 80), "") << "no menu text beyond command 53";
+}
+
 TEST(ToolbarIdleStates, FollowTheSnapshotInTheirOrder) {
   auto states = [](ToolbarSnapshot s) { return IdleButtonStates(s); };
   const uint16_t order[] = {3, 6, 1, 2, 9, 4, 25};  // Paste, Delete, Cut, Copy, Save, Undo, word wrap

@@ -168,13 +168,13 @@ bool AnswerToolbarNotification(const NMHDR& header, LPARAM lParam, LRESULT* resu
   switch (header.code) {
     case TTN_GETDISPINFOA: {
       auto& tip = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
-      lstrcpynA(tip.szText, ToolbarButtonText(uint16_t(header.idFrom), sizeof tip.szText).c_str(),
+      lstrcpynA(tip.szText, ToolbarTipText(uint16_t(header.idFrom), sizeof tip.szText).c_str(),
                 int(sizeof tip.szText));
       return false;  // and the default handling
     }
     case TTN_GETDISPINFOW: {
       auto& tip = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
-      CopyWide(ToolbarButtonText(uint16_t(header.idFrom), 80), tip.szText, 80);
+      CopyWide(ToolbarTipText(uint16_t(header.idFrom), 80), tip.szText, 80);
       return false;
     }
   }

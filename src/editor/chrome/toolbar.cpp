@@ -64,6 +64,18 @@ std::string ToolbarButtonText(uint16_t command, size_t capacity) {
   return text;
 }
 
+std::string ToolbarTipText(uint16_t command, size_t capacity) {
+  if (capacity == 0) return {};
+  std::string text;
+  const std::string_view menu = MenuText(command);
+  for (size_t i = 0; i < menu.size(); ++i) {
+    if (menu[i] == '&' && ++i == menu.size()) break;
+    text += menu[i] == '\t' ? ' ' : menu[i];
+  }
+  if (text.size() > capacity - 1) text.resize(capacity - 1);
+  return text;
+}
+
 ToolbarSnapshot TakeToolbarSnapshot() {
   ToolbarSnapshot snapshot;
   if (EditControl* edit = Editor.EditWindow) {

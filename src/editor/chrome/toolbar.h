@@ -53,6 +53,9 @@ bool ToolbarCatalogueButton(int index, ToolbarButton* button);
 // The tooltip and customize text of a command: its menu text, at most capacity - 1 bytes so
 // that the terminating zero fits, a tab before its key hint shown as a space.
 std::string ToolbarButtonText(uint16_t command, size_t capacity);
+// The tooltip of a command: the same text without the menu's "&" markers (a tooltip shows them
+// as they are), "&&" as one "&".
+std::string ToolbarTipText(uint16_t command, size_t capacity);
 
 // What the idle refresh depends on.
 struct ToolbarSnapshot {
