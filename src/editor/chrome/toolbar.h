@@ -57,6 +57,14 @@ std::string ToolbarButtonText(uint16_t command, size_t capacity);
 // as they are), "&&" as one "&".
 std::string ToolbarTipText(uint16_t command, size_t capacity);
 
+// A toolbar image greyed as the system draws a disabled button: its shape (every pixel neither
+// clear nor light) in the shadow colour, and the highlight colour one pixel right of and below
+// the shape where the shape itself is not; every other pixel clear. Pixels are 0xRRGGBB, row by
+// row; ToolbarClearPixel is one the image does not cover.
+inline constexpr uint32_t ToolbarClearPixel = 0xFF000000;
+std::vector<uint32_t> GreyedToolbarImage(const std::vector<uint32_t>& pixels, int width, int height,
+                                         uint32_t shadow, uint32_t highlight);
+
 // What the idle refresh depends on.
 struct ToolbarSnapshot {
   bool ClipboardHasText = false;
