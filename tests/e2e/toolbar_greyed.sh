@@ -43,13 +43,15 @@ done
 read -r darkest saturation <<<"$(button_look 8 "$shot")"
 [ "$darkest" -lt 128 ] && [ "$saturation" -gt 16 ] || fail "Open, enabled, is not drawn dark and in colour ($darkest $saturation)"
 
-# A selection enables Cut, and it is drawn as its picture again.
+# A selection enables Cut and Copy, and Cut is drawn as its picture again (the system's Copy
+# picture is pale pages, with nothing dark to tell).
 e2e_type "abc"
 e2e_key shift+Home
-e2e_until 20 '[ "$(button_state 1)" = $TBSTATE_ENABLED ]' || fail "Cut is not enabled with a selection: $(button_state 1)"
-e2e_until 20 'shot=$(screen toolbar-cut-enabled) && look=$(button_look 1 "$shot") && [ "${look%% *}" -lt 128 ]' ||
-  fail "Cut, enabled, is still drawn greyed: darkest $(echo "$look" | cut -d' ' -f1) (screen: $shot)"
-note "toolbar with Cut enabled: $shot"
+e2e_until 20 '[ "$(button_state 1)" = $TBSTATE_ENABLED ] && [ "$(button_state 2)" = $TBSTATE_ENABLED ]' ||
+  fail "Cut and Copy are not enabled with a selection: $(button_state 1), $(button_state 2)"
+e2e_until 20 'shot=$(screen toolbar-cut-enabled) && cut=$(button_look 1 "$shot") && [ "${cut%% *}" -lt 128 ]' ||
+  fail "Cut, enabled, is still drawn greyed: darkest ${cut%% *} (screen: $shot)"
+note "toolbar with Cut and Copy enabled: $shot"
 
 driver command 37  # the options dialog, as the menu item "Опции ..." opens it
 e2e_wait_dialog "Настройка"
@@ -57,3 +59,5 @@ note "options dialog: $(e2e_dialog_screenshot options-dialog)"
 driver press 2
 e2e_wait_no_dialog
 e2e_close_without_saving
+
+echo "PASS [$E2E_NAME]"
