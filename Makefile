@@ -1,7 +1,7 @@
 # Thin front over CMake presets. `make run [FILE=path]`, `make test`, `make build`.
 # build/native holds the optimised tavo2-cli that users and scripts run; the native tests are
 # built with the sanitizers in build/native-test.
-.PHONY: all setup build native native-test win32 win64 run test test-native test-wine test-e2e bench dist clean
+.PHONY: all setup build native native-test win32 win64 run test test-native test-wine test-e2e bench dist install uninstall clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -37,6 +37,20 @@ test-e2e: setup win32 dist
 # for win64 (links to the files named by the release, scripts/make-dist.sh).
 dist: setup win32 win64
 	@scripts/make-dist.sh win32 win64
+
+# The command line and its manual page: `make install PREFIX=/usr/local` (the default), with DESTDIR
+# put before every path for a staged install; `make uninstall` with the same two removes them.
+PREFIX ?= /usr/local
+BINDIR = $(DESTDIR)$(PREFIX)/bin
+MAN1DIR = $(DESTDIR)$(PREFIX)/share/man/man1
+
+install: native
+	install -d '$(BINDIR)' '$(MAN1DIR)'
+	install -m 755 build/native/tavo2-cli '$(BINDIR)/tavo2-cli'
+	install -m 644 docs/man/tavo2-cli.1 '$(MAN1DIR)/tavo2-cli.1'
+
+uninstall:
+	rm -f '$(BINDIR)/tavo2-cli' '$(MAN1DIR)/tavo2-cli.1'
 
 clean:
 	rm -rf build

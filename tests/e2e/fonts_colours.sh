@@ -31,6 +31,16 @@ e2e_wait_for "the OEM guess" "OEM (866)" status 2
 
 # Each code page's dialog opens on its own character set; Cancel stores nothing.
 font_dialog_opens 40 RUSSIAN_CHARSET font-dialog-ansi
+# The face list: the empty entry, then each family of the system once (the system names one
+# per character set and style), in alphabetical order whatever the case of the letters.
+faces=$(driver combo-items 101 | tr -d '\r')
+expect_eq "the face list's first entry" "" "$(printf '%s\n' "$faces" | head -n 1)"
+[ "$(printf '%s\n' "$faces" | sed 1d | wc -l)" -gt 1 ] || fail "the face list has no font families"
+twice=$(printf '%s\n' "$faces" | sed 1d | LC_ALL=C tr 'A-Z' 'a-z' | LC_ALL=C sort | uniq -d | head -n 3)
+[ -z "$twice" ] || fail "faces listed more than once: ${twice//$'\n'/, }"
+printf '%s\n' "$faces" | sed 1d | LC_ALL=C tr 'A-Z' 'a-z' | LC_ALL=C sort -c 2>/dev/null ||
+  fail "the face list is not in alphabetical order: $(printf '%s\n' "$faces" | sed 1d | head -n 5 | tr '\n' '|')"
+note "face list: $(($(printf '%s\n' "$faces" | wc -l) - 1)) families"
 driver press 2 >/dev/null
 e2e_wait_no_dialog
 font_dialog_opens 42 DEFAULT_CHARSET font-dialog-koi8

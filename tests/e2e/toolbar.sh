@@ -77,7 +77,7 @@ expect_eq "Cut without a selection" $TBSTATE_INDETERMINATE "$(button_state 1)"
 expect_eq "Open" $TBSTATE_ENABLED "$(button_state 8)"
 note "toolbar: $(e2e_screenshot toolbar-small)"
 
-# The mouse resting on a button shows its menu text as the tip.
+# The mouse resting on a button shows its menu text as the tip, without the menu's & marker.
 hover_button() {  # command
   local rect
   rect=$(driver toolbar | awk -F'\t' -v c="$1" '$1 == c { print $3; exit }')
@@ -85,9 +85,9 @@ hover_button() {  # command
   xdotool mousemove $((($1 + $3) / 2 - 3)) $((($2 + $4) / 2)) sleep 0.3 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
 }
 hover_button 8
-e2e_until 20 '[ "$(driver tooltip)" = "&Открыть" ]' || fail "the tip over Open: «$(driver tooltip)»"
+e2e_until 20 '[ "$(driver tooltip)" = "Открыть" ]' || fail "the tip over Open: «$(driver tooltip)»"
 hover_button 7
-e2e_until 20 '[ "$(driver tooltip)" = "&Новый" ]' || fail "the tip over New: «$(driver tooltip)»"
+e2e_until 20 '[ "$(driver tooltip)" = "Новый" ]' || fail "the tip over New: «$(driver tooltip)»"
 
 # A click on Open opens the Open dialog; Cancel leaves it.
 click_button 8
@@ -99,7 +99,7 @@ e2e_wait_no_dialog
 e2e_type "x"
 e2e_until 20 '[ "$(button_state 9)" = $TBSTATE_ENABLED ]' || fail "Save is not enabled after typing: $(button_state 9)"
 hover_button 9
-e2e_until 20 '[ "$(driver tooltip)" = "&Сохранить Ctrl+S или F2" ]' || fail "the tip over Save: «$(driver tooltip)»"
+e2e_until 20 '[ "$(driver tooltip)" = "Сохранить Ctrl+S или F2" ]' || fail "the tip over Save: «$(driver tooltip)»"
 e2e_key ctrl+z
 e2e_until 20 '[ "$(button_state 9)" = $TBSTATE_INDETERMINATE ]' ||
   fail "Save is not greyed again after the change was undone: $(button_state 9)"

@@ -95,6 +95,30 @@ TEST(FontDialogLists, SizesAndCharacterSetsMapBothWays) {
   EXPECT_EQ(FontCharSetIndex(460), -1);
 }
 
+TEST(FontDialogLists, TheFaceListHoldsEachFamilyOnceInAlphabeticalOrder) {
+  using Faces = std::vector<std::string>;
+  const struct {
+    const char* What;
+    Faces Enumerated, Listed;
+  } cases[] = {
+      {"nothing enumerated", {}, {}},
+      {"one family once per character set and style",
+       {"DejaVu Sans", "Tahoma", "DejaVu Sans", "DejaVu Sans", "Courier New", "DejaVu Sans"},
+       {"Courier New", "DejaVu Sans", "Tahoma"}},
+      {"sorted without regard to the case of Latin letters",
+       {"tahoma", "Arial", "MS Sans Serif", "arial Black", "Marlett"},
+       {"Arial", "arial Black", "Marlett", "MS Sans Serif", "tahoma"}},
+      {"names of one family in another case are one, the first seen kept",
+       {"Liberation Mono", "LIBERATION MONO", "liberation mono"}, {"Liberation Mono"}},
+      {"a name that only starts like another stays", {"DejaVu Sans Mono", "DejaVu Sans", "DejaVu Sans Mono"},
+       {"DejaVu Sans", "DejaVu Sans Mono"}},
+      {"vertical and Cyrillic names are kept, after the Latin ones",
+       {"\xd2\xe5\xf1\xf2", "@Arial", "Arial", "\xd2\xe5\xf1\xf2"}, {"@Arial", "Arial", "\xd2\xe5\xf1\xf2"}},
+      {"an empty name is not a second empty entry", {"", "Arial", ""}, {"Arial"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FontFaceListEntries(c.Enumerated), c.Listed) << c.What;
+}
+
 TEST(FontDialogLists, TheChoiceIsReadFromTheControlsAndAListWithoutSelectionKeepsTheStoredValue) {
   FontDialogParams stored;
   stored.CodePage = CodePageKoi8;

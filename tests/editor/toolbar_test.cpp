@@ -105,6 +105,53 @@ TEST_F(ToolbarFlow, ButtonTextIsTheMenuTextCutToItsFieldWithTheTabAsASpace) {
   EXPECT_EQ(ToolbarButtonText(54, 80), "") << "no menu text beyond command 53";
 }
 
+TEST_F(ToolbarFlow, TipTextIsTheMenuTextWithoutItsMarkers) {
+  const struct {
+    const char* Menu;
+    size_t Capacity;
+    const char* Tip;
+  } cases[] = {
+      {"&Save\tCtrl+S or F2", 80, "Save Ctrl+S or F2"},
+      {"\xce\xf2&\xea\xf0\xfb\xf2\xfc...\tCtrl+O", 80, "\xce\xf2\xea\xf0\xfb\xf2\xfc... Ctrl+O"},
+      {"Find && &replace", 80, "Find & replace"},
+      {"&&&Copy", 80, "&Copy"},
+      {"Trailing &", 80, "Trailing "},
+      {"No marker", 80, "No marker"},
+      {"&Save\tCtrl+S", 5, "Save"},
+      {"&Save", 1, ""},
+      {"&Save", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SetMenuText(9, c.Menu);
+    EXPECT_EQ(ToolbarTipText(9, c.Capacity), c.Tip) << c.Menu << " in " << c.Capacity;
+  }
+  SetMenuText(37, std::string(40, 'x'));
+  EXPECT_EQ(ToolbarTipText(37, 80), std::string(40, 'x')) << "a long menu text is kept whole";
+  EXPECT_EQ(ToolbarTipText(54, 80), "") << "no menu text beyond command 53";
+}
+
+TEST(ToolbarGreyedImage, TheShapeInShadowWithItsHighlightBelowRightTheRestClear) {
+  constexpr uint32_t C = ToolbarClearPixel, S = 0x808080, H = 0xFFFFFF;
+  constexpr uint32_t Black = 0x000000, Red = 0xC00000, White = 0xFFFFFF, Pale = 0xFFFF80, Grey = 0x808080;
+  const struct {
+    const char* What;
+    int Width, Height;
+    std::vector<uint32_t> Image, Greyed;
+  } cases[] = {
+      {"a dark dot: shadow, highlight below right", 3, 3,
+       {C, C, C, C, Black, C, C, C, C}, {C, C, C, C, S, C, C, C, H}},
+      {"every dark colour is shape, whatever its hue", 3, 1, {Red, Grey, Black}, {S, S, S}},
+      {"white and pale pixels are not", 2, 2, {White, Pale, C, White}, {C, C, C, C}},
+      {"the highlight under the shape is the shape's", 2, 2, {Black, Black, Black, Black}, {S, S, S, S}},
+      {"a shape at the right and bottom edges has its highlight cut off", 2, 2, {C, C, C, Black}, {C, C, C, S}},
+      {"a pale pixel below right of the shape takes the highlight", 2, 2, {Black, C, C, Pale}, {S, C, C, H}},
+      {"no pixels", 0, 0, {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GreyedToolbarImage(c.Image, c.Width, c.Height, S, H), c.Greyed) << c.What;
+  EXPECT_EQ(GreyedToolbarImage({Black}, 2, 1, S, H), (std::vector<uint32_t>{C, C}))
+      << "an image shorter than its size is left clear";
+}
+
 TEST(ToolbarIdleStates, FollowTheSnapshotInTheirOrder) {
   auto states = [](ToolbarSnapshot s) { return IdleButtonStates(s); };
   const uint16_t order[] = {3, 6, 1, 2, 9, 4, 25};  // Paste, Delete, Cut, Copy, Save, Undo, word wrap

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/state/settings.h"
 #include "platform/win32/rich_edit_control.h"
@@ -22,18 +24,21 @@ struct FontDialogRun {
   std::unique_ptr<RichEditControl> Sample;
 };
 
-int CALLBACK AddFontFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list) {
-  ::SendMessageA(reinterpret_cast<HWND>(list), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+int CALLBACK AddFontFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM faces) {
+  reinterpret_cast<std::vector<std::string>*>(faces)->push_back(font->lfFaceName);
   return 1;
 }
 
-// The empty entry, then every font family of the screen in the order the system gives them.
+// The empty entry, then every font family of the screen once, in alphabetical order.
 void FillFaceList(HWND dialog, const std::string& stored) {
   HWND list = ::GetDlgItem(dialog, IDC_FONT_FACE);
   ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+  std::vector<std::string> faces;
   HDC screen = ::GetDC(nullptr);
-  ::EnumFontFamiliesA(screen, nullptr, AddFontFace, reinterpret_cast<LPARAM>(list));
+  ::EnumFontFamiliesA(screen, nullptr, AddFontFace, reinterpret_cast<LPARAM>(&faces));
   ::ReleaseDC(nullptr, screen);
+  for (const std::string& face : FontFaceListEntries(std::move(faces)))
+    ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face.c_str()));
   if (stored.empty()) return;  // the empty entry is never the stored face: nothing is selected
   const LRESULT count = ::SendMessageA(list, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 1; i < count; ++i) {

@@ -99,6 +99,70 @@ void CopyAnsi(const std::string& text, char* out, int capacity) { lstrcpynA(out,
 
 void CopyWide(const std::string& text, wchar_t* out, int capacity) { lstrcpynW(out, WideOf(text).c_str(), capacity); }
 
+// The images of disabled buttons, made from the toolbar's own: without them a disabled button is
+// drawn from its normal image, which under Wine keeps its full contrast and looks enabled.
+HIMAGELIST GreyedImages = nullptr;
+
+uint32_t RgbOf(COLORREF colour) {
+  return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+void MakeGreyedImages(HWND bar, int size) {
+  HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+  const int count = images ? ::ImageList_GetImageCount(images) : 0;
+  if (count <= 0) return;
+  HIMAGELIST greyed = ::ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, count, 0);
+  if (!greyed) return;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  void* imageBits = nullptr;
+  void* maskBits = nullptr;  // the image on black
+  HBITMAP image = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &imageBits, nullptr, 0);
+  HBITMAP mask = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &maskBits, nullptr, 0);
+  ::ReleaseDC(nullptr, screen);
+  const uint32_t shadow = RgbOf(::GetSysColor(COLOR_3DSHADOW)), light = RgbOf(::GetSysColor(COLOR_3DHILIGHT));
+  constexpr COLORREF Key = RGB(255, 0, 255);  // the clear pixels, taken out by the list's mask
+  const size_t pixels = size_t(size) * size_t(size);
+  for (int i = 0; image && mask && i < count; ++i) {
+    // Drawn once on white and once on black: how far the two differ is how much of the
+    // background shows through, whether the list keeps a mask or an alpha channel; a pixel more
+    // than half covered is the picture's, in its colour before the blend.
+    HGDIOBJ old = ::SelectObject(dc, image);
+    ::PatBlt(dc, 0, 0, size, size, WHITENESS);
+    ::ImageList_Draw(images, i, dc, 0, 0, ILD_TRANSPARENT);
+    ::SelectObject(dc, mask);
+    ::PatBlt(dc, 0, 0, size, size, BLACKNESS);
+    ::ImageList_Draw(images, i, dc, 0, 0, ILD_TRANSPARENT);
+    ::SelectObject(dc, old);
+    ::GdiFlush();
+    const auto* onWhite = static_cast<const uint32_t*>(imageBits);
+    const auto* onBlack = static_cast<const uint32_t*>(maskBits);
+    std::vector<uint32_t> picture(pixels);
+    for (size_t p = 0; p < pixels; ++p) {
+      uint32_t seen = 0, alpha = 255;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t white = (onWhite[p] >> shift) & 0xFF, black = (onBlack[p] >> shift) & 0xFF;
+        alpha = std::min(alpha, 255 - (white > black ? white - black : 0));
+      }
+      for (int shift = 0; shift < 24 && alpha > 0; shift += 8)
+        seen |= std::min<uint32_t>(255, ((onBlack[p] >> shift) & 0xFF) * 255 / alpha) << shift;
+      picture[p] = alpha < 128 ? ToolbarClearPixel : seen;
+    }
+    const std::vector<uint32_t> grey = GreyedToolbarImage(picture, size, size, shadow, light);
+    auto* out = static_cast<uint32_t*>(imageBits);
+    for (size_t p = 0; p < pixels; ++p) out[p] = (grey[p] & ToolbarClearPixel) ? RgbOf(Key) : grey[p];
+    ::ImageList_AddMasked(greyed, image, Key);
+  }
+  ::DeleteDC(dc);
+  if (image) ::DeleteObject(image);
+  if (mask) ::DeleteObject(mask);
+  ::SendMessageA(bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(greyed));
+  if (GreyedImages) ::ImageList_Destroy(GreyedImages);
+  GreyedImages = greyed;
+}
+
 }  // namespace
 
 void LoadProgramBitmap(int index, GdiHandle* place) {
@@ -131,6 +195,7 @@ void CreateToolbar() {
     TBADDBITMAP own{nullptr, reinterpret_cast<UINT_PTR>(Editor.ToolbarBitmap)};
     ::SendMessageA(bar, TB_ADDBITMAP, ProgramImageCount, reinterpret_cast<LPARAM>(&own));
   }
+  MakeGreyedImages(bar, size);
 
   RestoreLayout(bar);
   std::vector<ToolbarButton> restored;
@@ -148,6 +213,8 @@ void DestroyToolbar() {
   HWND bar = ToolbarHwnd();
   Editor.ToolbarWindow = nullptr;
   ::DestroyWindow(bar);
+  if (GreyedImages) ::ImageList_Destroy(GreyedImages);
+  GreyedImages = nullptr;
 }
 
 void IdleUpdate() {
@@ -168,13 +235,13 @@ bool AnswerToolbarNotification(const NMHDR& header, LPARAM lParam, LRESULT* resu
   switch (header.code) {
     case TTN_GETDISPINFOA: {
       auto& tip = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
-      lstrcpynA(tip.szText, ToolbarButtonText(uint16_t(header.idFrom), sizeof tip.szText).c_str(),
+      lstrcpynA(tip.szText, ToolbarTipText(uint16_t(header.idFrom), sizeof tip.szText).c_str(),
                 int(sizeof tip.szText));
       return false;  // and the default handling
     }
     case TTN_GETDISPINFOW: {
       auto& tip = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
-      CopyWide(ToolbarButtonText(uint16_t(header.idFrom), 80), tip.szText, 80);
+      CopyWide(ToolbarTipText(uint16_t(header.idFrom), 80), tip.szText, 80);
       return false;
     }
   }

@@ -64,6 +64,42 @@ std::string ToolbarButtonText(uint16_t command, size_t capacity) {
   return text;
 }
 
+std::string ToolbarTipText(uint16_t command, size_t capacity) {
+  if (capacity == 0) return {};
+  std::string text;
+  const std::string_view menu = MenuText(command);
+  for (size_t i = 0; i < menu.size(); ++i) {
+    if (menu[i] == '&' && ++i == menu.size()) break;
+    text += menu[i] == '\t' ? ' ' : menu[i];
+  }
+  if (text.size() > capacity - 1) text.resize(capacity - 1);
+  return text;
+}
+
+std::vector<uint32_t> GreyedToolbarImage(const std::vector<uint32_t>& pixels, int width, int height,
+                                         uint32_t shadow, uint32_t highlight) {
+  const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+  // The light parts of a picture (white paper, a pale glint) are left out, as the system leaves
+  // them out: the shape is what is drawn dark against the button.
+  auto inShape = [&](int x, int y) {
+    uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+    if (p & ToolbarClearPixel) return false;
+    uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r * 299 + g * 587 + b * 114 < 192 * 1000;
+  };
+  std::vector<uint32_t> out(count, ToolbarClearPixel);
+  if (pixels.size() < count) return out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t& p = out[size_t(y) * size_t(width) + size_t(x)];
+      if (inShape(x, y))
+        p = shadow;
+      else if (x > 0 && y > 0 && inShape(x - 1, y - 1))
+        p = highlight;
+    }
+  return out;
+}
+
 ToolbarSnapshot TakeToolbarSnapshot() {
   ToolbarSnapshot snapshot;
   if (EditControl* edit = Editor.EditWindow) {

@@ -53,6 +53,17 @@ bool ToolbarCatalogueButton(int index, ToolbarButton* button);
 // The tooltip and customize text of a command: its menu text, at most capacity - 1 bytes so
 // that the terminating zero fits, a tab before its key hint shown as a space.
 std::string ToolbarButtonText(uint16_t command, size_t capacity);
+// The tooltip of a command: the same text without the menu's "&" markers (a tooltip shows them
+// as they are), "&&" as one "&".
+std::string ToolbarTipText(uint16_t command, size_t capacity);
+
+// A toolbar image greyed as the system draws a disabled button: its shape (every pixel neither
+// clear nor light) in the shadow colour, and the highlight colour one pixel right of and below
+// the shape where the shape itself is not; every other pixel clear. Pixels are 0xRRGGBB, row by
+// row; ToolbarClearPixel is one the image does not cover.
+inline constexpr uint32_t ToolbarClearPixel = 0xFF000000;
+std::vector<uint32_t> GreyedToolbarImage(const std::vector<uint32_t>& pixels, int width, int height,
+                                         uint32_t shadow, uint32_t highlight);
 
 // What the idle refresh depends on.
 struct ToolbarSnapshot {

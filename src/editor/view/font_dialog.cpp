@@ -6,6 +6,8 @@
 #include "engine/codepages/code_page_tables.h"
 #include "platform/shell.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t FirstFontCommand = 40;
@@ -26,6 +28,30 @@ static_assert(SampleBytes.Size == 72, "the face picture is 72 bytes");
 }  // namespace
 
 const std::string FontSampleOem(SampleBytes.Data, SampleBytes.Size);
+
+namespace {
+
+// The byte with its Latin capital made small; face names are compared so, as the list's lookup
+// of the stored face does.
+unsigned char FoldLatin(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+}
+
+bool FaceBefore(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return FoldLatin(x) < FoldLatin(y); });
+}
+
+}  // namespace
+
+std::vector<std::string> FontFaceListEntries(std::vector<std::string> enumerated) {
+  std::erase(enumerated, std::string());
+  std::stable_sort(enumerated.begin(), enumerated.end(), FaceBefore);
+  auto same = [](const std::string& a, const std::string& b) { return !FaceBefore(a, b) && !FaceBefore(b, a); };
+  enumerated.erase(std::unique(enumerated.begin(), enumerated.end(), same), enumerated.end());
+  return enumerated;
+}
 
 int FontSizeIndexOfHeight(int32_t height) {
   const int32_t points = height / PointInTwips;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 #include "platform/edit_control.h"
@@ -45,6 +46,11 @@ struct FontDialogControls {
   bool Bold = false;
   bool Italic = false;
 };
+
+// The face list after its empty entry: the families the system enumerates, each once (names that
+// differ only in the case of their Latin letters are one), in alphabetical order without regard to
+// that case. The system names a family once per character set and style it has.
+std::vector<std::string> FontFaceListEntries(std::vector<std::string> enumerated);
 
 // The list positions for stored values: -1 when the list has no such entry.
 int FontSizeIndexOfHeight(int32_t height);
