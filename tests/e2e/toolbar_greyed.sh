@@ -27,6 +27,8 @@ screen() {  # name
 
 reg_delete_settings
 e2e_start
+# An earlier test may have left text on the clipboard, which would enable Paste.
+driver clip-put 0 "" >/dev/null
 e2e_until 20 '[ "$(button_state 1)" = $TBSTATE_INDETERMINATE ] && [ "$(button_state 3)" = $TBSTATE_INDETERMINATE ]' ||
   fail "Cut and Paste are not greyed on a new text: $(button_state 1), $(button_state 3)"
 # The toolbar is painted after its states change: the picture is taken once it shows them.
