@@ -91,6 +91,7 @@ for case in one chars paragraphs rows script marks rows-short prose prose-wrap p
   wrap=1048704
   case $case in rows* | prose-wrap) wrap=0 ;; esac
   read -r KB[$case] ROWS[$case] <<<"$(measure "$W/$case.txt" "$wrap")"
+  [ -n "${ROWS[$case]}" ] || fail "no figures for $case"
   note "$case: ${KB[$case]} KB, ${ROWS[$case]} rows"
 done
 page() { case $1 in prose-866) echo cp866 ;; *) echo cp1251 ;; esac; }
