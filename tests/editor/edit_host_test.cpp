@@ -166,3 +166,44 @@ TEST_F(EditHost, CommandTwentyFiveIsTheSwitch) {
 }
 
 }  // namespace
+
+// Word wrap makes the control lay the text out in rows, which a long paragraph pays for many
+// times over. Where the new control has no room for the text so laid out, the text goes back
+// into a control of the old style, whole, and the user is told.
+std::vector<std::string> AskedForRoom;
+// A control with room for the text only where it does not wrap.
+struct NoRoomWrapped : TextModel {
+  bool HasRoomFor(std::string_view bytes, uint8_t, bool replacing) override {
+    AskedForRoom.push_back(std::string(bytes) + (replacing ? "|all" : "|beside") + "|" +
+                           std::to_string(Editor.WordWrap));
+    return Editor.WordWrap != WordWrapAtEdge;
+  }
+};
+
+TEST_F(EditHost, WordWrapWithoutRoomForTheRowsKeepsTheOldStyle) {
+  AskedForRoom.clear();
+  EditWindowLifecycle.Create = [] {
+    ++Creations;
+    Made.push_back(std::make_unique<NoRoomWrapped>());
+    Made.back()->ExLimitText(0);
+    Editor.EditWindow = Made.back().get();
+    ConfigureEditWindow(0xC0C0C0);
+    return true;
+  };
+  shell.SystemMessages[8] = "Not enough memory.";
+  Start("one long paragraph", 4, 8);
+  text.SetModify(true);
+  Editor.WordWrap = WordWrapNone;
+  ToggleWordWrap();
+  ASSERT_NE(Editor.EditWindow, nullptr);
+  EXPECT_EQ(AskedForRoom, std::vector<std::string>{"one long paragraph|all|0"})
+      << "asked once, of the control that wraps, with the old one gone";
+  EXPECT_EQ(NowText(), "one long paragraph");
+  EXPECT_EQ(Now().ExGetSel(), (CharRange{4, 8}));
+  EXPECT_TRUE(Now().GetModify());
+  EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+  EXPECT_EQ(ReadSettingInt(Setting::WW), 1048704);
+  EXPECT_FALSE(shell.CheckedMenuItems[25]);
+  EXPECT_EQ(Creations, 2) << "the wrapping control, then one of the old style";
+  EXPECT_EQ(shell.CallsStartingWith("MessageBox"), std::vector<std::string>{"MessageBox(TAVO2): Not enough memory."});
+}
