@@ -2,8 +2,6 @@
 
 #include <memory>
 #include <new>
-#include <string>
-#include <string_view>
 
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
@@ -18,7 +16,6 @@ EditWindowHooks EditWindowLifecycle;
 namespace {
 
 constexpr uint16_t WordWrapItem = 25;
-constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 
 // The style, its setting and the menu check move together.
 void SetWordWrap(uint32_t style) {
@@ -67,28 +64,12 @@ void ToggleWordWrap() {
     SetWordWrap(oldStyle);
     if (!CreateAndPlace()) return;
   }
-  // Rows cost the control memory for every character of the paragraph they are cut from: a
-  // long paragraph wrapped may not fit where it fitted unwrapped. The text then goes back into
-  // a control of the old style, which held it.
-  const bool room = Editor.EditWindow->HasRoomFor(std::string_view(buffer.get(), size_t(stream.Count)),
-                                                  Editor.EditWindow->GetCodePage(), true);
-  if (!room) {
-    EditWindowLifecycle.Destroy();
-    Editor.EditWindow = nullptr;
-    SetWordWrap(oldStyle);
-    if (!CreateAndPlace()) return;
-  }
   edit = Editor.EditWindow;
   StreamInFromMemory(stream, SF_TEXT);
   edit->ExSetSel(selection);
   edit->SetModify(modified);
   Editor.ShownSelection.cpMin = -1;
   ShowCaretPositionInStatus();
-  if (Shell* shell = Editor.ShellServices; shell && !room) {
-    std::string message = shell->SystemMessageText(NotEnoughMemory);
-    if (message.size() > 255) message.resize(255);
-    shell->ShowMessage(message, AppName, MB_OK | MB_ICONINFORMATION);
-  }
 }
 
 void WordWrapCommand(uint16_t) { ToggleWordWrap(); }
