@@ -415,7 +415,7 @@ TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsParagraphsScriptChangesAndWrap
   for (size_t i = 1; i < huge.size(); i += 2) huge[i] = '1';
   EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, false));
   EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, true));
-  // One paragraph of 4 MB fits unwrapped; wrapped at the window's edge its rows would not.
+  // One paragraph of 4 MB fits unwrapped; wrapped at the window's edge its rows cost more.
   const std::string line(4u << 20, 'a');
   EXPECT_TRUE(edit.HasRoomFor(line, CodePageAnsi, false));
   const LONG_PTR style = ::GetWindowLongPtrA(edit.Window(), GWL_STYLE);
@@ -423,8 +423,9 @@ TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsParagraphsScriptChangesAndWrap
   const int32_t width = edit.RowWidth();
   EXPECT_GT(width, 8);
   EXPECT_LT(width, 560 / 4) << "no more characters a row than fit at four pixels each";
-  EXPECT_FALSE(edit.HasRoomFor(line, CodePageAnsi, false));
-  EXPECT_FALSE(edit.HasRoomFor(line, CodePageAnsi, true));
+  EXPECT_GT(RichEditControl::MemoryNeededFor(CodePageAnsi, line, width),
+            RichEditControl::MemoryNeededFor(CodePageAnsi, line) + (uint64_t(4) << 30))
+      << "its rows, counted as of a paragraph of 8,000 characters each";
   ::SetWindowLongPtrA(edit.Window(), GWL_STYLE, style);
 }
 

@@ -739,13 +739,16 @@ namespace {}  // namespace
 // Latin letters, Cyrillic letters, digits and the other signs (punctuation, box drawing), since
 // the control lays each stretch of one kind out as a run of its own; blanks go with either
 // side. With word wrap, every row a paragraph wraps to beyond its first costs about as much as
-// the paragraph is long again: long wrapped paragraphs grow with the square of their length.
+// the paragraph is long again, as measured for paragraphs of 400 to 8,000 characters; a longer
+// one does not go on growing so (a paragraph of 220 KB was wrapped in the 32-bit build), so a
+// row is counted as if its paragraph were 8,000 characters at most.
 // Measured: 31.6 B, 2,216 B, 662 B and 28.5 B in the 32-bit build, 31.4 B, 2,582 B, 760 B and
 // 28.6 B in the 64-bit one.
 constexpr uint64_t kMemoryPerCharacter = sizeof(void*) == 4 ? 36 : 40;
 constexpr uint64_t kMemoryPerParagraph = sizeof(void*) == 4 ? 2400 : 2800;
 constexpr uint64_t kMemoryPerScriptChange = sizeof(void*) == 4 ? 720 : 820;
 constexpr uint64_t kMemoryPerWrappedCharacter = sizeof(void*) == 4 ? 32 : 32;
+constexpr uint64_t kWrapMeasuredUpTo = 8000;
 
 uint64_t RichEditControl::MemoryNeededFor(uint8_t mode, std::string_view text, int32_t rowWidth) {
   enum Kind : uint8_t { Blank, Latin, Cyrillic, Digit, Other, Break };
@@ -764,7 +767,7 @@ uint64_t RichEditControl::MemoryNeededFor(uint8_t mode, std::string_view text, i
   uint64_t paragraph = 0;  // characters of the paragraph so far
   const uint64_t width = rowWidth > 0 ? uint64_t(rowWidth) : 0;
   const auto endParagraph = [&] {
-    if (width && paragraph > width) wrapped += (paragraph - 1) / width * paragraph;
+    if (width && paragraph > width) wrapped += (paragraph - 1) / width * std::min(paragraph, kWrapMeasuredUpTo);
     paragraph = 0;
   };
   Kind last = Blank;
