@@ -369,42 +369,64 @@ TEST(RichEditOnly, ColoursOnManyRangesKeepEveryByte) {
   }
 }
 
-// The memory a text will take in the control: by its length, and by each change of script as
-// the mode reads its bytes; blanks and ASCII signs belong to neither side.
-TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsScriptChanges) {
-  const uint64_t letter = RichEditControl::MemoryNeededFor(CodePageAnsi, "a");
+// The memory a text will take in the control: by its length, its paragraphs (13 10, a lone 13
+// and a lone 10 each end one), each change between Latin letters, Cyrillic letters, digits and
+// other signs as the mode reads its bytes (blanks and breaks belong to neither side), and, with
+// word wrap at a row width, each row beyond a paragraph's first as long as the paragraph.
+TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsParagraphsScriptChangesAndWrappedRows) {
+  const uint64_t paragraph = RichEditControl::MemoryNeededFor(CodePageAnsi, "");
+  const uint64_t letter = RichEditControl::MemoryNeededFor(CodePageAnsi, "a") - paragraph;
+  const uint64_t change = RichEditControl::MemoryNeededFor(CodePageAnsi, "a1") - 2 * letter - paragraph;
+  const uint64_t wrapped = (RichEditControl::MemoryNeededFor(CodePageAnsi, "aaaaaaaaaa", 5) -
+                            RichEditControl::MemoryNeededFor(CodePageAnsi, "aaaaaaaaaa")) / 10;
+  ASSERT_GT(paragraph, 0u);
   ASSERT_GT(letter, 0u);
+  ASSERT_GT(change, letter);
+  ASSERT_GT(wrapped, 0u);
   struct Case {
     uint8_t mode;
     std::string text;
-    uint64_t changes;
+    int32_t rowWidth;
+    uint64_t paragraphs, changes, wrappedCharacters;
   } cases[] = {
-      {CodePageAnsi, "plain words, and more.\r\n", 0},
-      {CodePageAnsi, "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0!", 0},  // "Привет, мир!" in 1251
-      {CodePageAnsi, "abc \xe0\xe1 def 12", 3},
-      {CodePageOem, "\xba \xa8\xa2 \xba", 2},   // "║ ив ║": box, letters, box
-      {CodePageAnsi, "\xba \xa8\xa2 \xba", 0},  // the same bytes in 1251: "є Ёў є", letters only
-      {CodePageKoi8, "\xa0\xd0\xd2\xa0", 2},    // "═ПР═" in KOI8-R
+      {CodePageAnsi, "plain words\r\n", 0, 2, 0, 0},
+      {CodePageAnsi, "plain words, and more.\r\n", 0, 2, 3, 0},         // the comma and the full stop
+      {CodePageAnsi, "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0!", 0, 1, 3, 0},  // "Привет, мир!" in 1251
+      {CodePageAnsi, "abc \xe0\xe1 def 12", 0, 1, 3, 0},
+      {CodePageAnsi, "a\r\nb\rc\nd\r\n\r\n", 0, 6, 0, 0},                   // breaks of each kind, empty lines
+      {CodePageOem, "\xba \xa8\xa2 \xba", 0, 1, 2, 0},   // "║ ив ║": box, letters, box
+      {CodePageAnsi, "\xba \xa8\xa2 \xba", 0, 1, 0, 0},  // the same bytes in 1251: "є Ёў є", letters only
+      {CodePageKoi8, "\xa0\xd0\xd2\xa0", 0, 1, 2, 0},    // "═ПР═" in KOI8-R
+      {CodePageAnsi, "aaaaaaaaaa", 4, 1, 0, 20},            // three rows: two of ten more
+      {CodePageAnsi, "aaaaaaaaaa", 10, 1, 0, 0},            // one row
+      {CodePageAnsi, "aaaaaaaaaa\r\nbbbbbb", 4, 2, 0, 26},  // 2 rows of 10, 1 of 6
+      {CodePageAnsi, "aaaaaaaaaa\r\nbbbbbb", 0, 2, 0, 0},   // no wrap
   };
   for (const Case& c : cases) {
-    const uint64_t plain = letter * c.text.size();
-    const uint64_t need = RichEditControl::MemoryNeededFor(c.mode, c.text);
-    if (c.changes == 0) {
-      EXPECT_EQ(need, plain) << c.text;
-    } else {
-      ASSERT_GT(need, plain) << c.text;
-      EXPECT_EQ((need - plain) % c.changes, 0u) << c.text;
-      EXPECT_EQ((need - plain) / c.changes, RichEditControl::MemoryNeededFor(CodePageAnsi, "a1") - 2 * letter)
-          << c.text;
-    }
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.rowWidth));
+    EXPECT_EQ(RichEditControl::MemoryNeededFor(c.mode, c.text, c.rowWidth),
+              letter * c.text.size() + paragraph * c.paragraphs + change * c.changes + wrapped * c.wrappedCharacters);
   }
   // A short text has room; one that would need far more memory than this machine has has not.
   OwnedRichEdit edit;
+  EXPECT_EQ(edit.RowWidth(), 0) << "the contract's control scrolls sideways";
   EXPECT_TRUE(edit.HasRoomFor("a short text", CodePageAnsi, false));
   std::string huge(100u << 20, 'a');
   for (size_t i = 1; i < huge.size(); i += 2) huge[i] = '1';
   EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, false));
   EXPECT_FALSE(edit.HasRoomFor(huge, CodePageAnsi, true));
+  // One paragraph of 4 MB fits unwrapped; wrapped at the window's edge its rows cost more.
+  const std::string line(4u << 20, 'a');
+  EXPECT_TRUE(edit.HasRoomFor(line, CodePageAnsi, false));
+  const LONG_PTR style = ::GetWindowLongPtrA(edit.Window(), GWL_STYLE);
+  ::SetWindowLongPtrA(edit.Window(), GWL_STYLE, style & ~LONG_PTR(ES_AUTOHSCROLL | WS_HSCROLL));
+  const int32_t width = edit.RowWidth();
+  EXPECT_GT(width, 8);
+  EXPECT_LT(width, 560 / 4) << "no more characters a row than fit at four pixels each";
+  EXPECT_GT(RichEditControl::MemoryNeededFor(CodePageAnsi, line, width),
+            RichEditControl::MemoryNeededFor(CodePageAnsi, line) + (uint64_t(4) << 30))
+      << "its rows, counted as of a paragraph of 8,000 characters each";
+  ::SetWindowLongPtrA(edit.Window(), GWL_STYLE, style);
 }
 
 // The editor destroys the control's window before the RichEditControl that spoke to it.

@@ -167,8 +167,9 @@ TEST_F(Document, AFileTheControlHasNoRoomForChangesNothing) {
   EXPECT_FALSE(OpenDocument("C:\\Docs\\box.txt"));
   shell.FileDialogAnswers = {{"C:\\Docs\\box.txt", 1}};
   InsertFile();
-  EXPECT_EQ(cramped.asked, (std::vector<std::string>{box + "|1|all", box + "|0|part"}))
-      << "Open asks with the guessed mode, for the whole text; Insert in the current mode, besides it";
+  EXPECT_EQ(cramped.asked, (std::vector<std::string>{box + "|1|part", box + "|0|part"}))
+      << "Open asks with the guessed mode, beside the text that stays until the new one is whole; Insert in the "
+         "current mode, besides it";
   EXPECT_EQ(cramped.GetTextRange({0, -1}), "!current");
   EXPECT_TRUE(cramped.GetModify());
   EXPECT_STREQ(Editor.DocumentPath, Letter.c_str());

@@ -512,3 +512,58 @@ TEST_F(LongWorkFlow, ReplacingWithAQuestionAtEachMatchShowsNoWaitCursor) {
 }
 
 }  // namespace
+
+// A whole-text step builds its new text in a window beside the old one, which keeps its memory
+// until the new one is whole. Where the control has no room for both, the step is not begun:
+// the user is told, and the text, its mode, its undo and its modified mark stay as they were.
+TEST_F(LongWorkFlow, AWholeTextStepWithoutRoomBesideTheOldTextIsNotBegun) {
+  struct Cramped : TextModel {
+    std::vector<std::string> asked;
+    bool HasRoomFor(std::string_view bytes, uint8_t, bool replacing) override {
+      asked.push_back(std::to_string(bytes.size()) + (replacing ? "|all" : "|beside"));
+      return false;
+    }
+  };
+  const std::string start = LongAnsiText() + "cat\r\n";
+  const struct {
+    const char* Name;
+    bool WholeSelected;
+    size_t NewSteps;  // the find dialog keeps a step of the text as it was before any replacing
+    std::function<void()> Run;
+  } operations[] = {
+      {"conversion into OEM", false, 0, [] { BlockConversionCommand(30); }},
+      {"line breaks completed", false, 0, [] { BlockConversionCommand(36); }},
+      {"HTML cleanup", true, 0, [] { TransformSelection(StripHtmlCode); }},
+      {"replace-all", false, 1, [this] {
+         ReplaceEveryCatWithCow(shell, false);
+         RunCommand(14);
+       }},
+  };
+  shell.SystemMessages[8] = "Not enough memory.";
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.Name);
+    Cramped cramped;
+    cramped.ExLimitText(0x7FFFFFF0);
+    cramped.SetText(start);
+    cramped.SetModify(true);
+    cramped.SetSel(0, operation.WholeSelected ? -1 : 0);
+    Editor.EditWindow = &cramped;
+    Editor.CodePageMode = CodePageAnsi;
+    const size_t steps = Editor.UndoStore.size();
+    shell.Calls.clear();
+    operation.Run();
+    EXPECT_TRUE(Same(cramped.GetTextRange({0, -1}), start));
+    EXPECT_EQ(cramped.GetCodePage(), CodePageAnsi);
+    EXPECT_EQ(Editor.CodePageMode, CodePageAnsi);
+    EXPECT_TRUE(cramped.GetModify());
+    EXPECT_EQ(Editor.UndoStore.size(), steps + operation.NewSteps);
+    // Asked first for the new text beside the old (a switch of mode may then ask for its own
+    // window alone, and have no room for that either).
+    ASSERT_FALSE(cramped.asked.empty());
+    const std::string& first = cramped.asked.front();
+    EXPECT_EQ(first.substr(first.find('|')), "|beside") << first;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Not enough memory."});
+    EXPECT_TRUE(shell.CallsStartingWith("Progress").empty()) << "nothing begun";
+    Editor.EditWindow = &text;
+  }
+}

@@ -626,8 +626,9 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   // The file's code page is given to the new text as it goes in: switching it after the load
   // would make the control take in the whole text a second time.
   if (form == FileForm::CodePage) guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
-  // A control that runs out of memory part-way may take the program down with it.
-  if (!edit.HasRoomFor(bytes, guess, true)) {
+  // A control that runs out of memory part-way may take the program down with it. The text
+  // there stays (with its memory) until the new one is whole.
+  if (!edit.HasRoomFor(bytes, guess, edit.GetTextLength() == 0)) {
     ReportError(NotEnoughMemory);
     return Load::LeftAsItWas;
   }

@@ -6,10 +6,12 @@
 #include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/text/long_work.h"
+#include "platform/shell.h"
 
 namespace {
 
 constexpr uint8_t ModernFamily = 48;  // FF_MODERN | DEFAULT_PITCH
+constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 
 }  // namespace
 
@@ -28,8 +30,18 @@ CharFormat CodePageCharFormat(uint8_t mode) {
   return format;
 }
 
-bool ReplaceWholeTextInMode(BytesView bytes, bool undoable) {
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown) {
   EditControl& edit = *Editor.EditWindow;
+  // The new text is built in a window beside the old one, which keeps its memory until the new
+  // one is whole; a control that runs out part-way may never come back.
+  if (!roomKnown && !edit.HasRoomFor(bytes, edit.GetCodePage(), false)) {
+    if (Shell* shell = Editor.ShellServices) {
+      std::string text = shell->SystemMessageText(NotEnoughMemory);
+      if (text.size() > 255) text.resize(255);
+      shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
+    }
+    return false;
+  }
   LongWork work(Editor.ShellServices, bytes.size(), true);
   MemoryStream stream;
   stream.Buffer = const_cast<char*>(bytes.data());

@@ -20,4 +20,6 @@ CharFormat CodePageCharFormat(uint8_t mode);
 // bar after a while, Escape): false when it was stopped, the text then as it was. Undoable, the
 // control's one step brings the text before back, as a stream over the whole text leaves it;
 // otherwise the control has nothing to undo. Either way the document is modified afterwards.
-bool ReplaceWholeTextInMode(BytesView bytes, bool undoable);
+// Where the control has no room for the new text beside the old one (unless the caller has
+// asked already: roomKnown), the user is told and nothing changes (false).
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown = false);

@@ -148,7 +148,7 @@ bool PutBlockBack(EditControl& edit, int32_t start, int32_t end, BytesView saved
     // The new text is built beside the old one; where both would not fit, the block goes out
     // inside the control, slowly but whole.
     if (edit.HasRoomFor(text, edit.GetCodePage(), false)) {
-      if (!ReplaceWholeTextInMode(text, false)) return false;
+      if (!ReplaceWholeTextInMode(text, false, true)) return false;
       // The caret after the block, as the replacement inside the control leaves it.
       const int32_t after = start + int32_t(saved.size());
       edit.SetSel(after, after);

@@ -734,36 +734,79 @@ int32_t RichEditControl::FindText(uint32_t flags, CharRange range, std::string_v
 
 namespace {}  // namespace
 
-// What Wine's control was measured to take with 10 MB texts: about 70 bytes a character in the
-// 32-bit build and 77 in the 64-bit one (72 and 82 here, with a margin), and about 620 (710)
-// more wherever the text changes between Latin letters, Cyrillic letters, digits and other
-// signs such as box drawing, since the control lays each stretch of one script out as a run of
-// its own. Blanks and ASCII punctuation go with either side. (A 50 MB DOS 866 text with 4.6
-// million changes: 7.4 GB measured in the 64-bit build.)
-constexpr uint64_t kMemoryPerCharacter = sizeof(void*) == 4 ? 72 : 82;
-constexpr uint64_t kMemoryPerScriptChange = sizeof(void*) == 4 ? 640 : 720;
+// What Wine's control was measured to take (bench/control_memory_wine.sh), with a margin: so
+// much a character, so much a paragraph, and so much more wherever the text changes between
+// Latin letters, Cyrillic letters, digits and the other signs (punctuation, box drawing), since
+// the control lays each stretch of one kind out as a run of its own; blanks go with either
+// side. With word wrap, every row a paragraph wraps to beyond its first costs about as much as
+// the paragraph is long again, as measured for paragraphs of 400 to 8,000 characters; a longer
+// one does not go on growing so (a paragraph of 220 KB was wrapped in the 32-bit build), so a
+// row is counted as if its paragraph were 8,000 characters at most.
+// Measured: 31.6 B, 2,216 B, 662 B and 28.5 B in the 32-bit build, 31.4 B, 2,582 B, 760 B and
+// 28.6 B in the 64-bit one.
+constexpr uint64_t kMemoryPerCharacter = sizeof(void*) == 4 ? 36 : 40;
+constexpr uint64_t kMemoryPerParagraph = sizeof(void*) == 4 ? 2400 : 2800;
+constexpr uint64_t kMemoryPerScriptChange = sizeof(void*) == 4 ? 720 : 820;
+constexpr uint64_t kMemoryPerWrappedCharacter = sizeof(void*) == 4 ? 32 : 32;
+constexpr uint64_t kWrapMeasuredUpTo = 8000;
 
-uint64_t RichEditControl::MemoryNeededFor(uint8_t mode, std::string_view text) {
-  enum Kind : uint8_t { Neutral, Latin, Cyrillic, Digit, Other };
+uint64_t RichEditControl::MemoryNeededFor(uint8_t mode, std::string_view text, int32_t rowWidth) {
+  enum Kind : uint8_t { Blank, Latin, Cyrillic, Digit, Other, Break };
   Kind kinds[256];
   const ModeTable& table = Table(mode);
   for (int byte = 0; byte < 256; ++byte) {
     char16_t c = table.toUnicode[byte];
-    kinds[byte] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? Latin
-                  : c >= u'0' && c <= u'9'                             ? Digit
-                  : c >= 0x400 && c <= 0x4FF                           ? Cyrillic
-                  : c < 0x80                                           ? Neutral
-                                                                       : Other;
+    kinds[byte] = c == u'\r' || c == u'\n'                                 ? Break
+                  : c == u' ' || c == u'\t'                                ? Blank
+                  : (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? Latin
+                  : c >= u'0' && c <= u'9'                               ? Digit
+                  : c >= 0x400 && c <= 0x4FF                             ? Cyrillic
+                                                                         : Other;
   }
-  uint64_t changes = 0;
-  Kind last = Neutral;
+  uint64_t changes = 0, paragraphs = 1, wrapped = 0;
+  uint64_t paragraph = 0;  // characters of the paragraph so far
+  const uint64_t width = rowWidth > 0 ? uint64_t(rowWidth) : 0;
+  const auto endParagraph = [&] {
+    if (width && paragraph > width) wrapped += (paragraph - 1) / width * std::min(paragraph, kWrapMeasuredUpTo);
+    paragraph = 0;
+  };
+  Kind last = Blank;
+  char before = 0;
   for (char byte : text) {
-    Kind kind = kinds[uint8_t(byte)];
-    if (kind == Neutral) continue;
-    changes += last != Neutral && kind != last;
-    last = kind;
+    const Kind kind = kinds[uint8_t(byte)];
+    if (kind == Break) {
+      // 13 10 is one break, as the control holds it.
+      if (!(byte == '\n' && before == '\r')) {
+        ++paragraphs;
+        endParagraph();
+      }
+    } else {
+      ++paragraph;
+      if (kind != Blank) {
+        changes += last != Blank && kind != last;
+        last = kind;
+      }
+    }
+    before = byte;
   }
-  return uint64_t(text.size()) * kMemoryPerCharacter + changes * kMemoryPerScriptChange;
+  endParagraph();
+  return uint64_t(text.size()) * kMemoryPerCharacter + paragraphs * kMemoryPerParagraph +
+         changes * kMemoryPerScriptChange + wrapped * kMemoryPerWrappedCharacter;
+}
+
+int32_t RichEditControl::RowWidth() {
+  // Without a horizontal scroll the control wraps at its edge.
+  if (::GetWindowLongPtrA(window_, GWL_STYLE) & ES_AUTOHSCROLL) return 0;
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  // Characters a row by the font's height, as if every one were as wide as a fixed-pitch
+  // font's (more rows than a proportional font gives, so never less memory than it takes).
+  const CharFormat format = GetCharFormat(SCF_DEFAULT);
+  HDC dc = ::GetDC(window_);
+  const int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSX) : 96;
+  if (dc) ::ReleaseDC(window_, dc);
+  const int64_t em = std::max<int64_t>(int64_t(format.Height > 0 ? format.Height : 200) * dpi / 1440, 4);
+  return int32_t(std::max<int64_t>(int64_t(client.right - client.left) * 10 / (em * 6), 8));
 }
 
 bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool replacing) {
@@ -772,9 +815,13 @@ bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool repla
   if (!::GlobalMemoryStatusEx(&memory)) return true;
   constexpr uint64_t reserve = 128ull << 20;  // for everything else the program does meanwhile
   uint64_t room = std::min(memory.ullAvailVirtual, memory.ullAvailPageFile);
-  // What the text that goes frees, at the least (its window goes with it when it is long).
-  if (replacing) room += uint64_t(GetTextLength()) * kMemoryPerCharacter;
-  const uint64_t needed = MemoryNeededFor(mode, text);
+  // What the text that goes frees, at the least (its window goes with it when it is long): its
+  // characters, and its paragraphs where rows are paragraphs.
+  if (replacing) {
+    room += uint64_t(GetTextLength()) * kMemoryPerCharacter;
+    if (!RowWidth()) room += uint64_t(GetLineCount()) * kMemoryPerParagraph;
+  }
+  const uint64_t needed = MemoryNeededFor(mode, text, RowWidth());
   // Beside a text that stays, a quarter more: what the control keeps was measured after the
   // text was in, and a 10 MB text read as DOS 866 ran out with 120 MB more than that to spare.
   return needed + (replacing ? 0 : needed / 4) + reserve <= room;

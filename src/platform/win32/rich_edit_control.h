@@ -80,8 +80,11 @@ class RichEditControl : public EditControl {
   void SetText(std::string_view text) override;
 
   bool HasRoomFor(std::string_view text, uint8_t mode, bool replacing) override;
-  // The memory Wine's control was measured to take for a text shown in a mode, in bytes.
-  static uint64_t MemoryNeededFor(uint8_t mode, std::string_view text);
+  // The memory Wine's control was measured to take for a text shown in a mode, in bytes; with a
+  // row width (characters), the text is wrapped at it.
+  static uint64_t MemoryNeededFor(uint8_t mode, std::string_view text, int32_t rowWidth = 0);
+  // Characters a row when the control wraps at its edge (at most as many as it shows), else 0.
+  int32_t RowWidth();
 
   int32_t StreamIn(uint32_t format, EditStream& stream) override;
   int32_t StreamOut(uint32_t format, EditStream& stream) override;

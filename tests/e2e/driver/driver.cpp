@@ -890,6 +890,31 @@ int main(int, char**) {
         PrintLine(std::to_string(long(length)));
       else
         PrintLine("busy");
+    } else if (verb == "rows") {
+      // The control's rows: one a paragraph, more where word wrap breaks it at the edge.
+      DWORD_PTR rows = 0;
+      if (AskBriefly(FindEditChild(RequireMain()), EM_GETLINECOUNT, 0, 0, 60000, &rows))
+        PrintLine(std::to_string(long(rows)));
+      else
+        PrintLine("busy");
+    } else if (verb == "address-space") {
+      // The editor's address space as Windows sees it, in KB: what is taken (committed or
+      // reserved, what its own free-memory figure leaves out) and what of it is committed.
+      DWORD pid = 0;
+      ::GetWindowThreadProcessId(RequireMain(), &pid);
+      HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+      if (!process) Fail("the editor's process cannot be opened");
+      unsigned long long taken = 0, committed = 0;
+      MEMORY_BASIC_INFORMATION region{};
+      for (char* at = nullptr; ::VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;) {
+        if (region.State != MEM_FREE) taken += region.RegionSize;
+        if (region.State == MEM_COMMIT) committed += region.RegionSize;
+        char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at) break;
+        at = next;
+      }
+      ::CloseHandle(process);
+      PrintLine(std::to_string(taken >> 10) + " " + std::to_string(committed >> 10));
     } else if (verb == "modified") {
       DWORD_PTR modified = 0;
       if (!AskBriefly(FindEditChild(RequireMain()), EM_GETMODIFY, 0, 0, 5000, &modified))
