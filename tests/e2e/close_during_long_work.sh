@@ -47,8 +47,10 @@ e2e_wait_exit
 expect_eq "exit code after «Нет»" 0 "$EDITOR_EXIT_CODE"
 cmp -s "$big" "$E2E_WORK/original.txt" || fail "«Нет» changed the file on disk"
 
-# ---- Alt+F4 during «В транслит», answered «Да» ---------------------------------------------
-start_long_work 516
+# ---- Alt+F4 during «ПРОПИСНЫМИ» again, answered «Да» ----------------------------------------
+# (Translit, which makes the text longer, is refused for memory on this text by the 32-bit
+# build's estimate: the old and the new text would not both fit.)
+start_long_work 501
 e2e_key alt+F4
 E2E_WAIT_S=$LONG_S e2e_wait_dialog TAVO2
 kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor exited without the save question"
