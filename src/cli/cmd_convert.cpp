@@ -135,8 +135,7 @@ size_t UnicodeCut(BytesView pending, bool utf16) {
 }
 
 std::string CharacterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+  const std::string code = CodePointName(c);
   std::string shown;
   if (c >= 0x20 && c != 0x7F) AppendUtf8(shown, c);
   return shown.empty() ? code : "\xC2\xAB" + shown + "\xC2\xBB (" + code + ")";
@@ -154,6 +153,18 @@ struct UnicodeState {
   UnicodeForm Form = UnicodeForm::Utf8;
 };
 
+// The form of an input's first piece by its mark, which is taken off: UTF-8 with or without
+// one, UTF-16 LE or BE by it (LE without one).
+UnicodeForm TakeMark(BytesView* piece, bool utf16) {
+  if (!utf16) {
+    if (piece->substr(0, 3) == "\xEF\xBB\xBF") piece->remove_prefix(3);
+    return UnicodeForm::Utf8;
+  }
+  const bool big = piece->substr(0, 2) == "\xFE\xFF";
+  if (big || piece->substr(0, 2) == "\xFF\xFE") piece->remove_prefix(2);
+  return big ? UnicodeForm::Utf16BE : UnicodeForm::Utf16LE;
+}
+
 // UTF-8 or UTF-16 (LE or BE by the mark, LE without one) into a page.
 PieceTransform DecodingPieces(bool utf16, uint8_t page, const char* fromName, const char* toName) {
   return {[utf16](BytesView pending, bool) { return UnicodeCut(pending, utf16); },
@@ -161,13 +172,7 @@ PieceTransform DecodingPieces(bool utf16, uint8_t page, const char* fromName, co
             thread_local UnicodeState state;
             if (first) {
               state = UnicodeState();
-              state.Form = utf16 ? UnicodeForm::Utf16LE : UnicodeForm::Utf8;
-              if (!utf16 && piece.substr(0, 3) == "\xEF\xBB\xBF") piece.remove_prefix(3);
-              if (utf16 && piece.substr(0, 2) == "\xFF\xFE") piece.remove_prefix(2);
-              if (utf16 && piece.substr(0, 2) == "\xFE\xFF") {
-                piece.remove_prefix(2);
-                state.Form = UnicodeForm::Utf16BE;
-              }
+              state.Form = TakeMark(&piece, utf16);
             }
             Bytes out;
             const Decoded decoded = DecodeIntoPage(piece, state.Form, page, true, &out);
@@ -196,13 +201,7 @@ PieceTransform RecodingPieces(bool fromUtf16, bool toUtf16) {
             std::string out;
             if (first) {
               state = UnicodeState();
-              state.Form = fromUtf16 ? UnicodeForm::Utf16LE : UnicodeForm::Utf8;
-              if (!fromUtf16 && piece.substr(0, 3) == "\xEF\xBB\xBF") piece.remove_prefix(3);
-              if (fromUtf16 && piece.substr(0, 2) == "\xFF\xFE") piece.remove_prefix(2);
-              if (fromUtf16 && piece.substr(0, 2) == "\xFE\xFF") {
-                piece.remove_prefix(2);
-                state.Form = UnicodeForm::Utf16BE;
-              }
+              state.Form = TakeMark(&piece, fromUtf16);
               if (toUtf16) out = "\xFF\xFE";
             }
             const bool big = state.Form == UnicodeForm::Utf16BE;

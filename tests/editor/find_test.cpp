@@ -493,7 +493,9 @@ TEST_F(Find, ReplaceAllAtOnceGivesWhatMatchByMatchGives) {
     ASSERT_EQ(All(), oneByOne) << "round " << round << ": «" << start << "» «" << pattern << "» → «" << replacement
                                << "» backward " << backward << " whole " << whole << " case " << matchCase
                                << " entire " << entire << " mode " << int(mode) << " caret " << caret;
-    if (oneByOne != start) EXPECT_EQ(Selection(), oneByOneCaret) << "round " << round;
+    if (oneByOne != start) {
+      EXPECT_EQ(Selection(), oneByOneCaret) << "round " << round;
+    }
   }
   Editor.CodePageMode = CodePageAnsi;
 }

@@ -1,7 +1,6 @@
 #include "editor/convert/frames.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -165,9 +164,8 @@ bool ConvertBlockUtf8(EditControl& edit, BytesView bytes, int firstTable, int se
   } else {
     std::string shown;
     AppendUtf8(shown, decoded.Character);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", unsigned(decoded.Character));
-    what = "символ «" + shown + "» (" + code + "), которого нет в кодировке " + CodePageDisplayNames[page];
+    what = "символ «" + shown + "» (" + CodePointName(decoded.Character) + "), которого нет в кодировке " +
+           CodePageDisplayNames[page];
   }
   if (Shell* shell = Editor.ShellServices)
     shell->ShowUnicodeMessage("Блок не переведён из UTF-8: в строке " + std::to_string(line) + " " + what + ".",

@@ -107,10 +107,6 @@ struct FileSink {
   Bytes Translated;
 };
 
-UnicodeForm UnicodeFormOf(FileForm form) {
-  return form == FileForm::Utf16LE ? UnicodeForm::Utf16LE : form == FileForm::Utf16BE ? UnicodeForm::Utf16BE : UnicodeForm::Utf8;
-}
-
 uint32_t WriteChunk(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
   auto* sink = reinterpret_cast<FileSink*>(cookie);
   const char* bytes = buffer;

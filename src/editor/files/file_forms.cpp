@@ -1,6 +1,5 @@
 #include "editor/files/file_forms.h"
 
-#include <cstdio>
 
 #include "editor/state/state.h"
 #include "editor/view/status_bar.h"
@@ -13,12 +12,6 @@ namespace {
 
 constexpr uint16_t FirstFormCommand = 610;
 constexpr FileForm CommandForms[] = {FileForm::CodePage, FileForm::Utf8, FileForm::Utf8WithMark};
-
-std::string CodePointName(char32_t c) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", unsigned(c));
-  return name;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/codepages/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 
 // One code point from the front of the text; malformed input gives U+FFFD and one byte.
 char32_t NextUtf8CodePoint(std::string_view text, size_t* at) {
@@ -53,3 +54,9 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+
+std::string CodePointName(char32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+  return name;
+}

@@ -9,3 +9,6 @@
 char32_t NextUtf8CodePoint(std::string_view text, size_t* at);
 
 void AppendUtf8(std::string& out, char32_t code);
+
+// "U+0416", "U+1F600": a code point as the standard names it, for messages.
+std::string CodePointName(char32_t code);

@@ -105,11 +105,11 @@ std::vector<char32_t> Characters(BytesView file, FileForm form) {
 
 }  // namespace
 
-namespace {
-
 UnicodeForm UnicodeFormOf(FileForm form) {
   return form == FileForm::Utf16LE ? UnicodeForm::Utf16LE : form == FileForm::Utf16BE ? UnicodeForm::Utf16BE : UnicodeForm::Utf8;
 }
+
+namespace {
 
 size_t MarkLength(FileForm form) {
   return form == FileForm::Utf8WithMark ? 3 : form == FileForm::Utf16LE || form == FileForm::Utf16BE ? 2 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/codepages/unicode_text.h"
 #include "engine/types.h"
 
 enum class FileForm : uint8_t { CodePage, Utf8, Utf8WithMark, Utf16LE, Utf16BE };
@@ -14,6 +15,9 @@ enum class FileForm : uint8_t { CodePage, Utf8, Utf8WithMark, Utf16LE, Utf16BE }
 // the end of the sample counts as valid). Everything else, pure ASCII among it, is the code
 // page's own bytes.
 FileForm DetectFileForm(BytesView start);
+
+// The Unicode form of a UTF file form (UTF-8 for the code page's own bytes, which have none).
+UnicodeForm UnicodeFormOf(FileForm form);
 
 // "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE"; empty for the code page's own bytes.
 const char* FileFormName(FileForm form);
