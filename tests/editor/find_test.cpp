@@ -83,7 +83,12 @@ class Find : public ::testing::Test {
   size_t DialogsOpened() const { return shell.CallsStartingWith("FindDialog").size(); }
   std::string History(int k) { return ReadSettingString(FindHistorySetting(k), 97); }
 
-  TextModel text;
+  // A text control that can be told it has no room for a new whole text.
+  struct Model : TextModel {
+    bool HasRoomFor(std::string_view, uint8_t, bool) override { return !NoRoom; }
+    bool NoRoom = false;
+  };
+  Model text;
   MemorySettingsStore settings;
   ScriptedShell shell;
 };
@@ -409,6 +414,39 @@ TEST_F(Find, ReplaceAllAndOneUndoRestoreTheWholeText) {
   UndoCommand(4);
   EXPECT_EQ(All(), original);
   EXPECT_TRUE(Editor.UndoStore.empty()) << "the whole run was one step";
+}
+
+// A replace run that changes nothing leaves no step to take back: nothing found, every match
+// skipped, or the replaced text refused for memory. Ctrl+Z then undoes the edit before it.
+TEST_F(Find, AReplaceRunThatChangesNothingLeavesNoUndoStep) {
+  const auto options = [](bool prompt) {
+    return [prompt](FindDialogParams& p) {
+      p.PromptOnReplace = prompt;
+      p.EntireScope = true;
+    };
+  };
+  struct Case {
+    const char* what;
+    bool prompt;
+    bool room;
+  };
+  for (const Case& c : {Case{"nothing found", false, true}, Case{"every match skipped", true, true},
+                        Case{"refused for memory", false, false}}) {
+    ResetSearchState();
+    ClearUndoStore();
+    Start("cat cat", 7, 7);
+    TakeUndoSnapshot(TypedChar, 1);
+    text.ReplaceSel(false, "!");
+    const size_t records = Editor.UndoStore.size();
+    text.NoRoom = !c.room;
+    NextDialog({std::string(c.what == std::string("nothing found") ? "dog" : "cat"), "cow", false, true, options(c.prompt)});
+    Replace14();
+    text.NoRoom = false;
+    EXPECT_EQ(All(), "cat cat!") << c.what;
+    EXPECT_EQ(Editor.UndoStore.size(), records) << c.what;
+    UndoCommand(4);
+    EXPECT_EQ(All(), "cat cat") << c.what << ": Ctrl+Z takes back the letter typed before";
+  }
 }
 
 TEST_F(Find, ReplacementTextIsConvertedToTheDocumentsCodePage) {

@@ -493,11 +493,13 @@ TEST_F(LongWorkFlow, ReplaceAllShowsProgressAndEscapeStopsIt) {
   EXPECT_EQ(All(), before) << "one step takes it back";
 
   shell.Calls.clear();
+  const size_t steps = Editor.UndoStore.size();
   ReplaceEveryCatWithCow(shell, false);
   shell.EscapeAnswers = {true};
   RunCommand(14);
   EXPECT_GT(EscapeQuestions(), 0u);
   EXPECT_EQ(All(), before) << "stopped: the text as it was";
+  EXPECT_EQ(Editor.UndoStore.size(), steps) << "and no step to take back";
 }
 
 TEST_F(LongWorkFlow, ReplacingWithAQuestionAtEachMatchShowsNoWaitCursor) {
@@ -528,13 +530,12 @@ TEST_F(LongWorkFlow, AWholeTextStepWithoutRoomBesideTheOldTextIsNotBegun) {
   const struct {
     const char* Name;
     bool WholeSelected;
-    size_t NewSteps;  // the find dialog keeps a step of the text as it was before any replacing
     std::function<void()> Run;
   } operations[] = {
-      {"conversion into OEM", false, 0, [] { BlockConversionCommand(30); }},
-      {"line breaks completed", false, 0, [] { BlockConversionCommand(36); }},
-      {"HTML cleanup", true, 0, [] { TransformSelection(StripHtmlCode); }},
-      {"replace-all", false, 1, [this] {
+      {"conversion into OEM", false, [] { BlockConversionCommand(30); }},
+      {"line breaks completed", false, [] { BlockConversionCommand(36); }},
+      {"HTML cleanup", true, [] { TransformSelection(StripHtmlCode); }},
+      {"replace-all", false, [this] {
          ReplaceEveryCatWithCow(shell, false);
          RunCommand(14);
        }},
@@ -556,7 +557,7 @@ TEST_F(LongWorkFlow, AWholeTextStepWithoutRoomBesideTheOldTextIsNotBegun) {
     EXPECT_EQ(cramped.GetCodePage(), CodePageAnsi);
     EXPECT_EQ(Editor.CodePageMode, CodePageAnsi);
     EXPECT_TRUE(cramped.GetModify());
-    EXPECT_EQ(Editor.UndoStore.size(), steps + operation.NewSteps);
+    EXPECT_EQ(Editor.UndoStore.size(), steps);
     // Asked first for the new text beside the old (a switch of mode may then ask for its own
     // window alone, and have no room for that either).
     ASSERT_FALSE(cramped.asked.empty());

@@ -199,7 +199,13 @@ bool FindNext() {
   return true;
 }
 
+namespace {
+// Whether the replace run under way has changed the text.
+bool ReplacedInThisRun = false;
+}  // namespace
+
 void ReplaceMatch() {
+  ReplacedInThisRun = true;
   Editor.EditWindow->ReplaceSel(true, Search.ReplaceText);
   if (!Search.SearchBackward) Search.SearchPosition += int32_t(Search.ReplaceText.size());
 }
@@ -230,6 +236,7 @@ void ReplaceTheRestAtOnce() {
   Search.SearchPosition = -1;
   if (replaced.Count == 0) return;
   if (!ReplaceWholeTextInMode(replaced.Text, true)) return;
+  ReplacedInThisRun = true;
   // The history holds the step taken before the run; the control's own one goes.
   if (Editor.MultiLevelUndo) edit.EmptyUndoBuffer();
   const int32_t caret = int32_t(replaced.Caret);
@@ -238,7 +245,7 @@ void ReplaceTheRestAtOnce() {
 
 // Finds and replaces while replace-all is on, asking at each match while PromptOnReplace is;
 // without the questions, and once they are answered «All», the rest at once.
-void ReplaceAllMatches(bool replacing) {
+void FindAndReplaceMatches(bool replacing) {
   if (replacing && Search.ReplaceAll && !Search.PromptOnReplace) {
     ReplaceTheRestAtOnce();
     return;
@@ -249,6 +256,20 @@ void ReplaceAllMatches(bool replacing) {
       return;
     }
   }
+}
+
+// A replace run is one step of the history, taken before it; a run that changed nothing (nothing
+// found, every match skipped, the new text refused or stopped) leaves none.
+void ReplaceAllMatches(bool replacing) {
+  if (!replacing) {
+    FindAndReplaceMatches(false);
+    return;
+  }
+  const size_t records = Editor.UndoStore.size();
+  TakeUndoSnapshot(WholeText, TextLength());
+  ReplacedInThisRun = false;
+  FindAndReplaceMatches(true);
+  if (!ReplacedInThisRun && Editor.UndoStore.size() > records) Editor.UndoStore.pop_back();
 }
 
 }  // namespace
@@ -264,7 +285,6 @@ void ShowFindDialog() {
     Search.SearchPosition = Search.SearchBackward ? TextLength() : 0;
   else
     Search.SearchPosition = Editor.EditWindow->ExGetSel().cpMin;
-  if (Search.ReplaceMode) TakeUndoSnapshot(WholeText, TextLength());
   ReplaceAllMatches(Search.ReplaceMode);
 }
 
@@ -276,7 +296,6 @@ void FindReplaceCommand(uint16_t command) {
 void FindAgainCommand(uint16_t) {
   if (!Editor.EditWindow) return;
   if (Search.ReplaceMode) {
-    TakeUndoSnapshot(WholeText, TextLength());
     ReplaceAllMatches(true);
     return;
   }
