@@ -165,4 +165,31 @@ TEST_F(EditHost, CommandTwentyFiveIsTheSwitch) {
   EXPECT_EQ(NowText(), "x");
 }
 
+// Turning word wrap off where a line holds a tab the control would never place without it is
+// refused with a message naming the line: the same control, text and wrap as before.
+TEST_F(EditHost, WordWrapStaysOnWhereALineHoldsATabTooFarOut) {
+  Start("short\tline\r\n" + std::string(30, 'x') + "\tend", 2, 4);
+  text.SetModify(true);
+  Editor.WordWrap = WordWrapAtEdge;
+  WriteSettingInt(Setting::WW.Name, 0);
+  text.UnwrappedReach = {0, 1, 4, 20};
+  ToggleWordWrap();
+  EXPECT_EQ(Editor.EditWindow, &text) << "the control is kept";
+  EXPECT_EQ(Creations, 0);
+  EXPECT_EQ(Editor.WordWrap, WordWrapAtEdge);
+  EXPECT_EQ(ReadSettingInt(Setting::WW), 0);
+  EXPECT_EQ(NowText(), "short\tline\r\n" + std::string(30, 'x') + "\tend");
+  EXPECT_EQ(Now().ExGetSel(), (CharRange{2, 4}));
+  EXPECT_TRUE(Now().GetModify());
+  const std::vector<std::string> boxes = shell.CallsStartingWith("MessageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("MessageBox(TAVO2): Перенос слов не выключен: в строке 2 знак табуляции стоит после 30 ", 0), 0u)
+      << boxes[0];
+
+  // With that line gone, wrap goes off.
+  text.SetText("short\tline");
+  ToggleWordWrap();
+  EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+}
+
 }  // namespace

@@ -139,6 +139,74 @@ class LongWorkFlow : public DocumentFlow {
 
 // ---- Load ------------------------------------------------------------------------------------
 
+// The box names the line and its length in Russian: digits in groups, the noun agreeing.
+TEST(LineBeyondText, TheLengthIsGroupedAndItsNounAgrees) {
+#define NB "\xC2\xA0"  // a no-break space
+  const struct {
+    LineBeyond beyond;
+    const char* start;
+  } cases[] = {
+      {{7, false, 52428800}, "X: строка 7 длиной 52" NB "428" NB "800 символов слишком длинна"},
+      {{1, false, 1048577}, "X: строка 1 длиной 1" NB "048" NB "577 символов"},
+      {{1, false, 2000001}, "X: строка 1 длиной 2" NB "000" NB "001 символ слишком"},
+      {{1, false, 1000003}, "X: строка 1 длиной 1" NB "000" NB "003 символа слишком"},
+      {{1, false, 1000012}, "X: строка 1 длиной 1" NB "000" NB "012 символов"},
+      {{1, false, 999}, "X: строка 1 длиной 999 символов"},
+      {{3, true, 251970}, "X: в строке 3 знак табуляции стоит после 251" NB "970 символов, "},
+      {{3, true, 200001}, "X: в строке 3 знак табуляции стоит после 200" NB "001 символа, "},
+  };
+#undef NB
+  for (const auto& c : cases) {
+    const std::string text = LineBeyondMessage(c.beyond, "X");
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+  }
+  EXPECT_NE(LineBeyondMessage({3, true, 251970}, "X").find("«Перенос слов» (Ctrl+W)"), std::string::npos);
+}
+
+// A line the control would take minutes to lay out never goes in: the open of a file, the
+// insert of one, and a whole-text step (here a replace-all that joins the lines) are refused with a box naming the line, the document as it was.
+TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
+  StartWithLetter("Dear friend,\r\nhello.\r\n");
+  Editor.WordWrap = WordWrapNone;
+  text.UnwrappedReach = {40, 0, 0, 0};
+  const std::string longLine = std::string(41, 'x');
+  shell.Files[Big] = "short\r\n" + longLine + "\r\n";
+  const Before before = Now();
+
+  EXPECT_FALSE(OpenDocument(Big));
+  ExpectUnchanged(before, "open");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): " + Big +
+                                              ":\rФайл не открыт: строка 2 длиной 41 символ слишком длинна: окно "
+                                              "правки раскладывало бы её по экрану минуты, не отвечая. Разбейте её на "
+                                              "строки покороче."});
+
+  shell.Calls.clear();
+  shell.FileDialogAnswers = {{Big, 1}};
+  InsertFile();
+  ExpectUnchanged(before, "insert");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].rfind("MessageBox(TAVO2): Файл не вставлен: строка 2 длиной 41 ", 0), 0u) << Boxes()[0];
+
+  // Replace-all of the breaks makes one line of the whole letter.
+  shell.Calls.clear();
+  const std::string joined = std::to_string(All().size() - 2);
+  text.UnwrappedReach = {10, 0, 0, 0};
+  shell.FindDialogUsers.push_back([](FindDialogParams& p) {
+    p.HexEntry = true;
+    p.HexPattern = "0D0A";
+    p.HexReplace = "20";
+    p.AllPressed = true;
+    p.PromptOnReplace = false;
+    p.EntireScope = true;
+    return FindDialogOk;
+  });
+  RunCommand(14);
+  ExpectUnchanged(before, "replace-all");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].rfind("MessageBox(TAVO2): Текст не изменён: строка 1 длиной " + joined + " ", 0), 0u) << Boxes()[0];
+}
+
+
 TEST_F(LongWorkFlow, ALoadStoppedByEscapeLeavesTheDocumentAsItWas) {
   StartWithLetter("Dear friend,\r\nhello.\r\n");
   shell.Files[Big] = OemText(300 * 1024);

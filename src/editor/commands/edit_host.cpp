@@ -6,6 +6,7 @@
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
+#include "editor/text/whole_text.h"
 #include "editor/view/code_page_mode.h"
 #include "editor/view/status_bar.h"
 #include "platform/edit_control.h"
@@ -55,6 +56,10 @@ void ToggleWordWrap() {
   MemoryStream stream;
   stream.Buffer = buffer.get();
   StreamOutToMemory(stream);
+  // Without word wrap a long line may hold a tab the control never places.
+  if (Editor.WordWrap == WordWrapAtEdge &&
+      !LinesCanBeLaidOut(BytesView(buffer.get(), size_t(stream.Count)), false, "Перенос слов не выключен"))
+    return;
 
   EditWindowLifecycle.Destroy();
   Editor.EditWindow = nullptr;

@@ -12,6 +12,7 @@
 #include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
 #include "editor/text/long_work.h"
+#include "editor/text/whole_text.h"
 #include "editor/undo/undo.h"
 #include "editor/view/code_page_mode.h"
 #include "engine/codepages/unicode_text.h"
@@ -622,6 +623,8 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   // The file's code page is given to the new text as it goes in: switching it after the load
   // would make the control take in the whole text a second time.
   if (form == FileForm::CodePage) guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
+  // A line the control would lay out for minutes would leave the window unanswering.
+  if (!LinesCanBeLaidOut(bytes, std::string(path) + ":\rФайл не открыт")) return Load::LeftAsItWas;
   // A control that runs out of memory part-way may take the program down with it. The text
   // there stays (with its memory) until the new one is whole.
   if (!edit.HasRoomFor(bytes, guess, edit.GetTextLength() == 0)) {
@@ -755,7 +758,12 @@ void InsertFile() {
   const int32_t rest = edit.GetTextLength() - (selection.cpMax - selection.cpMin);
   if (int64_t(bytes.size()) < int64_t(rest)) {
     // Into a longer text the file goes alone; laying out the rest again would cost more than
-    // being able to stop it is worth.
+    // being able to stop it is worth. (Its lines are looked at alone, not joined to the line
+    // around the caret.)
+    if (!LinesCanBeLaidOut(bytes, "Файл не вставлен")) {
+      Editor.UndoStore.resize(records);
+      return;
+    }
     LongWork work(Editor.ShellServices, bytes.size(), false);
     MemoryStream stream;
     stream.Buffer = bytes.data();
@@ -770,7 +778,7 @@ void InsertFile() {
   bytes = Bytes();
   whole += edit.GetTextRange({selection.cpMax, -1});
   const int32_t inserted = int32_t(whole.size()) - rest;
-  if (!ReplaceWholeTextInMode(whole, true)) {
+  if (!LinesCanBeLaidOut(whole, "Файл не вставлен") || !ReplaceWholeTextInMode(whole, true)) {
     Editor.UndoStore.resize(records);
     return;
   }

@@ -13,6 +13,16 @@ namespace {
 constexpr uint8_t ModernFamily = 48;  // FF_MODERN | DEFAULT_PITCH
 constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 
+// 52428800 as «52 428 800», the groups apart by a no-break space.
+std::string Grouped(uint64_t number) {
+  std::string digits = std::to_string(number), grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += "\xC2\xA0";
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace
 
 CharFormat CodePageCharFormat(uint8_t mode) {
@@ -30,8 +40,39 @@ CharFormat CodePageCharFormat(uint8_t mode) {
   return format;
 }
 
+std::string LineBeyondMessage(const LineBeyond& beyond, std::string_view leftUndone) {
+  const std::string line = std::to_string(beyond.Line);
+  const uint64_t n = beyond.Characters;
+  const bool one = n % 10 == 1 && n % 100 != 11;
+  const bool few = n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14);
+  if (beyond.Tab)
+    return std::string(leftUndone) + ": в строке " + line + " знак табуляции стоит после " + Grouped(n) +
+           (one ? " символа" : " символов") +
+           ", а так далеко от начала строки окно правки без переноса слов его не расставит "
+           "(зависнет). Включите «Перенос слов» (Ctrl+W) и повторите.";
+  return std::string(leftUndone) + ": строка " + line + " длиной " + Grouped(n) +
+         (one ? " символ" : few ? " символа" : " символов") +
+         " слишком длинна: окно правки раскладывало бы её по экрану минуты, не отвечая. Разбейте её на "
+         "строки покороче.";
+}
+
+bool LinesCanBeLaidOut(BytesView text, bool wrapped, std::string_view leftUndone) {
+  EditControl* edit = Editor.EditWindow;
+  if (!edit) return true;
+  const LineBeyond beyond = edit->LineBeyondLayout(text, wrapped);
+  if (beyond.Line == 0) return true;
+  if (Shell* shell = Editor.ShellServices)
+    shell->ShowUnicodeMessage(LineBeyondMessage(beyond, leftUndone), AppName, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+bool LinesCanBeLaidOut(BytesView text, std::string_view leftUndone) {
+  return LinesCanBeLaidOut(text, Editor.WordWrap == WordWrapAtEdge, leftUndone);
+}
+
 bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown) {
   EditControl& edit = *Editor.EditWindow;
+  if (!LinesCanBeLaidOut(bytes, "Текст не изменён")) return false;
   // The new text is built in a window beside the old one, which keeps its memory until the new
   // one is whole; a control that runs out part-way may never come back.
   if (!roomKnown && !edit.HasRoomFor(bytes, edit.GetCodePage(), false)) {

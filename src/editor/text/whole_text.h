@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/types.h"
 #include "platform/edit_control.h"
@@ -23,3 +25,12 @@ CharFormat CodePageCharFormat(uint8_t mode);
 // Where the control has no room for the new text beside the old one (unless the caller has
 // asked already: roomKnown), the user is told and nothing changes (false).
 bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown = false);
+
+// The box text for a line the control could not lay out: what was left undone («Файл не
+// открыт»), then which line and why.
+std::string LineBeyondMessage(const LineBeyond& beyond, std::string_view leftUndone);
+// Whether the control can lay out every line of the text, with word wrap on or off; where it
+// cannot, the user is told (LineBeyondMessage) and the caller does nothing.
+bool LinesCanBeLaidOut(BytesView text, bool wrapped, std::string_view leftUndone);
+// The same with word wrap as it is.
+bool LinesCanBeLaidOut(BytesView text, std::string_view leftUndone);

@@ -93,6 +93,13 @@ class TextModel : public EditControl {
   bool RedrawOn() const { return redraw_; }
   int InvalidateCount() const { return invalidations_; }
 
+  // What the model lays out, as a control would, with word wrap on and off; for tests (the
+  // default reaches any line).
+  LineReach WrappedReach, UnwrappedReach;
+  LineBeyond LineBeyondLayout(std::string_view text, bool wrapped) override {
+    return FirstLineBeyond(text, wrapped ? WrappedReach : UnwrappedReach);
+  }
+
   // The block structure, for tests: how many blocks, and a description of the first broken
   // invariant (sizes, counts, trees, a block boundary inside a break), empty when all hold.
   size_t BlockCount() const { return blocks_.size(); }

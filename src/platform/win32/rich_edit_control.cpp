@@ -827,6 +827,52 @@ bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool repla
   return needed + (replacing ? 0 : needed / 4) + reserve <= room;
 }
 
+// One line of mixed Latin and Cyrillic words, measured in Wine's control (bench/long_line_wine.sh):
+// 1 MB was laid out in 3 to 4 s with word wrap and without, where 2 MB took more than five
+// minutes with it and 4 MB more than ten without (and 880 MB).
+constexpr uint64_t kLongestLaidOutLine = 1 << 20;
+// Without word wrap the control works out a tab's place in twips in 32 bits: past pixel
+// 2^31 / 1440 (1,491,308 at any resolution) the sum overflows and the row is never finished.
+constexpr uint64_t kFurthestTabPixel = 1'400'000;
+
+LineReach RichEditControl::LaidOutReach(bool wrapped, int32_t widestCharacter, int32_t dpi) {
+  LineReach reach;
+  reach.MaxCharacters = kLongestLaidOutLine;
+  if (!wrapped) {
+    reach.CharacterWidth = uint64_t(std::max(widestCharacter, 1));
+    reach.TabWidth = uint64_t(std::max(dpi, 1)) / 2;  // the default stops, half an inch apart
+    reach.MaxTabPosition = kFurthestTabPixel;
+  }
+  return reach;
+}
+
+LineBeyond RichEditControl::LineBeyondLayout(std::string_view text, bool wrapped) {
+  int32_t widest = 0, dpi = 96;
+  if (!wrapped) {
+    // The widest character of the text's font, as the control makes it.
+    const CharFormat format = GetCharFormat(SCF_DEFAULT);
+    HDC dc = ::GetDC(window_);
+    if (dc) {
+      dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+      LOGFONTA font{};
+      font.lfHeight = -::MulDiv(format.Height > 0 ? format.Height : 200, dpi, 1440);
+      font.lfCharSet = format.CharSet;
+      font.lfPitchAndFamily = format.PitchAndFamily;
+      std::memcpy(font.lfFaceName, format.FaceName, sizeof font.lfFaceName - 1);
+      HFONT made = ::CreateFontIndirectA(&font);
+      HGDIOBJ before = made ? ::SelectObject(dc, made) : nullptr;
+      TEXTMETRICA metrics{};
+      if (::GetTextMetricsA(dc, &metrics)) widest = int32_t(metrics.tmMaxCharWidth);
+      if (before) ::SelectObject(dc, before);
+      if (made) ::DeleteObject(made);
+      ::ReleaseDC(window_, dc);
+    }
+    // A font that cannot be measured is taken as wide as its height.
+    if (widest <= 0) widest = ::MulDiv(format.Height > 0 ? format.Height : 200, dpi, 1440);
+  }
+  return FirstLineBeyond(text, LaidOutReach(wrapped, widest, dpi));
+}
+
 int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {
   ForgetKeptStep();
   stream.Error = 0;
