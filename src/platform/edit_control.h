@@ -158,9 +158,9 @@ class EditControl {
   // it holds (replacing) or besides it: a control that ran out part-way might end the program.
   // The portable model always has.
   virtual bool HasRoomFor(std::string_view /*text*/, uint8_t /*mode*/, bool /*replacing*/) { return true; }
-  // The first line of the text the control could not lay out in reasonable time, with word
-  // wrap on or off (Line 0: none). The portable model lays out any.
-  virtual LineBeyond LineBeyondLayout(std::string_view /*text*/, bool /*wrapped*/) { return {}; }
+  // The first line of the text, shown in a mode, the control could not lay out in reasonable
+  // time with word wrap on or off (Line 0: none). The portable model lays out any.
+  virtual LineBeyond LineBeyondLayout(std::string_view /*text*/, uint8_t /*mode*/, bool /*wrapped*/) { return {}; }
 
   // Streams: the control pulls or pushes in chunks of its own size.
   virtual int32_t StreamIn(uint32_t format, EditStream& stream) = 0;

@@ -429,6 +429,36 @@ TEST(RichEditOnly, TheMemoryATextNeedsGrowsWithItsParagraphsScriptChangesAndWrap
   ::SetWindowLongPtrA(edit.Window(), GWL_STYLE, style);
 }
 
+// What the control lays out in reasonable time: a line of 256 KB without word wrap, of 1 MB
+// with it, and, without it, no tab further out than the control's pixel sums reach, measured
+// with the widest character of the control's own font.
+TEST(RichEditOnly, LinesBeyondWhatTheControlLaysOutAreFound) {
+  uint32_t widths[256];
+  for (uint32_t& w : widths) w = 10;
+  const LineReach unwrapped = RichEditControl::LaidOutReach(false, 96, widths);
+  EXPECT_EQ(unwrapped.MaxCharacters, 256u << 10);
+  EXPECT_EQ(unwrapped.TabWidth, 48u) << "half an inch";
+  EXPECT_LT(unwrapped.MaxTabPosition, 1491308u) << "short of 2^31 / 1440";
+  const LineReach wrapped = RichEditControl::LaidOutReach(true, 96, widths);
+  EXPECT_EQ(wrapped.MaxCharacters, 1u << 20);
+  EXPECT_EQ(wrapped.MaxTabPosition, 0u) << "rows end at the window's edge";
+
+  OwnedRichEdit edit;
+  const std::string longest(256u << 10, 'a');
+  EXPECT_EQ(edit.LineBeyondLayout("short\r\n" + longest + "\r\nshort", CodePageAnsi, false).Line, 0u);
+  const LineBeyond tooLong = edit.LineBeyondLayout("short\r\n" + longest + "a\r\nshort", CodePageAnsi, false);
+  EXPECT_EQ(tooLong.Line, 2u);
+  EXPECT_FALSE(tooLong.Tab);
+  EXPECT_EQ(tooLong.Characters, (256u << 10) + 1);
+  EXPECT_EQ(edit.LineBeyondLayout(longest + "a", CodePageAnsi, true).Line, 0u);
+  // Measured in the control's font, where a letter takes 6 to 20 pixels: a tab after 250,000
+  // W's is beyond, one after 60,000 a's is not; with word wrap any is within.
+  const std::string farTab = std::string(250000, 'W') + "\tb";
+  EXPECT_TRUE(edit.LineBeyondLayout(farTab, CodePageAnsi, false).Tab);
+  EXPECT_EQ(edit.LineBeyondLayout(std::string(60000, 'a') + "\tb", CodePageAnsi, false).Line, 0u);
+  EXPECT_EQ(edit.LineBeyondLayout(farTab, CodePageAnsi, true).Line, 0u);
+}
+
 // The editor destroys the control's window before the RichEditControl that spoke to it.
 TEST(RichEditOnly, TheWindowMayGoFirst) {
   for (int round = 0; round < 3; ++round) {

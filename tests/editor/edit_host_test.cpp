@@ -185,6 +185,7 @@ TEST_F(EditHost, WordWrapStaysOnWhereALineHoldsATabTooFarOut) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("MessageBox(TAVO2): Перенос слов не выключен: в строке 2 знак табуляции стоит после 30 ", 0), 0u)
       << boxes[0];
+  EXPECT_NE(boxes[0].find("Разбейте её на строки покороче."), std::string::npos) << "wrap is on already";
 
   // With that line gone, wrap goes off.
   text.SetText("short\tline");

@@ -157,10 +157,14 @@ TEST(LineBeyondText, TheLengthIsGroupedAndItsNounAgrees) {
   };
 #undef NB
   for (const auto& c : cases) {
-    const std::string text = LineBeyondMessage(c.beyond, "X");
+    const std::string text = LineBeyondMessage(c.beyond, false, "X");
     EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
   }
-  EXPECT_NE(LineBeyondMessage({3, true, 251970}, "X").find("«Перенос слов» (Ctrl+W)"), std::string::npos);
+  // Where word wrap would lay the line out, the box says so.
+  for (bool tab : {false, true}) {
+    EXPECT_NE(LineBeyondMessage({3, tab, 251970}, true, "X").find("включите «Перенос слов» (Ctrl+W)"), std::string::npos);
+    EXPECT_EQ(LineBeyondMessage({3, tab, 251970}, false, "X").find("Перенос"), std::string::npos);
+  }
 }
 
 // A line the control would take minutes to lay out never goes in: the open of a file, the
@@ -169,6 +173,7 @@ TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
   StartWithLetter("Dear friend,\r\nhello.\r\n");
   Editor.WordWrap = WordWrapNone;
   text.UnwrappedReach = {40, 0, 0, 0};
+  text.WrappedReach = {50, 0, 0, 0};
   const std::string longLine = std::string(41, 'x');
   shell.Files[Big] = "short\r\n" + longLine + "\r\n";
   const Before before = Now();
@@ -177,8 +182,8 @@ TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
   ExpectUnchanged(before, "open");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): " + Big +
                                               ":\rФайл не открыт: строка 2 длиной 41 символ слишком длинна: окно "
-                                              "правки раскладывало бы её по экрану минуты, не отвечая. Разбейте её на "
-                                              "строки покороче."});
+                                              "правки раскладывало бы её по экрану минуты, не отвечая. С переносом слов "
+                                              "она покажется: включите «Перенос слов» (Ctrl+W) и повторите."});
 
   shell.Calls.clear();
   shell.FileDialogAnswers = {{Big, 1}};
@@ -190,7 +195,7 @@ TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
   // Replace-all of the breaks makes one line of the whole letter.
   shell.Calls.clear();
   const std::string joined = std::to_string(All().size() - 2);
-  text.UnwrappedReach = {10, 0, 0, 0};
+  text.UnwrappedReach = text.WrappedReach = {10, 0, 0, 0};
   shell.FindDialogUsers.push_back([](FindDialogParams& p) {
     p.HexEntry = true;
     p.HexPattern = "0D0A";
@@ -204,6 +209,7 @@ TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
   ExpectUnchanged(before, "replace-all");
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("MessageBox(TAVO2): Текст не изменён: строка 1 длиной " + joined + " ", 0), 0u) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("Разбейте её на строки покороче."), std::string::npos) << "word wrap would not help";
 }
 
 

@@ -54,6 +54,19 @@ TEST(LineReach, ATabBeyondTheFurthestPositionCountingTabsBeforeItAsWholeStops) {
   }
 }
 
+// With each byte's own width: wide letters reach further than narrow ones.
+TEST(LineReach, EachBytesOwnWidthWhereGiven) {
+  uint32_t widths[256];
+  for (uint32_t& w : widths) w = 1;
+  widths[uint8_t('W')] = 20;
+  const LineReach reach{0, 0, 40, 100, widths};
+  EXPECT_EQ(FirstLineBeyond(std::string(100, 'i') + "\t", reach).Line, 0u);
+  EXPECT_EQ(FirstLineBeyond("WWWWW\t", reach).Line, 0u);
+  const LineBeyond beyond = FirstLineBeyond("WWWWWi\t", reach);
+  EXPECT_TRUE(beyond.Tab);
+  EXPECT_EQ(beyond.Characters, 6u);
+}
+
 TEST(LineReach, TheLongLineComesFirstWhereALineBreaksBothRules) {
   const LineBeyond beyond = FirstLineBeyond(std::string(30, 'a') + "\t" + std::string(30, 'a'), LineReach{40, 10, 40, 100});
   EXPECT_EQ(beyond.Line, 1u);

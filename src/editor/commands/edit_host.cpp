@@ -58,7 +58,8 @@ void ToggleWordWrap() {
   StreamOutToMemory(stream);
   // Without word wrap a long line may hold a tab the control never places.
   if (Editor.WordWrap == WordWrapAtEdge &&
-      !LinesCanBeLaidOut(BytesView(buffer.get(), size_t(stream.Count)), false, "Перенос слов не выключен"))
+      !LinesCanBeLaidOut(BytesView(buffer.get(), size_t(stream.Count)), edit->GetCodePage(), false,
+                         "Перенос слов не выключен"))
     return;
 
   EditWindowLifecycle.Destroy();

@@ -624,7 +624,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   // would make the control take in the whole text a second time.
   if (form == FileForm::CodePage) guess = DetectCodePage(std::string_view(bytes).substr(0, CodePageSampleSize));
   // A line the control would lay out for minutes would leave the window unanswering.
-  if (!LinesCanBeLaidOut(bytes, std::string(path) + ":\rФайл не открыт")) return Load::LeftAsItWas;
+  if (!LinesCanBeLaidOut(bytes, guess, std::string(path) + ":\rФайл не открыт")) return Load::LeftAsItWas;
   // A control that runs out of memory part-way may take the program down with it. The text
   // there stays (with its memory) until the new one is whole.
   if (!edit.HasRoomFor(bytes, guess, edit.GetTextLength() == 0)) {
@@ -760,7 +760,7 @@ void InsertFile() {
     // Into a longer text the file goes alone; laying out the rest again would cost more than
     // being able to stop it is worth. (Its lines are looked at alone, not joined to the line
     // around the caret.)
-    if (!LinesCanBeLaidOut(bytes, "Файл не вставлен")) {
+    if (!LinesCanBeLaidOut(bytes, edit.GetCodePage(), "Файл не вставлен")) {
       Editor.UndoStore.resize(records);
       return;
     }
@@ -778,7 +778,7 @@ void InsertFile() {
   bytes = Bytes();
   whole += edit.GetTextRange({selection.cpMax, -1});
   const int32_t inserted = int32_t(whole.size()) - rest;
-  if (!LinesCanBeLaidOut(whole, "Файл не вставлен") || !ReplaceWholeTextInMode(whole, true)) {
+  if (!LinesCanBeLaidOut(whole, edit.GetCodePage(), "Файл не вставлен") || !ReplaceWholeTextInMode(whole, true)) {
     Editor.UndoStore.resize(records);
     return;
   }

@@ -40,39 +40,43 @@ CharFormat CodePageCharFormat(uint8_t mode) {
   return format;
 }
 
-std::string LineBeyondMessage(const LineBeyond& beyond, std::string_view leftUndone) {
+std::string LineBeyondMessage(const LineBeyond& beyond, bool wrapHelps, std::string_view leftUndone) {
   const std::string line = std::to_string(beyond.Line);
   const uint64_t n = beyond.Characters;
   const bool one = n % 10 == 1 && n % 100 != 11;
   const bool few = n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14);
+  std::string text = std::string(leftUndone);
   if (beyond.Tab)
-    return std::string(leftUndone) + ": в строке " + line + " знак табуляции стоит после " + Grouped(n) +
-           (one ? " символа" : " символов") +
-           ", а так далеко от начала строки окно правки без переноса слов его не расставит "
-           "(зависнет). Включите «Перенос слов» (Ctrl+W) и повторите.";
-  return std::string(leftUndone) + ": строка " + line + " длиной " + Grouped(n) +
-         (one ? " символ" : few ? " символа" : " символов") +
-         " слишком длинна: окно правки раскладывало бы её по экрану минуты, не отвечая. Разбейте её на "
-         "строки покороче.";
+    text += ": в строке " + line + " знак табуляции стоит после " + Grouped(n) + (one ? " символа" : " символов") +
+            ", а так далеко от начала строки окно правки без переноса слов его не расставит (зависнет).";
+  else
+    text += ": строка " + line + " длиной " + Grouped(n) + (one ? " символ" : few ? " символа" : " символов") +
+            " слишком длинна: окно правки раскладывало бы её по экрану минуты, не отвечая.";
+  text += wrapHelps ? " С переносом слов она покажется: включите «Перенос слов» (Ctrl+W) и повторите."
+                    : " Разбейте её на строки покороче.";
+  return text;
 }
 
-bool LinesCanBeLaidOut(BytesView text, bool wrapped, std::string_view leftUndone) {
+bool LinesCanBeLaidOut(BytesView text, uint8_t mode, bool wrapped, std::string_view leftUndone) {
   EditControl* edit = Editor.EditWindow;
   if (!edit) return true;
-  const LineBeyond beyond = edit->LineBeyondLayout(text, wrapped);
+  const LineBeyond beyond = edit->LineBeyondLayout(text, mode, wrapped);
   if (beyond.Line == 0) return true;
+  // Advice to turn word wrap on is for a user who has it off.
+  const bool wrapHelps =
+      !wrapped && Editor.WordWrap != WordWrapAtEdge && edit->LineBeyondLayout(text, mode, true).Line == 0;
   if (Shell* shell = Editor.ShellServices)
-    shell->ShowUnicodeMessage(LineBeyondMessage(beyond, leftUndone), AppName, MB_OK | MB_ICONEXCLAMATION);
+    shell->ShowUnicodeMessage(LineBeyondMessage(beyond, wrapHelps, leftUndone), AppName, MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 
-bool LinesCanBeLaidOut(BytesView text, std::string_view leftUndone) {
-  return LinesCanBeLaidOut(text, Editor.WordWrap == WordWrapAtEdge, leftUndone);
+bool LinesCanBeLaidOut(BytesView text, uint8_t mode, std::string_view leftUndone) {
+  return LinesCanBeLaidOut(text, mode, Editor.WordWrap == WordWrapAtEdge, leftUndone);
 }
 
 bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown) {
   EditControl& edit = *Editor.EditWindow;
-  if (!LinesCanBeLaidOut(bytes, "Текст не изменён")) return false;
+  if (!LinesCanBeLaidOut(bytes, edit.GetCodePage(), "Текст не изменён")) return false;
   // The new text is built in a window beside the old one, which keeps its memory until the new
   // one is whole; a control that runs out part-way may never come back.
   if (!roomKnown && !edit.HasRoomFor(bytes, edit.GetCodePage(), false)) {

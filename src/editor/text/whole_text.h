@@ -27,10 +27,10 @@ CharFormat CodePageCharFormat(uint8_t mode);
 bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown = false);
 
 // The box text for a line the control could not lay out: what was left undone («Файл не
-// открыт»), then which line and why.
-std::string LineBeyondMessage(const LineBeyond& beyond, std::string_view leftUndone);
-// Whether the control can lay out every line of the text, with word wrap on or off; where it
-// cannot, the user is told (LineBeyondMessage) and the caller does nothing.
-bool LinesCanBeLaidOut(BytesView text, bool wrapped, std::string_view leftUndone);
+// открыт»), which line and why, and whether turning word wrap on would help.
+std::string LineBeyondMessage(const LineBeyond& beyond, bool wrapHelps, std::string_view leftUndone);
+// Whether the control can lay out every line of the text, shown in a mode, with word wrap on or
+// off; where it cannot, the user is told (LineBeyondMessage) and the caller does nothing.
+bool LinesCanBeLaidOut(BytesView text, uint8_t mode, bool wrapped, std::string_view leftUndone);
 // The same with word wrap as it is.
-bool LinesCanBeLaidOut(BytesView text, std::string_view leftUndone);
+bool LinesCanBeLaidOut(BytesView text, uint8_t mode, std::string_view leftUndone);

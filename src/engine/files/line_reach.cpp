@@ -1,6 +1,6 @@
 #include "engine/files/line_reach.h"
 
-#include <algorithm>
+#include <cstring>
 
 LineBeyond FirstLineBeyond(std::string_view text, const LineReach& reach) {
   const char* const begin = text.data();
@@ -11,15 +11,15 @@ LineBeyond FirstLineBeyond(std::string_view text, const LineReach& reach) {
     while (stop < end && *stop != '\r' && *stop != '\n') ++stop;
     const uint64_t length = uint64_t(stop - start);
     if (reach.MaxCharacters && length > reach.MaxCharacters) return {line, false, length};
-    // Only a line that could reach that far at its widest has its tabs looked at.
-    if (reach.MaxTabPosition && length * std::max(reach.CharacterWidth, reach.TabWidth) > reach.MaxTabPosition) {
-      uint64_t tabs = 0;
+    if (reach.MaxTabPosition && std::memchr(start, '\t', size_t(stop - start))) {
+      uint64_t x = 0;
       for (const char* at = start; at < stop; ++at) {
-        if (*at != '\t') continue;
-        const uint64_t before = uint64_t(at - start);
-        if ((before - tabs) * reach.CharacterWidth + tabs * reach.TabWidth > reach.MaxTabPosition)
-          return {line, true, before};
-        ++tabs;
+        if (*at != '\t') {
+          x += reach.ByteWidths ? reach.ByteWidths[uint8_t(*at)] : reach.CharacterWidth;
+          continue;
+        }
+        if (x > reach.MaxTabPosition) return {line, true, uint64_t(at - start)};
+        x += reach.TabWidth;
       }
     }
     if (stop == end) break;

@@ -11,6 +11,7 @@ struct LineReach {
   uint64_t CharacterWidth = 0;  // pixels a character takes at most
   uint64_t TabWidth = 0;        // pixels from one tab stop to the next
   uint64_t MaxTabPosition = 0;  // the furthest pixel a tab may stand at; 0: anywhere
+  const uint32_t* ByteWidths = nullptr;  // else the pixels of each byte's character, 256 of them
 };
 
 struct LineBeyond {
@@ -19,6 +20,6 @@ struct LineBeyond {
   uint64_t Characters = 0;  // the line's length, or the characters before that tab
 };
 
-// The first line beyond the reach. A tab's position is taken as every character before it at its
-// widest and every tab before it a whole tab stop wide.
+// The first line beyond the reach. A tab's position is taken as the width of the characters
+// before it and every tab before it a whole tab stop wide.
 LineBeyond FirstLineBeyond(std::string_view text, const LineReach& reach);

@@ -96,7 +96,7 @@ class TextModel : public EditControl {
   // What the model lays out, as a control would, with word wrap on and off; for tests (the
   // default reaches any line).
   LineReach WrappedReach, UnwrappedReach;
-  LineBeyond LineBeyondLayout(std::string_view text, bool wrapped) override {
+  LineBeyond LineBeyondLayout(std::string_view text, uint8_t, bool wrapped) override {
     return FirstLineBeyond(text, wrapped ? WrappedReach : UnwrappedReach);
   }
 

@@ -827,50 +827,58 @@ bool RichEditControl::HasRoomFor(std::string_view text, uint8_t mode, bool repla
   return needed + (replacing ? 0 : needed / 4) + reserve <= room;
 }
 
-// One line of mixed Latin and Cyrillic words, measured in Wine's control (bench/long_line_wine.sh):
-// 1 MB was laid out in 3 to 4 s with word wrap and without, where 2 MB took more than five
-// minutes with it and 4 MB more than ten without (and 880 MB).
-constexpr uint64_t kLongestLaidOutLine = 1 << 20;
+// One line of real prose, Latin and Cyrillic words mixed, measured in Wine's control (the same
+// in both builds, bench/long_line_wine.sh). With word wrap: 256 KB laid out in 0.4 s, 1 MB in
+// 3.8 s, 1.5 MB in 5.9 s, but 2 MB of words took more than five minutes. Without it the time
+// grows with the square of the line: 256 KB 2.1 s, 512 KB 8.6 s, 1 MB 47 s.
+constexpr uint64_t kLongestWrappedLine = 1 << 20;
+constexpr uint64_t kLongestUnwrappedLine = 256 << 10;
 // Without word wrap the control works out a tab's place in twips in 32 bits: past pixel
 // 2^31 / 1440 (1,491,308 at any resolution) the sum overflows and the row is never finished.
 constexpr uint64_t kFurthestTabPixel = 1'400'000;
 
-LineReach RichEditControl::LaidOutReach(bool wrapped, int32_t widestCharacter, int32_t dpi) {
+LineReach RichEditControl::LaidOutReach(bool wrapped, int32_t dpi, const uint32_t* byteWidths) {
   LineReach reach;
-  reach.MaxCharacters = kLongestLaidOutLine;
+  reach.MaxCharacters = wrapped ? kLongestWrappedLine : kLongestUnwrappedLine;
   if (!wrapped) {
-    reach.CharacterWidth = uint64_t(std::max(widestCharacter, 1));
+    reach.ByteWidths = byteWidths;
     reach.TabWidth = uint64_t(std::max(dpi, 1)) / 2;  // the default stops, half an inch apart
     reach.MaxTabPosition = kFurthestTabPixel;
   }
   return reach;
 }
 
-LineBeyond RichEditControl::LineBeyondLayout(std::string_view text, bool wrapped) {
-  int32_t widest = 0, dpi = 96;
+LineBeyond RichEditControl::LineBeyondLayout(std::string_view text, uint8_t mode, bool wrapped) {
+  uint32_t widths[256];
+  int32_t dpi = 96;
   if (!wrapped) {
-    // The widest character of the text's font, as the control makes it.
+    // The width of each of the mode's characters in the text's font, as the control makes it;
+    // where it cannot be measured, as wide as the font is high.
     const CharFormat format = GetCharFormat(SCF_DEFAULT);
     HDC dc = ::GetDC(window_);
+    if (dc) dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    const int32_t height = ::MulDiv(format.Height > 0 ? format.Height : 200, dpi, 1440);
+    for (uint32_t& w : widths) w = uint32_t(std::max(height, 1));
     if (dc) {
-      dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
       LOGFONTA font{};
-      font.lfHeight = -::MulDiv(format.Height > 0 ? format.Height : 200, dpi, 1440);
+      font.lfHeight = -height;
       font.lfCharSet = format.CharSet;
       font.lfPitchAndFamily = format.PitchAndFamily;
       std::memcpy(font.lfFaceName, format.FaceName, sizeof font.lfFaceName - 1);
       HFONT made = ::CreateFontIndirectA(&font);
       HGDIOBJ before = made ? ::SelectObject(dc, made) : nullptr;
-      TEXTMETRICA metrics{};
-      if (::GetTextMetricsA(dc, &metrics)) widest = int32_t(metrics.tmMaxCharWidth);
+      const ModeTable& table = Table(mode < CodePageModeCount ? mode : mode_);
+      for (int byte = 0; byte < 256; ++byte) {
+        INT width = 0;
+        const UINT c = table.toUnicode[byte];
+        if (made && ::GetCharWidth32W(dc, c, c, &width) && width > 0) widths[byte] = uint32_t(width);
+      }
       if (before) ::SelectObject(dc, before);
       if (made) ::DeleteObject(made);
       ::ReleaseDC(window_, dc);
     }
-    // A font that cannot be measured is taken as wide as its height.
-    if (widest <= 0) widest = ::MulDiv(format.Height > 0 ? format.Height : 200, dpi, 1440);
   }
-  return FirstLineBeyond(text, LaidOutReach(wrapped, widest, dpi));
+  return FirstLineBeyond(text, LaidOutReach(wrapped, dpi, widths));
 }
 
 int32_t RichEditControl::StreamIn(uint32_t format, EditStream& stream) {

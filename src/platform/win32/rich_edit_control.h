@@ -80,10 +80,10 @@ class RichEditControl : public EditControl {
   void SetText(std::string_view text) override;
 
   bool HasRoomFor(std::string_view text, uint8_t mode, bool replacing) override;
-  LineBeyond LineBeyondLayout(std::string_view text, bool wrapped) override;
-  // What the control lays out in reasonable time, given the widest character of its font and
-  // the screen's pixels an inch.
-  static LineReach LaidOutReach(bool wrapped, int32_t widestCharacter, int32_t dpi);
+  LineBeyond LineBeyondLayout(std::string_view text, uint8_t mode, bool wrapped) override;
+  // What the control lays out in reasonable time, given the screen's pixels an inch and the
+  // widths of the mode's characters in the control's font (256 of them; none with word wrap).
+  static LineReach LaidOutReach(bool wrapped, int32_t dpi, const uint32_t* byteWidths);
   // The memory Wine's control was measured to take for a text shown in a mode, in bytes; with a
   // row width (characters), the text is wrapped at it.
   static uint64_t MemoryNeededFor(uint8_t mode, std::string_view text, int32_t rowWidth = 0);
