@@ -183,7 +183,7 @@ TEST_F(LongWorkFlow, ALineTooLongToLayOutIsNeverPutIn) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): " + Big +
                                               ":\rФайл не открыт: строка 2 длиной 41 символ слишком длинна: окно "
                                               "правки раскладывало бы её по экрану минуты, не отвечая. С переносом слов "
-                                              "она покажется: включите «Перенос слов» (Ctrl+W) и повторите."});
+                                              "строка покажется: включите «Перенос слов» (Ctrl+W) и повторите."});
 
   shell.Calls.clear();
   shell.FileDialogAnswers = {{Big, 1}};
