@@ -9,6 +9,7 @@
 #include "edit_host_fixture.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
+#include "editor/text/long_work.h"
 #include "editor/view/status_bar.h"
 #include "engine/codepages/code_page_tables.h"
 
@@ -191,6 +192,26 @@ TEST_F(EditHost, WordWrapStaysOnWhereALineHoldsATabTooFarOut) {
   text.SetText("short\tline");
   ToggleWordWrap();
   EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+}
+
+// On a long text the switch is long work: the wait cursor and the bar while the new control
+// takes the text in, the text whole afterwards.
+TEST_F(EditHost, TheSwitchOfALongTextShowsItsProgress) {
+  std::string document;
+  while (document.size() < 600 * 1024) document += "a line of the long text\r\n";
+  Start(document, 5, 5);
+  shell.ClockStepMs = LongWorkShowAfterMs;
+  shell.Calls.clear();
+  ToggleWordWrap();
+  EXPECT_EQ(NowText(), document);
+  std::vector<std::string> shown;
+  for (const std::string& call : shell.Calls)
+    if (call.rfind("Progress", 0) == 0 || call.rfind("WaitCursor", 0) == 0) shown.push_back(call);
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.front(), "WaitCursor(on)");
+  EXPECT_EQ(shown[1].rfind("Progress(", 0), 0u) << shown[1];
+  EXPECT_EQ(shown.back(), "WaitCursor(off)");
+  EXPECT_TRUE(shell.CallsStartingWith("EscapePressed").empty()) << "it cannot be stopped";
 }
 
 }  // namespace

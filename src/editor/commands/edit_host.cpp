@@ -6,6 +6,7 @@
 #include "editor/state/settings.h"
 #include "editor/state/state.h"
 #include "editor/text/edit_ops.h"
+#include "editor/text/long_work.h"
 #include "editor/text/whole_text.h"
 #include "editor/view/code_page_mode.h"
 #include "editor/view/status_bar.h"
@@ -53,8 +54,12 @@ void ToggleWordWrap() {
   if (!buffer) return;
   const CharRange selection = edit->ExGetSel();
   const bool modified = edit->GetModify();
+  // Long work over both the text read out and the text put in, in pieces, so that the bar moves
+  // while the new control lays it out. It cannot be stopped: the old control goes in between.
+  LongWork work(Editor.ShellServices, 2 * uint64_t(length), false);
   MemoryStream stream;
   stream.Buffer = buffer.get();
+  stream.Work = &work;
   StreamOutToMemory(stream);
   // Without word wrap a long line may hold a tab the control never places.
   if (Editor.WordWrap == WordWrapAtEdge &&
@@ -71,7 +76,9 @@ void ToggleWordWrap() {
     if (!CreateAndPlace()) return;
   }
   edit = Editor.EditWindow;
-  StreamInFromMemory(stream, SF_TEXT);
+  stream.WorkDoneBefore = uint64_t(stream.Count);
+  const uint8_t mode = edit->GetCodePage();
+  StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), false);
   edit->ExSetSel(selection);
   edit->SetModify(modified);
   Editor.ShownSelection.cpMin = -1;

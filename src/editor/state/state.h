@@ -37,6 +37,7 @@ struct MemoryStream {
   // Long work the stream is part of: it advances with the bytes delivered, and Escape stopping
   // it stops the stream.
   LongWork* Work = nullptr;
+  uint64_t WorkDoneBefore = 0;  // of that work, done before this stream
 };
 
 // What SplitPath and its callers leave behind; a folder ends with a backslash, an extension

@@ -19,7 +19,7 @@ static uint32_t MemoryStreamOut(uintptr_t cookie, char* buffer, int32_t count, i
   auto* stream = reinterpret_cast<MemoryStream*>(cookie);
   std::memcpy(stream->Buffer + stream->Count, buffer, size_t(count));
   stream->Count += count;
-  if (stream->Work) stream->Work->Advance(uint64_t(stream->Count));
+  if (stream->Work) stream->Work->Advance(stream->WorkDoneBefore + uint64_t(stream->Count));
   *done = count;
   return 0;
 }
@@ -28,7 +28,7 @@ static uint32_t MemoryStreamIn(uintptr_t cookie, char* buffer, int32_t count, in
   auto* stream = reinterpret_cast<MemoryStream*>(cookie);
   // The control asks for the next chunk once it has taken in the last: the place to show how far
   // it got, and to stop.
-  if (stream->Work && !stream->Work->Advance(uint64_t(stream->Position))) {
+  if (stream->Work && !stream->Work->Advance(stream->WorkDoneBefore + uint64_t(stream->Position))) {
     *done = 0;
     return 1;
   }
