@@ -61,6 +61,8 @@ struct CharFormat {
 // (stream in) or offered (stream out), and a place for the number taken or given. It returns 0 to
 // go on; anything else stops the stream and is stored in Error.
 using EditStreamCallback = uint32_t (*)(uintptr_t cookie, char* buffer, int32_t count, int32_t* done);
+// The Error of a whole stream-in the control took only part of: it ran out of room.
+inline constexpr uint32_t StreamTookPart = 0xE0000001;
 struct EditStream {
   uintptr_t Cookie = 0;
   uint32_t Error = 0;
@@ -224,26 +226,44 @@ class EditControl {
   // The whole text replaced by what the stream gives, shown in a mode with a format, all or
   // nothing: the new text is taken in completely before it takes the old one's place, so a
   // stream that its callback stops leaves the text, its mode and format, the selection, the
-  // view, the undo and the modified flag as they were, and answers -1. Otherwise answers the
+  // view, the undo and the modified flag as they were, and answers -1; so does a control that
+  // runs out of room part-way, with StreamTookPart in the stream's Error. Otherwise answers the
   // bytes taken; with `undoable` as ReplaceShownInCodePage leaves it (modified, the caret after
   // the text, the one undo step brings back the text before), without as SetText in the mode
   // (unmodified, nothing to undo, the caret first).
   virtual int32_t StreamInWhole(uint8_t mode, const CharFormat& format, EditStream& stream, bool undoable) {
     std::string text;
     if (!PullWholeStream(stream, &text)) return -1;
+    // What is put back where the control takes only part of the new text (its own undo step
+    // is lost then).
+    const std::string old = GetTextRange({0, -1});
+    const uint8_t oldMode = GetCodePage();
+    const CharFormat oldFormat = GetCharFormat(SCF_DEFAULT);
+    const CharRange oldSelection = ExGetSel();
+    const bool oldModified = GetModify();
+    int32_t taken = 0;
     if (undoable) {
       ReplaceShownInCodePage(mode, format, text);
-      return int32_t(std::min<size_t>(text.size(), INT32_MAX));
+      taken = GetTextLength();
+    } else {
+      SetText("");
+      ShowInCodePage(mode, format);
+      // Through the control's own stream, which takes no more than it has room for.
+      ViewStream source{text};
+      EditStream whole = source.Stream();
+      taken = StreamIn(SF_TEXT, whole);
+      EmptyUndoBuffer();
+      SetModify(false);
+      SetSel(0, 0);
     }
-    SetText("");
-    ShowInCodePage(mode, format);
-    // Through the control's own stream, which takes no more than it has room for.
-    ViewStream source{text};
-    EditStream whole = source.Stream();
-    const int32_t taken = StreamIn(SF_TEXT, whole);
-    EmptyUndoBuffer();
-    SetModify(false);
-    SetSel(0, 0);
+    if (size_t(std::max(taken, 0)) < text.size()) {
+      SetText(old);
+      ShowInCodePage(oldMode, oldFormat);
+      ExSetSel(oldSelection);
+      SetModify(oldModified);
+      stream.Error = StreamTookPart;
+      return -1;
+    }
     return taken;
   }
   // The plain text the control's own reader makes of rich text, in the bytes of the current code

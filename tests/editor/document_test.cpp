@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/cramped_model.h"
 #include "document_fixture.h"
 #include "editor/commands/commands.h"
 #include "editor/files/document.h"
 #include "editor/text/long_work.h"
+#include "editor/text/whole_text.h"
 #include "editor/files/recent_files.h"
 #include "editor/undo/undo.h"
 #include "engine/codepages/code_page_tables.h"
@@ -208,35 +210,12 @@ TEST_F(Document, AReadErrorLeavesTheDocumentWhole) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Data error (cyclic redundancy check)."});
 }
 
-// A text control that runs out of room after so many bytes of a whole-text stream, as the
-// platform's control does with a file too large for the process's memory.
-class FullControl : public TextModel {
- public:
-  size_t Room = SIZE_MAX;
-  int32_t StreamIn(uint32_t format, EditStream& stream) override {
-    struct Cut {
-      EditStream* Inner;
-      size_t Left;
-      static uint32_t Pull(uintptr_t cookie, char* buffer, int32_t count, int32_t* done) {
-        auto* cut = reinterpret_cast<Cut*>(cookie);
-        *done = 0;
-        if (cut->Left == 0) return 0;
-        uint32_t stop =
-            cut->Inner->Callback(cut->Inner->Cookie, buffer, int32_t(std::min<size_t>(count, cut->Left)), done);
-        cut->Left -= size_t(std::max(*done, 0));
-        return stop;
-      }
-    } cut{&stream, Room};
-    EditStream limited{reinterpret_cast<uintptr_t>(&cut), 0, Cut::Pull};
-    int32_t result = TextModel::StreamIn(format, limited);
-    stream.Error = limited.Error;
-    return result;
-  }
-};
-
-TEST_F(Document, AFileTheControlCannotHoldIsNeverSavedUnderTheOldName) {
-  FullControl full;
+// A file the control runs out of room for part-way is not opened: the document stays as it was,
+// with its text, name, caption, steps and modified mark, and the user is told.
+TEST_F(Document, AFileTheControlCannotHoldLeavesTheDocumentAsItWas) {
+  CrampedModel full;
   Editor.EditWindow = &full;
+  shell.SystemMessages[8] = "Not enough memory.";
   shell.Files[Letter] = "the old letter";
   shell.Files["C:\\Docs\\huge.txt"] = "far too much text";
   ASSERT_TRUE(OpenDocument(Letter));
@@ -245,12 +224,23 @@ TEST_F(Document, AFileTheControlCannotHoldIsNeverSavedUnderTheOldName) {
   full.ReplaceSel(true, "!");
   full.Room = 5;
   EXPECT_FALSE(OpenDocument("C:\\Docs\\huge.txt"));
-  EXPECT_EQ(full.GetTextRange({0, -1}), "far t") << "what the control took";
-  EXPECT_TRUE(DocumentIsUntitled()) << "a save cannot go over letter.txt";
-  EXPECT_EQ(shell.Caption, Caption("NoName"));
-  EXPECT_TRUE(Editor.UndoStore.empty()) << "the old document's steps do not apply to this text";
-  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(full.GetTextRange({0, -1}), "!the old letter");
+  EXPECT_STREQ(Editor.DocumentPath, Letter.c_str());
+  EXPECT_EQ(shell.Caption, Caption("letter.txt"));
+  EXPECT_TRUE(full.GetModify());
+  EXPECT_EQ(Editor.UndoStore.size(), 1u) << "the letter's step still undoes the letter";
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Not enough memory."});
   EXPECT_EQ(shell.Files[Letter], "the old letter");
+  // A whole-text step the control cannot hold either: the text as it was.
+  const std::string longText(LongWorkText + 1000, 'a');
+  full.Room = SIZE_MAX;
+  full.SetText(longText);
+  shell.Calls.clear();
+  full.Room = 1000;
+  full.SetSel(0, -1);
+  RunCommand(30);  // the block into DOS 866
+  EXPECT_TRUE(full.GetTextRange({0, -1}) == longText);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"MessageBox(TAVO2): Not enough memory."});
   Editor.EditWindow = &text;
 }
 

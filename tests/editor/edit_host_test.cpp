@@ -2,10 +2,13 @@
 // the selection, the modified flag and the undo history come through it.
 #include "editor/commands/edit_host.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/cramped_model.h"
 #include "edit_host_fixture.h"
 #include "editor/commands/commands.h"
 #include "editor/state/settings.h"
@@ -20,13 +23,18 @@ std::vector<std::unique_ptr<TextModel>> Made;
 int CreateFailures = 0;  // how many of the next creations fail
 int Creations = 0, Destructions = 0, Layouts = 0;
 
+size_t NextRoom = SIZE_MAX;  // the room of the next control made
+
 bool CreateControl() {
   ++Creations;
   if (CreateFailures > 0) {
     --CreateFailures;
     return false;
   }
-  Made.push_back(std::make_unique<TextModel>());
+  auto made = std::make_unique<CrampedModel>();
+  made->Room = NextRoom;
+  NextRoom = SIZE_MAX;
+  Made.push_back(std::move(made));
   Made.back()->ExLimitText(0);  // as a fresh control, whatever it is given afterwards
   Editor.EditWindow = Made.back().get();
   ConfigureEditWindow(0xC0C0C0);
@@ -44,6 +52,7 @@ class EditHost : public EditHostFlow {
     EditHostFlow::SetUp();
     Made.clear();
     CreateFailures = Creations = Destructions = Layouts = 0;
+    NextRoom = SIZE_MAX;
     saved_ = EditWindowLifecycle;
     EditWindowLifecycle = {CreateControl, DestroyControl, LayOut};
   }
@@ -212,6 +221,25 @@ TEST_F(EditHost, TheSwitchOfALongTextShowsItsProgress) {
   EXPECT_EQ(shown[1].rfind("Progress(", 0), 0u) << shown[1];
   EXPECT_EQ(shown.back(), "WaitCursor(off)");
   EXPECT_TRUE(shell.CallsStartingWith("EscapePressed").empty()) << "it cannot be stopped";
+}
+
+// A new style that has no room for the text: the user is told, and the text comes back whole in
+// a control of the old style.
+TEST_F(EditHost, WhenTheNewStyleHasNoRoomForTheTextTheOldOneTakesItBack) {
+  shell.SystemMessages[8] = "Not enough memory.";
+  Start("precious text", 3, 5);
+  text.SetModify(true);
+  Editor.WordWrap = WordWrapNone;
+  NextRoom = 4;
+  ToggleWordWrap();
+  ASSERT_NE(Editor.EditWindow, nullptr);
+  EXPECT_EQ(Creations, 2);
+  EXPECT_EQ(NowText(), "precious text");
+  EXPECT_EQ(Now().ExGetSel(), (CharRange{3, 5}));
+  EXPECT_TRUE(Now().GetModify());
+  EXPECT_EQ(Editor.WordWrap, WordWrapNone);
+  EXPECT_EQ(ReadSettingInt(Setting::WW), 1048704);
+  EXPECT_EQ(shell.CallsStartingWith("MessageBox"), std::vector<std::string>{"MessageBox(TAVO2): Not enough memory."});
 }
 
 }  // namespace

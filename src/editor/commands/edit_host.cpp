@@ -78,7 +78,16 @@ void ToggleWordWrap() {
   edit = Editor.EditWindow;
   stream.WorkDoneBefore = uint64_t(stream.Count);
   const uint8_t mode = edit->GetCodePage();
-  StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), false);
+  if (StreamWholeFromMemory(stream, mode, CodePageCharFormat(mode), false) < 0) {
+    // The new style has no room for the text (the user has been told): the old one had.
+    EditWindowLifecycle.Destroy();
+    Editor.EditWindow = nullptr;
+    SetWordWrap(oldStyle);
+    if (!CreateAndPlace()) return;
+    edit = Editor.EditWindow;
+    stream.Work = nullptr;
+    StreamInFromMemory(stream, SF_TEXT);
+  }
   edit->ExSetSel(selection);
   edit->SetModify(modified);
   Editor.ShownSelection.cpMin = -1;

@@ -24,18 +24,8 @@
 
 namespace {
 
-constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 constexpr int32_t ReadChunk = 1 << 20;
 
-// ReportLastError with a code taken before the clean-up that followed the failure.
-void ReportError(uint32_t code) {
-  Shell* shell = Editor.ShellServices;
-  if (!shell) return;
-  if (code == 0) code = 10;
-  std::string text = shell->SystemMessageText(code);
-  if (text.size() > 255) text.resize(255);
-  shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
-}
 
 uint32_t LastError() { return Editor.ShellServices->LastErrorCode(); }
 
@@ -596,7 +586,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
       return Load::LeftAsItWas;
     case FileRead::TooLarge:
     case FileRead::Failed:
-      ReportError(code);
+      ReportSystemError(code);
       return Load::LeftAsItWas;
   }
   PutRightInterruptedSave(std::string(path), &bytes);
@@ -628,7 +618,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
   // A control that runs out of memory part-way may take the program down with it. The text
   // there stays (with its memory) until the new one is whole.
   if (!edit.HasRoomFor(bytes, guess, edit.GetTextLength() == 0)) {
-    ReportError(NotEnoughMemory);
+    ReportSystemError(NotEnoughMemory);
     return Load::LeftAsItWas;
   }
   {
@@ -655,7 +645,7 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
     ClearUndoStore();
     SetDocumentPath(UntitledName);
     UpdateTitle();
-    ReportError(NotEnoughMemory);
+    ReportSystemError(NotEnoughMemory);
     return Load::MadeUntitled;
   }
   ClearUndoStore();
@@ -748,7 +738,7 @@ void InsertFile() {
   if (read != FileRead::Read) return;
   std::erase(bytes, '\0');
   if (!Editor.EditWindow->HasRoomFor(bytes, Editor.EditWindow->GetCodePage(), false)) {
-    ReportError(NotEnoughMemory);
+    ReportSystemError(NotEnoughMemory);
     return;
   }
   EditControl& edit = *Editor.EditWindow;
@@ -824,7 +814,7 @@ bool SaveDocument() {
   if ((target.Keep & FileAttributeReadOnly) && !MayOverwriteReadOnly(path)) return false;
   uint32_t code = WriteDocumentFile(path, target, nullptr);
   if (code != 0) {
-    if (code != AlreadyReported) ReportError(code);
+    if (code != AlreadyReported) ReportSystemError(code);
     return false;
   }
   if (overLostBytes) Editor.LostBytesPath.clear();
@@ -866,7 +856,7 @@ bool SaveWithBackup() {
   // The new text is complete on disk before the old file and the old backup are touched.
   uint32_t code = WriteDocumentFile(path, LookUp(path), &backup);
   if (code != 0) {
-    if (code != AlreadyReported) ReportError(code);
+    if (code != AlreadyReported) ReportSystemError(code);
     return false;
   }
   RememberFileOnDisk(path);

@@ -40,11 +40,15 @@ void SplitPath(std::string_view path) {
   Editor.PathParts.Extension = parts.Extension;
 }
 
-void ReportLastError() {
-  if (!Editor.ShellServices) return;
-  uint32_t code = Editor.ShellServices->LastErrorCode();
+void ReportSystemError(uint32_t code) {
+  Shell* shell = Editor.ShellServices;
+  if (!shell) return;
   if (code == 0) code = 10;
-  std::string text = Editor.ShellServices->SystemMessageText(code);
+  std::string text = shell->SystemMessageText(code);
   if (text.size() > 255) text.resize(255);
-  Editor.ShellServices->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
+  shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
+}
+
+void ReportLastError() {
+  if (Editor.ShellServices) ReportSystemError(Editor.ShellServices->LastErrorCode());
 }

@@ -142,3 +142,8 @@ void SplitPath(std::string_view path);
 
 // The platform's last error (10 when it is 0) in an information box captioned "TAVO2".
 void ReportLastError();
+// The system's text for an error code (10, "the environment is incorrect", for 0) in a «TAVO2»
+// box; ReportLastError shows the last error's.
+void ReportSystemError(uint32_t code);
+// The platform's error code for a failed allocation.
+inline constexpr uint32_t NotEnoughMemory = 8;

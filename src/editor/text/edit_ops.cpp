@@ -53,5 +53,7 @@ int32_t StreamInFromMemory(MemoryStream& stream, uint32_t format) {
 int32_t StreamWholeFromMemory(MemoryStream& stream, uint8_t mode, const CharFormat& format, bool undoable) {
   stream.Position = 0;
   EditStream descriptor{reinterpret_cast<uintptr_t>(&stream), 0, MemoryStreamIn};
-  return Editor.EditWindow->StreamInWhole(mode, format, descriptor, undoable);
+  const int32_t taken = Editor.EditWindow->StreamInWhole(mode, format, descriptor, undoable);
+  if (taken < 0 && descriptor.Error == StreamTookPart) ReportSystemError(NotEnoughMemory);
+  return taken;
 }

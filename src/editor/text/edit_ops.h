@@ -15,6 +15,6 @@ void ReplaceSelection(BytesView text);
 void StreamOutToMemory(MemoryStream& stream);
 // Format SF_TEXT replaces the whole text, SF_TEXT | SFF_SELECTION the selection.
 int32_t StreamInFromMemory(MemoryStream& stream, uint32_t format);
-// EditControl::StreamInWhole from memory: -1 when the stream's long work was stopped, the text
-// then as it was.
+// EditControl::StreamInWhole from memory: -1 when the stream's long work was stopped or the
+// control ran out of room part-way (the user is then told), the text either way as it was.
 int32_t StreamWholeFromMemory(MemoryStream& stream, uint8_t mode, const CharFormat& format, bool undoable);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t ModernFamily = 48;  // FF_MODERN | DEFAULT_PITCH
-constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 
 // 52428800 as «52 428 800», the groups apart by a no-break space.
 std::string Grouped(uint64_t number) {
@@ -80,11 +79,7 @@ bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown) {
   // The new text is built in a window beside the old one, which keeps its memory until the new
   // one is whole; a control that runs out part-way may never come back.
   if (!roomKnown && !edit.HasRoomFor(bytes, edit.GetCodePage(), false)) {
-    if (Shell* shell = Editor.ShellServices) {
-      std::string text = shell->SystemMessageText(NotEnoughMemory);
-      if (text.size() > 255) text.resize(255);
-      shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
-    }
+    ReportSystemError(NotEnoughMemory);
     return false;
   }
   LongWork work(Editor.ShellServices, bytes.size(), true);

@@ -26,15 +26,8 @@ uint8_t CurrentMode() { return Editor.CodePageMode < CodePageModeCount ? Editor.
 
 namespace {
 
-constexpr uint32_t NotEnoughMemory = 8;  // the platform's error code for a failed allocation
 
-void ReportNoMemory() {
-  Shell* shell = Editor.ShellServices;
-  if (!shell) return;
-  std::string text = shell->SystemMessageText(NotEnoughMemory);
-  if (text.size() > 255) text.resize(255);
-  shell->ShowMessage(text, AppName, MB_OK | MB_ICONINFORMATION);
-}
+void ReportNoMemory() { ReportSystemError(NotEnoughMemory); }
 
 // With a text, the whole text is replaced by it as it is shown in the mode (one undo step of
 // the control's, the document modified); without, the same bytes are shown in the mode. A long

@@ -95,6 +95,7 @@ struct InPump {
   int64_t budget = INT64_MAX;
   std::string pending;
   bool ended = false;
+  bool cut = false;  // the caller had more than the limit let in
   int32_t taken = 0;
 
   static DWORD CALLBACK Pull(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
@@ -114,6 +115,17 @@ struct InPump {
     };
     while (!pump->ended && ready() == 0) {
       int32_t ask = int32_t(std::min<int64_t>(wanted, pump->room));
+      if (ask <= 0) {
+        // At the limit: whether the caller had more than the control may take.
+        char probe = 0;
+        int32_t more = 0;
+        const uint32_t stop = pump->caller->Callback(pump->caller->Cookie, &probe, 1, &more);
+        if (stop) {
+          pump->caller->Error = stop;
+          return stop;
+        }
+        pump->cut = more > 0;
+      }
       int32_t given = 0;
       std::string chunk(size_t(std::max(ask, 1)), '\0');
       uint32_t stop = ask > 0 ? pump->caller->Callback(pump->caller->Cookie, chunk.data(), ask, &given) : 0;
@@ -1274,6 +1286,9 @@ int32_t RichEditControl::StreamInWhole(uint8_t mode, const CharFormat& format, E
     pump.budget = std::clamp<int64_t>(pump.taken / 2, kFirstPiece, kLargestPiece);
     Send(fresh, EM_STREAMIN, SF_TEXT | SF_UNICODE | SFF_SELECTION, reinterpret_cast<LPARAM>(&descriptor));
   } while (stream.Error == 0 && pump.budget == 0);
+  // A control that stopped taking the text before its end (it ran out of room) or a text beyond
+  // the limit: the old text stays.
+  if (stream.Error == 0 && (!pump.ended || !pump.pending.empty() || pump.cut)) stream.Error = StreamTookPart;
   if (stream.Error != 0) {
     ::DestroyWindow(fresh);
     return -1;
