@@ -1293,6 +1293,41 @@ CharFormat CourierFormat() {
 
 }  // namespace
 
+// A whole stream-in beyond the control's limit takes all of the text (a control that holds a whole
+// text beyond its limit) or none of it (one that keeps to it): then the old text, its mode, the
+// selection and the flag stay, and the stream says so. Never a part.
+TEST_P(EditControlContract, AWholeStreamInBeyondTheLimitTakesAllOrNone) {
+  for (bool undoable : {false, true}) {
+    SCOPED_TRACE(undoable ? "undoable" : "not undoable");
+    edit->ExLimitText(1000);
+    edit->SetText("");
+    edit->SetCodePage(CodePageAnsi);
+    edit->ReplaceSel(false, "the old text\r\nstays");
+    edit->SetSel(4, 7);
+    edit->SetModify(true);
+    const std::string fresh(1500, 'x');
+    StoppingSource source{fresh, -1};
+    EditStream stream{reinterpret_cast<uintptr_t>(&source), 0, StoppingSource::Give};
+    const int32_t taken = edit->StreamInWhole(CodePageOem, CourierFormat(), stream, undoable);
+    if (taken >= 0) {
+      EXPECT_EQ(taken, 1500);
+      EXPECT_EQ(stream.Error, 0u);
+      EXPECT_TRUE(edit->GetTextRange({0, -1}) == fresh);
+      continue;
+    }
+    EXPECT_EQ(stream.Error, StreamTookPart);
+    EXPECT_EQ(edit->GetTextRange({0, -1}), "the old text\r\nstays");
+    EXPECT_EQ(edit->GetCodePage(), CodePageAnsi);
+    EXPECT_EQ(edit->ExGetSel(), (CharRange{4, 7}));
+    EXPECT_TRUE(edit->GetModify());
+    // One that fits the limit to the byte goes in.
+    StoppingSource fits{std::string_view(fresh).substr(0, 1000), -1};
+    EditStream whole{reinterpret_cast<uintptr_t>(&fits), 0, StoppingSource::Give};
+    EXPECT_EQ(edit->StreamInWhole(CodePageAnsi, CourierFormat(), whole, undoable), 1000);
+    EXPECT_EQ(whole.Error, 0u);
+  }
+}
+
 // The whole text put in from a stream as a whole ends as the replacement in a mode would leave
 // it (undoable), or as a fresh text in that mode (not): text, reading, caret, flag and undo.
 TEST_P(EditControlContract, AWholeStreamInEndsAsTheReplacementInAMode) {
