@@ -10,9 +10,14 @@ tier=${1:-all}
 failed=()
 
 run_tier() {  # name, command...
-  local name=$1; shift
+  local name=$1 started=$SECONDS; shift
   echo "== $name"
-  if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failed+=("$name"); fi
+  if "$@"; then
+    echo "== $name: passed ($((SECONDS - started)) s)"
+  else
+    echo "== $name: FAILED ($((SECONDS - started)) s)"
+    failed+=("$name")
+  fi
 }
 
 if [ "$tier" = all ] || [ "$tier" = layers ]; then
