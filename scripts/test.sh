@@ -84,12 +84,83 @@ if [ "$tier" = all ] || [ "$tier" = wine ]; then
   done
 fi
 
-if [ "$tier" = all ] || [ "$tier" = e2e ]; then
+# The end-to-end tests run in lanes side by side (TAVO_E2E_LANES, default 2: they wait on Wine
+# more than they compute), each lane with a display and a Wine prefix of its own; a lane takes
+# the next test from one queue, the longest known first. The printing tests share a print system
+# and its prefix, so the first lane runs them all. Each test's output is shown when it ends.
+run_e2e_lanes() {
+  local lanes=${TAVO_E2E_LANES:-2} queue=() printing=() t name lane
+  local slow=" print_long installer replace_all_long code_page_prose long_load close_during_long_work documents_large code_page_long "
   for t in "$ROOT"/tests/e2e/*.sh; do
-    [ -f "$t" ] || continue
-    [ "$(basename "$t")" = lib.sh ] && continue
-    run_tier "e2e-$(basename "$t" .sh)" bash "$t"
+    name=$(basename "$t" .sh)
+    case $name in lib | print_lib | screen_lib) continue ;; esac
+    if grep -q 'print_lib.sh' "$t"; then printing+=("$t")
+    elif [[ $slow == *" $name "* ]]; then queue=("$t" "${queue[@]}")
+    else queue+=("$t"); fi
   done
+  local work
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tavo2-lanes.XXXXXX")
+  printf '%s\n' "${queue[@]}" >"$work/queue"
+  echo 0 >"$work/taken"
+  # The next test of the queue, or nothing once it is empty.
+  next_test() {
+    local n
+    {
+      flock 9
+      n=$(cat "$work/taken")
+      echo $((n + 1)) >"$work/taken"
+    } 9>"$work/lock"
+    sed -n "$((n + 1))p" "$work/queue"
+  }
+  run_one() {  # lane, test
+    local name started=$SECONDS code
+    name=$(basename "$2" .sh)
+    bash "$2" >"$work/$name.log" 2>&1
+    code=$?
+    {
+      flock 9
+      echo "== e2e-$name (lane $1)"
+      cat "$work/$name.log"
+      if [ $code = 0 ]; then echo "== e2e-$name: passed ($((SECONDS - started)) s)"
+      else echo "== e2e-$name: FAILED ($((SECONDS - started)) s)"; echo "e2e-$name" >>"$work/failed"; fi
+    } 9>"$work/print-lock"
+  }
+  # The displays are started one after the other: two servers started at once could both find
+  # the same number free, and the lanes would then share one (and each other's keys).
+  local displays=() servers=() first=$DISPLAY
+  for lane in $(seq 0 $((lanes - 1))); do
+    if [ "$lane" = 0 ] && [ -n "$first" ]; then
+      displays+=("$first")
+      continue
+    fi
+    unset DISPLAY
+    TAVO_STARTED_XVFB=
+    ensure_display || { echo "lane $lane: no display" >&2; failed+=("e2e-lane$lane"); return; }
+    displays+=("$DISPLAY")
+    servers+=("$TAVO_STARTED_XVFB")
+  done
+  export DISPLAY=$first
+  local pids=()
+  for lane in $(seq 0 $((lanes - 1))); do
+    (
+      export DISPLAY=${displays[$lane]}
+      [ "$lane" = 0 ] || export TAVO_E2E_WINEPREFIX=${TAVO_WINEPREFIX:-$ROOT/build/wineprefix}-e2e-lane$lane
+      if [ "$lane" = 0 ]; then for t in "${printing[@]}"; do run_one "$lane" "$t"; done; fi
+      while t=$(next_test) && [ -n "$t" ]; do run_one "$lane" "$t"; done
+    ) &
+    pids+=($!)
+  done
+  # The lanes only: the display servers are children of this shell too.
+  wait "${pids[@]}"
+  for server in "${servers[@]}"; do kill "$server" 2>/dev/null; done
+  if [ -s "$work/failed" ]; then
+    while read -r name; do failed+=("$name"); done <"$work/failed"
+  fi
+  rm -rf "$work"
+}
+
+if [ "$tier" = all ] || [ "$tier" = e2e ]; then
+  run_e2e_lanes
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then
