@@ -21,17 +21,7 @@ TAVO_DRIVER=${TAVO_DRIVER:-$root/build/win32/tavo2-driver.exe}
 TAVO_EXE=$check/program/tavo2.exe
 . "$(dirname "$0")/lib.sh"
 
-expected="README.txt
-TAVO2.htm
-TAVO2.rtf
-all.tbl
-largebar.bmp
-licences/gcc-runtime.txt
-licences/mingw-w64-runtime.txt
-mbx.tbl
-tavo2-cli.exe
-tavo2.exe
-toolbar2.bmp"
+expected=$E2E_RELEASE_FILES
 expect_eq "the archive's files" "$expected" "$(cd "$check/program" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 note "archive: $(stat -L -c %s "$archive") bytes"
 case $(basename "$(readlink -f "$archive")") in

@@ -70,17 +70,7 @@ EOF
 # The Start menu's programs: Wine keeps the shortcuts for all users in the user's own menu.
 start_menu() { find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs' -type d | head -1; }
 programs=$WINEPREFIX/drive_c/Program\ Files
-expected="README.txt
-TAVO2.htm
-TAVO2.rtf
-all.tbl
-largebar.bmp
-licences/gcc-runtime.txt
-licences/mingw-w64-runtime.txt
-mbx.tbl
-tavo2-cli.exe
-tavo2.exe
-toolbar2.bmp"
+expected=$E2E_RELEASE_FILES
 
 msiexec "of the older release" /i "$(winpath "$check/tavo2-older.msi")"
 expect_eq "the older release's version" "$older" "$(entry "$older_code" | sed -n 's/^DisplayVersion=//p')"

@@ -27,6 +27,18 @@ TAVO_DRIVER=${TAVO_DRIVER:-$(dirname "$TAVO_EXE")/tavo2-driver.exe}
 E2E_ARTIFACTS=${TAVO_E2E_ARTIFACTS:-$E2E_ROOT/build/e2e-artifacts}
 E2E_SETTINGS_KEY='HKCU\Software\Vorn\Tavo2c'
 UNTITLED_CAPTION='[NoName]  -  TAVO2.962 UMO'
+# The files of a release, as the archive and the installers give them, in sorted order.
+E2E_RELEASE_FILES="README.txt
+TAVO2.htm
+TAVO2.rtf
+all.tbl
+largebar.bmp
+licences/gcc-runtime.txt
+licences/mingw-w64-runtime.txt
+mbx.tbl
+tavo2-cli.exe
+tavo2.exe
+toolbar2.bmp"
 
 # How long a step may take before it counts as failed. Wine's first start in a fresh
 # wineserver is the slow part; nothing here measures speed.

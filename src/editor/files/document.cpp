@@ -563,7 +563,7 @@ void PutRightInterruptedSave(const std::string& path, Bytes* bytes) {
                            AppName, MB_OK | MB_ICONEXCLAMATION);
 }
 
-enum class Load { Done, LeftAsItWas, MadeUntitled };
+enum class Load { Done, LeftAsItWas };
 
 // OpenDocument. The caption names the file and the window is painted before the file is read
 // (a large file takes seconds): an open that then fails or is stopped puts the caption back.
@@ -639,15 +639,6 @@ Load LoadDocument(std::string_view path, MissingFile missing) {
     Editor.CodePageMode = guess;
     ShowCodePageMark();
   }
-  if (edit.GetTextLength() != int32_t(bytes.size())) {
-    // The control ran out of room part-way: it now holds a piece of the new file, which must not
-    // be saved under the name of the document it replaced, nor undone by that document's steps.
-    ClearUndoStore();
-    SetDocumentPath(UntitledName);
-    UpdateTitle();
-    ReportSystemError(NotEnoughMemory);
-    return Load::MadeUntitled;
-  }
   ClearUndoStore();
   edit.SetModify(false);
   SetDocumentPath(path);
@@ -689,8 +680,6 @@ bool OpenDocument(std::string_view path, MissingFile missing) {
       return true;
     case Load::LeftAsItWas:
       if (Editor.ShellServices->MainWindowCaption() != caption) Editor.ShellServices->SetMainWindowCaption(caption);
-      return false;
-    case Load::MadeUntitled:
       return false;
   }
   return false;
@@ -768,7 +757,7 @@ void InsertFile() {
   bytes = Bytes();
   whole += edit.GetTextRange({selection.cpMax, -1});
   const int32_t inserted = int32_t(whole.size()) - rest;
-  if (!LinesCanBeLaidOut(whole, edit.GetCodePage(), "Файл не вставлен") || !ReplaceWholeTextInMode(whole, true)) {
+  if (!ReplaceWholeTextInMode(whole, true, false, "Файл не вставлен")) {
     Editor.UndoStore.resize(records);
     return;
   }

@@ -73,9 +73,9 @@ bool LinesCanBeLaidOut(BytesView text, uint8_t mode, std::string_view leftUndone
   return LinesCanBeLaidOut(text, mode, Editor.WordWrap == WordWrapAtEdge, leftUndone);
 }
 
-bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown) {
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown, std::string_view leftUndone) {
   EditControl& edit = *Editor.EditWindow;
-  if (!LinesCanBeLaidOut(bytes, edit.GetCodePage(), "Текст не изменён")) return false;
+  if (!LinesCanBeLaidOut(bytes, edit.GetCodePage(), leftUndone)) return false;
   // The new text is built in a window beside the old one, which keeps its memory until the new
   // one is whole; a control that runs out part-way may never come back.
   if (!roomKnown && !edit.HasRoomFor(bytes, edit.GetCodePage(), false)) {

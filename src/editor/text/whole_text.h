@@ -23,8 +23,10 @@ CharFormat CodePageCharFormat(uint8_t mode);
 // control's one step brings the text before back, as a stream over the whole text leaves it;
 // otherwise the control has nothing to undo. Either way the document is modified afterwards.
 // Where the control has no room for the new text beside the old one (unless the caller has
-// asked already: roomKnown), the user is told and nothing changes (false).
-bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown = false);
+// asked already: roomKnown), or cannot lay out one of its lines (the box then begins with
+// leftUndone), the user is told and nothing changes (false).
+bool ReplaceWholeTextInMode(BytesView bytes, bool undoable, bool roomKnown = false,
+                            std::string_view leftUndone = "Текст не изменён");
 
 // The box text for a line the control could not lay out: what was left undone («Файл не
 // открыт»), which line and why, and whether turning word wrap on would help.

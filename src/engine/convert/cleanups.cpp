@@ -45,6 +45,25 @@ size_t NextByte(BytesView text, size_t from, char c) {
   return hit ? size_t(static_cast<const char*>(hit) - text.data()) : text.size();
 }
 
+// The next of two bytes from a position on, for a scan that only moves forward: each is found
+// by NextByte and kept until the scan has passed it, so every occurrence is searched for once.
+class NextOfTwo {
+ public:
+  NextOfTwo(BytesView text, char a, char b)
+      : text_(text), a_(a), b_(b), nextA_(NextByte(text, 0, a)), nextB_(NextByte(text, 0, b)) {}
+  // The first position at or after pos holding either byte; the size when none does.
+  size_t From(size_t pos) {
+    if (nextA_ < pos) nextA_ = NextByte(text_, pos, a_);
+    if (nextB_ < pos) nextB_ = NextByte(text_, pos, b_);
+    return std::min(nextA_, nextB_);
+  }
+
+ private:
+  BytesView text_;
+  char a_, b_;
+  size_t nextA_, nextB_;
+};
+
 bool HoldsFolded(BytesView text, BytesView capitals) {
   for (size_t at = 0; at + capitals.size() <= text.size(); ++at)
     if (FoldedAt(text, at, capitals)) return true;
@@ -219,15 +238,14 @@ Bytes StripHtml(BytesView text, bool keepLinks) {
   out.reserve(text.size());
   const size_t n = text.size();
   HtmlReader reader(text, false);
-  size_t pos = 0, nextOpen = NextByte(text, 0, '<'), nextAmp = NextByte(text, 0, '&');
+  NextOfTwo stops(text, '<', '&');
+  size_t pos = 0;
   Bytes tag;
   while (pos < n) {
-    if (nextOpen < pos) nextOpen = NextByte(text, pos, '<');
-    if (nextAmp < pos) nextAmp = NextByte(text, pos, '&');
-    const size_t stop = std::min(nextOpen, nextAmp);
+    const size_t stop = stops.From(pos);
     out.append(text.substr(pos, stop - pos));
     if (stop == n) break;
-    if (stop == nextAmp) {
+    if (text[stop] == '&') {
       pos = DecodeListEntityAt(text, stop, &out);
       continue;
     }
@@ -270,15 +288,14 @@ Bytes HtmlVisibleText(BytesView text, uint8_t page, bool keepLinks) {
   out.reserve(text.size());
   const size_t n = text.size();
   HtmlReader reader(text, false);
-  size_t pos = 0, nextOpen = NextByte(text, 0, '<'), nextAmp = NextByte(text, 0, '&');
+  NextOfTwo stops(text, '<', '&');
+  size_t pos = 0;
   Bytes tag;
   while (pos < n) {
-    if (nextOpen < pos) nextOpen = NextByte(text, pos, '<');
-    if (nextAmp < pos) nextAmp = NextByte(text, pos, '&');
-    const size_t stop = std::min(nextOpen, nextAmp);
+    const size_t stop = stops.From(pos);
     out.append(text.substr(pos, stop - pos));
     if (stop == n) break;
-    if (stop == nextAmp) {
+    if (text[stop] == '&') {
       pos = DecodeHtmlReference(text, stop, page, false, &out);
       if (pos == stop) out += '&', ++pos;
       continue;
@@ -376,11 +393,9 @@ Bytes DecodeEscapes(BytesView text) {
   auto at = [&](size_t i) -> uint8_t { return i < n ? static_cast<uint8_t>(text[i]) : 0; };
   Bytes out;
   out.reserve(n);
-  size_t nextEquals = NextByte(text, 0, '='), nextQuote = NextByte(text, 0, '\'');
+  NextOfTwo escapes(text, '=', '\'');
   for (size_t pos = 0; pos < n;) {
-    if (nextEquals < pos) nextEquals = NextByte(text, pos, '=');
-    if (nextQuote < pos) nextQuote = NextByte(text, pos, '\'');
-    const size_t i = std::min(nextEquals, nextQuote);
+    const size_t i = escapes.From(pos);
     out.append(text.substr(pos, i - pos));
     if (i == n) break;
     int high = HexValue(at(i + 1)), low = HexValue(at(i + 2));
